@@ -1,0 +1,28 @@
+#pragma once
+// Date-times as day numbers: days since 30-12-1899, the fraction being the time of day.
+// Every date-time the program stores or exchanges goes through these functions.
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace daytime {
+
+// Local date-time to day number (millisecond resolution).
+double fromDateTime(const QDateTime& dt);
+double fromDate(const QDate& d);
+// Day number to local date-time; the time is rounded to the millisecond.
+// A non-finite value or one outside the years 1..9999 gives an invalid QDateTime.
+QDateTime toDateTime(double dayNumber);
+double now();
+
+// Formats a day number with the program's date patterns:
+// d dd (day), ddd dddd (day names), m mm (month, or minutes right after h/hh),
+// mmm mmmm (month names), yy yyyy, h hh, n nn (minutes), s ss, z zzz, and text in
+// double or single quotes copied as it stands. Names come from the given locale.
+QString format(const QString& pattern, double dayNumber,
+               const QLocale& locale = QLocale(QLocale::Russian));
+QString format(const QString& pattern, const QDateTime& dt,
+               const QLocale& locale = QLocale(QLocale::Russian));
+
+} // namespace daytime

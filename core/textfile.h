@@ -1,0 +1,40 @@
+#pragma once
+// Text files of the program: read as lines whatever the line ends (CR LF, LF, CR) and
+// whether UTF-8 (with or without BOM) or CP1251; exchange files are written in CP1251
+// when every character fits, else in UTF-8 with a BOM, always atomically.
+
+#include <QString>
+#include <QStringList>
+
+namespace textfile {
+
+enum class Encoding { Utf8, Utf8Bom, Cp1251 };
+
+struct ReadResult {
+    bool ok = false;
+    QStringList lines;
+    Encoding encoding = Encoding::Utf8;
+    QString error;
+};
+
+// Decodes bytes: a BOM or valid UTF-8 means UTF-8, anything else is CP1251.
+QString decode(const QByteArray& bytes, Encoding* detected = nullptr);
+// CP1251 when every character fits, else UTF-8 with BOM.
+QByteArray encodeForExchange(const QString& text, Encoding* chosen = nullptr);
+bool fitsCp1251(const QString& text);
+QStringList splitLines(const QString& text);
+
+ReadResult readLines(const QString& path);
+
+struct WriteOptions {
+    QString lineEnd = QStringLiteral("\r\n");
+    bool trailingLineEnd = true;
+};
+
+// Writes through a temporary file and a rename: the old file stays whole on failure.
+// Returns false and fills *error when the file could not be written.
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr,
+                const WriteOptions& options = {});
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+} // namespace textfile
