@@ -24,7 +24,9 @@ TEST(NumText, ParseTable) {
     for (const auto& c : cases) {
         auto v = numtext::parseDouble(c.text);
         EXPECT_EQ(v.has_value(), c.ok) << c.text;
-        if (c.ok && v) EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        if (c.ok && v) {
+            EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
 }
 
