@@ -56,7 +56,8 @@ std::size_t utf8Length(char lead) {
 // UTF-8 character in two.
 std::string formatLimited(std::size_t limit, const char* format, va_list args) {
     if (!format) return std::string();
-    std::string out(limit, '\0');
+    std::array<char, 5120> out;
+    limit = std::min(limit, out.size());
     int written;
     {
         numtext::ScopedCLocale cLocale;
@@ -75,8 +76,7 @@ std::string formatLimited(std::size_t limit, const char* format, va_list args) {
             if (lead + utf8Length(out[lead]) > size) size = lead;
         }
     }
-    out.resize(size);
-    return out;
+    return std::string(out.data(), size);
 }
 
 bool isDecimalSeparator(char c) {
