@@ -11,6 +11,23 @@ namespace fft {
 
 namespace {
 constexpr int kMaxLog2 = 24;
+
+// One span: positions k of the lower half (r0, i0) meet those of the upper half (r1, i1)
+// turned by the twiddle of k. Position 0's twiddle is exactly 1, so its products are
+// exact and the loop needs no special case for it. The halves never overlap, which
+// lets the compiler vectorise the loop.
+void spanButterflies(double* __restrict r0, double* __restrict i0, double* __restrict r1,
+                     double* __restrict i1, const double* __restrict c, const double* __restrict s,
+                     int half) {
+    for (int k = 0; k < half; ++k) {
+        const double tr = r1[k] * c[k] - i1[k] * s[k];
+        const double ti = r1[k] * s[k] + i1[k] * c[k];
+        r1[k] = r0[k] - tr;
+        i1[k] = i0[k] - ti;
+        r0[k] += tr;
+        i0[k] += ti;
+    }
+}
 } // namespace
 
 bool isPowerOfTwo(int n) {
@@ -62,29 +79,10 @@ void Radix2Tables::butterflies(double* re, double* im) const {
         im[i] += ti;
     }
     for (int half = 2; half < n_; half *= 2) {
-        const double* __restrict c = cos_.data() + (half - 1);
-        const double* __restrict s = sin_.data() + (half - 1);
-        for (int g = 0; g < n_; g += 2 * half) {
-            double* __restrict r0 = re + g;
-            double* __restrict i0 = im + g;
-            double* __restrict r1 = re + g + half;
-            double* __restrict i1 = im + g + half;
-            {
-                const double tr = r1[0], ti = i1[0];
-                r1[0] = r0[0] - tr;
-                i1[0] = i0[0] - ti;
-                r0[0] += tr;
-                i0[0] += ti;
-            }
-            for (int k = 1; k < half; ++k) {
-                const double tr = r1[k] * c[k] - i1[k] * s[k];
-                const double ti = r1[k] * s[k] + i1[k] * c[k];
-                r1[k] = r0[k] - tr;
-                i1[k] = i0[k] - ti;
-                r0[k] += tr;
-                i0[k] += ti;
-            }
-        }
+        const double* c = cos_.data() + (half - 1);
+        const double* s = sin_.data() + (half - 1);
+        for (int g = 0; g < n_; g += 2 * half)
+            spanButterflies(re + g, im + g, re + g + half, im + g + half, c, s, half);
     }
 }
 

@@ -20,6 +20,17 @@ int signatureLevel(double value, double low, double range) {
     return static_cast<int>(x);
 }
 
+// Raw transform sums strictly inside (-0.001, 0.001) are noise of the summation and
+// become exactly 0; the others take the amplitude scale.
+void scaleRawSums(double* sums, int n, double scale) {
+    // A factor of 0 instead of a branch keeps the loop vectorised; adding +0.0 turns the
+    // -0.0 of a small negative sum into a plain 0.
+    for (int k = 0; k < n; ++k) {
+        const double x = sums[k];
+        sums[k] = x * (std::abs(x) < 0.001 ? 0.0 : scale) + 0.0;
+    }
+}
+
 } // namespace
 
 TEDATA::TEDATA(int transformSize) : transformSize_(transformSize) {
@@ -300,10 +311,8 @@ bool TEDATA::FFT(double* re, double* im, int n) {
     if (!tables) return false;
     tables->butterflies(re, im);
     const double scale = 2.0 / n;
-    for (int k = 0; k < n; ++k) {
-        re[k] = (re[k] > -0.001 && re[k] < 0.001) ? 0.0 : re[k] * scale;
-        im[k] = (im[k] > -0.001 && im[k] < 0.001) ? 0.0 : im[k] * scale;
-    }
+    scaleRawSums(re, n, scale);
+    scaleRawSums(im, n, scale);
     re[0] *= 0.5;
     return true;
 }

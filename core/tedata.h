@@ -21,8 +21,11 @@ class TEDATA {
 public:
     static constexpr int kDefaultTransformSize = 128;
 
-    // Empty wave of transform size n, newest-first push order.
-    explicit TEDATA(int transformSize = kDefaultTransformSize);
+    // Empty wave of transform size 128 (or the given size), newest-first push order.
+    // The default constructor is implicit so that records holding waves can be
+    // brace-initialised.
+    TEDATA() : TEDATA(kDefaultTransformSize) {}
+    explicit TEDATA(int transformSize);
 
     // Drops values and coefficients; count, history limit, position, last value and
     // accumulate count become 0, the harmonic range 1..N/2 - 1. N and the push order stay.

@@ -69,15 +69,19 @@ TEST(TedataFft, ScalingAndThresholdTable) {
             }
         }
         for (int k = 0; k < n; ++k) {
-            if (wantCos[k] == 0.0)
+            if (wantCos[k] == 0.0) {
                 EXPECT_EQ(re[k], 0.0) << "cos " << k;
-            else
+                EXPECT_FALSE(std::signbit(re[k])) << "cos " << k;
+            } else {
                 EXPECT_NEAR(re[k], wantCos[k], 1e-12 * std::max(1.0, std::abs(wantCos[k])))
                     << "cos " << k;
-            if (wantSin[k] == 0.0)
+            }
+            if (wantSin[k] == 0.0) {
                 EXPECT_EQ(im[k], 0.0) << "sin " << k;
-            else
+                EXPECT_FALSE(std::signbit(im[k])) << "sin " << k;
+            } else {
                 EXPECT_NEAR(im[k], wantSin[k], 1e-12) << "sin " << k;
+            }
         }
     }
 }
