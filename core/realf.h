@@ -6,6 +6,8 @@
 
 #include "core/wavefiltr.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -120,6 +122,75 @@ private:
     double lambdaKt_ = 0.0;
     double lambda_ = 0.0;
 };
+
+// Defined here so that a bank of detectors can inline the per-sample step.
+inline double TReal_F::forgetFactor() {
+    if (!lambdaValid_ || lambdaKt_ != KtRealF) {
+        double m = windowLength_ * KtRealF;
+        // With m below zero λ = m / (m + 1) leaves 0..1 and the sums diverge.
+        if (!(m > 0.0)) m = 0.0;
+        lambda_ = m / (m + 1.0);
+        lambdaKt_ = KtRealF;
+        lambdaValid_ = true;
+    }
+    return lambda_;
+}
+
+inline double TReal_F::Process(double x) {
+    if (windowLength_ < 2) return 0.0;
+    const int i = ringIndex_;
+    ringIndex_ = i + 1 == windowLength_ ? 0 : i + 1;
+    Slot& slot = slots_[static_cast<std::size_t>(i)];
+    const double c = x * slot.cosTable;
+    const double s = x * slot.sinTable;
+
+    if (!acAsData_) {
+        sumCos_ += c - slot.historyCos;
+        sumSin_ += s - slot.historySin;
+        slot.historyCos = c;
+        slot.historySin = s;
+    } else {
+        const double lambda = forgetFactor();
+        forgetSin_ += s;
+        forgetCos_ += c;
+        sumSin_ = forgetSin_;
+        sumCos_ = forgetCos_;
+        forgetSin_ *= lambda;
+        forgetCos_ *= lambda;
+    }
+
+    power_ = sumCos_ * sumCos_ + sumSin_ * sumSin_;
+    amplitude_ = power_ > 0.0 ? std::sqrt(power_) : 0.0;
+    rawAmplitude_ = amplitude_;
+    energy_ = 1e-6 * power_ * frequencySquared_;
+    if (smoothing_ > 1.0) {
+        const double w = std::min(smoothing_, static_cast<double>(kMaxFilterLength));
+        amplitude_ = smoother_.MovingAverage(amplitude_, static_cast<int>(w));
+    }
+    scaledAmplitude_ = amplitude_;
+    absCos_ = std::fabs(sumCos_);
+    absSin_ = std::fabs(sumSin_);
+
+    partCos_ = sumCos_ * slot.cosTable;
+    partSin_ = sumSin_ * slot.sinTable;
+    output_ = partCos_ + partSin_;
+
+    derivative_ = 0.0;
+    if (order_ > 0) {
+        if (powerOrder_ != order_) {
+            frequencyPower_ = std::pow(frequency_, order_);
+            powerOrder_ = order_;
+        }
+        // The pattern of signs and tables repeats every four orders.
+        const double s1 = ((order_ + 1) / 2) % 2 == 0 ? 1.0 : -1.0;
+        const double s2 = (order_ / 2) % 2 == 0 ? 1.0 : -1.0;
+        const bool even = order_ % 2 == 0;
+        const double t1 = even ? slot.cosTable : slot.sinTable;
+        const double t2 = even ? slot.sinTable : slot.cosTable;
+        derivative_ = (s1 * sumCos_ * t1 + s2 * sumSin_ * t2) * 0.01 * frequencyPower_;
+    }
+    return output_;
+}
 
 // Ring of doubles that hands out copies of its latest values.
 class TWaveStack {
