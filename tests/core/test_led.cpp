@@ -38,6 +38,9 @@ TEST(LedRamp, ColourTable) {
         ASSERT_TRUE(rgb) << c.v;
         EXPECT_EQ(*rgb, c.rgb) << c.v;
     }
+    // The lamp gives the same colours as the ramp.
+    TLED led;
+    for (const auto& c : cases) EXPECT_EQ(led.ValueToColor(c.v), c.rgb.colorValue()) << c.v;
     EXPECT_FALSE(ledRampColor(-0.001));
     EXPECT_FALSE(ledRampColor(std::nan("")));
     EXPECT_EQ((LedRgb{10, 0, 255}.colorValue()), 10 + 65536 * 255);
