@@ -269,4 +269,29 @@ TEST(TP5LIST, WithoutAveragingTheTemplateIsTheNewestBeat) {
     EXPECT_EQ(list.count(), 3);
 }
 
+// Readers evaluate the template's series (the averaged-wave view); it must describe
+// the averaged values, not the first beat whose coefficients the template copied.
+TEST(TP5LIST, TemplateSeriesFollowsTheAverage) {
+    TP5LIST list;
+    std::vector<double> a(100), b(100);
+    for (int i = 0; i < 100; ++i) {
+        a[i] = 3 * std::sin(6.283185307179586 * 3 * i / 100);
+        b[i] = 2 * std::cos(6.283185307179586 * 5 * i / 100);
+    }
+    auto first = beatOf(a), second = beatOf(b);
+    ASSERT_EQ(list.TryAdd(&first), 1);
+    ASSERT_EQ(list.TryAdd(&second), 1);
+    TEDATA& t = list.templateBeat.wave;
+    ASSERT_EQ(t.count(), 128);
+    double mean = 0;
+    for (double v : t.values())
+        mean += v / 128;
+    double worst = 0;
+    for (int i = 0; i < 128; ++i) {
+        const double expected = t.values()[i] - mean;
+        worst = std::max(worst, std::fabs(t.EvaluateAt(i).LastValue() - expected));
+    }
+    EXPECT_LT(worst, 0.1);
+}
+
 } // namespace
