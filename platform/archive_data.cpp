@@ -16,21 +16,25 @@ FieldDef f(const char* name, FieldType type, int size = 0, bool required = false
 
 QList<FieldDef> userFields() {
     using T = FieldType;
-    return {f("ID", T::Integer, 0, true), f("NAME1", T::WideString, 30),
-            f("NAME2", T::WideString, 20), f("NAME3", T::WideString, 20),
-            f("GENDER", T::Integer),       f("BORN", T::DateTime),
-            f("JOB", T::WideString, 20),   f("PHONE", T::WideString, 20),
+    return {f("ID", T::Integer, 0, true),     f("NAME1", T::WideString, 30),
+            f("NAME2", T::WideString, 20),    f("NAME3", T::WideString, 20),
+            f("GENDER", T::Integer),          f("BORN", T::DateTime),
+            f("JOB", T::WideString, 20),      f("PHONE", T::WideString, 20),
             f("ADDRESS0", T::WideString, 50), f("ADDRESSJ", T::WideString, 50),
             f("ADDRESSX", T::WideString, 50), f("CREATED", T::DateTime),
-            f("MODIFIED", T::DateTime),    f("FIO", T::String, 30)};
+            f("MODIFIED", T::DateTime),       f("FIO", T::String, 30)};
 }
 
 QList<FieldDef> regFields() {
     using T = FieldType;
-    return {f("ID", T::Integer, 0, true), f("ID_USER", T::Integer),
-            f("TYPE", T::WideString, 15), f("FILE", T::WideString, 50),
-            f("RATING", T::Integer),      f("NOTES", T::WideString, 250),
-            f("ID_SENSOR", T::WideString, 50), f("CREATED", T::DateTime),
+    return {f("ID", T::Integer, 0, true),
+            f("ID_USER", T::Integer),
+            f("TYPE", T::WideString, 15),
+            f("FILE", T::WideString, 50),
+            f("RATING", T::Integer),
+            f("NOTES", T::WideString, 250),
+            f("ID_SENSOR", T::WideString, 50),
+            f("CREATED", T::DateTime),
             f("LASTID", T::Integer)};
 }
 
@@ -53,8 +57,10 @@ QList<FieldDef> historyFields() {
 
 QString trimBlanks(const QString& s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && s.at(b).unicode() <= 32) ++b;
-    while (e > b && s.at(e - 1).unicode() <= 32) --e;
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
     return s.mid(b, e - b);
 }
 
@@ -70,7 +76,9 @@ QString buildFio(const QString& name1, const QString& name2, const QString& name
     return fio;
 }
 
-QString defaultFolder() { return appfolders::programFolder() + QLatin1Char('/'); }
+QString defaultFolder() {
+    return appfolders::programFolder() + QLatin1Char('/');
+}
 
 } // namespace archive
 
@@ -105,8 +113,9 @@ ArchiveData::ArchiveData() {
 }
 
 bool ArchiveData::UserDataSetBeforePost(Dataset& ds) {
-    return ds.field(u"FIO").setString(archive::buildFio(
-        ds.field(u"NAME1").asString(), ds.field(u"NAME2").asString(), ds.field(u"NAME3").asString()));
+    return ds.field(u"FIO").setString(archive::buildFio(ds.field(u"NAME1").asString(),
+                                                        ds.field(u"NAME2").asString(),
+                                                        ds.field(u"NAME3").asString()));
 }
 
 bool ArchiveData::UserDataSetBeforeDelete(Dataset&) {
@@ -159,18 +168,21 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     const char* names[4] = {archive::kHistoryFile, archive::kWaveFile, archive::kRegFile,
                             archive::kUserFile};
     QString paths[4];
-    for (int i = 0; i < 4; ++i) paths[i] = base + QString::fromLatin1(names[i]);
+    for (int i = 0; i < 4; ++i)
+        paths[i] = base + QString::fromLatin1(names[i]);
 
     // Missing files are made empty first; should the folder fail, they go again.
     QStringList created;
     auto undoCreated = [&]() {
-        for (const QString& p : created) QFile::remove(p);
+        for (const QString& p : created)
+            QFile::remove(p);
     };
     for (int i = 0; i < 4; ++i) {
         if (QFileInfo::exists(paths[i])) continue;
         Dataset empty;
         empty.setFieldDefs(sets[i]->fieldDefs());
-        for (const IndexDef& d : sets[i]->indexDefs()) empty.addIndexDef(d);
+        for (const IndexDef& d : sets[i]->indexDefs())
+            empty.addIndexDef(d);
         empty.createDataSet();
         if (!DatasetStorage::writeWhole(empty, paths[i], &err)) {
             undoCreated();
@@ -191,7 +203,8 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         }
     }
     // Details before their masters, so that each master's move lands on loaded details.
-    for (int i = 0; i < 4; ++i) DatasetStorage::apply(*sets[i], std::move(content[i]));
+    for (int i = 0; i < 4; ++i)
+        DatasetStorage::apply(*sets[i], std::move(content[i]));
     ArchivePath = folder.isEmpty() ? base : folder;
     return true;
 }

@@ -66,5 +66,7 @@ public:
     bool RegDataSetBeforeDelete(Dataset& ds);
 
 private:
-    std::vector<Dataset*> all() { return {&UserDataSet, &RegDataSet, &HistoryDataSet, &WaveDataSet}; }
+    std::vector<Dataset*> all() {
+        return {&UserDataSet, &RegDataSet, &HistoryDataSet, &WaveDataSet};
+    }
 };

@@ -9,14 +9,30 @@
 
 // ---------------------------------------------------------------- Field
 
-QString Field::name() const { return isValid() ? ds_->defs_[index_].name : QString(); }
-FieldType Field::type() const { return isValid() ? ds_->defs_[index_].type : FieldType::Integer; }
-bool Field::isNull() const { return !isValid() || ds_->currentRow().isNull(index_); }
-int Field::asInt() const { return isValid() ? ds_->currentRow().asInt(index_) : 0; }
-double Field::asDouble() const { return isValid() ? ds_->currentRow().asDouble(index_) : 0.0; }
-QString Field::asString() const { return isValid() ? ds_->currentRow().asString(index_) : QString(); }
-QByteArray Field::asBytes() const { return isValid() ? ds_->currentRow().asBytes(index_) : QByteArray(); }
-QVariant Field::value() const { return isValid() ? ds_->currentRow().value(index_) : QVariant(); }
+QString Field::name() const {
+    return isValid() ? ds_->defs_[index_].name : QString();
+}
+FieldType Field::type() const {
+    return isValid() ? ds_->defs_[index_].type : FieldType::Integer;
+}
+bool Field::isNull() const {
+    return !isValid() || ds_->currentRow().isNull(index_);
+}
+int Field::asInt() const {
+    return isValid() ? ds_->currentRow().asInt(index_) : 0;
+}
+double Field::asDouble() const {
+    return isValid() ? ds_->currentRow().asDouble(index_) : 0.0;
+}
+QString Field::asString() const {
+    return isValid() ? ds_->currentRow().asString(index_) : QString();
+}
+QByteArray Field::asBytes() const {
+    return isValid() ? ds_->currentRow().asBytes(index_) : QByteArray();
+}
+QVariant Field::value() const {
+    return isValid() ? ds_->currentRow().value(index_) : QVariant();
+}
 QString Field::displayText() const {
     return isValid() ? ds_->displayText(ds_->currentRow(), index_) : QString();
 }
@@ -29,7 +45,8 @@ bool Field::setDouble(double v) {
         if (s.type == FieldType::Integer) {
             const double rounded = std::round(v);
             if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
-                return ds_->fail(QStringLiteral("Value out of range for integer field '%1'").arg(name()));
+                return ds_->fail(
+                    QStringLiteral("Value out of range for integer field '%1'").arg(name()));
             v = rounded;
         }
         r.num[s.slot] = v;
@@ -43,7 +60,9 @@ bool Field::setDouble(double v) {
     return true;
 }
 
-bool Field::setInt(int v) { return setDouble(double(v)); }
+bool Field::setInt(int v) {
+    return setDouble(double(v));
+}
 
 bool Field::setString(const QString& v) {
     if (!ds_->writable(index_)) return false;
@@ -56,7 +75,9 @@ bool Field::setString(const QString& v) {
     } else {
         if (v.trimmed().isEmpty()) return clear();
         const auto d = numtext::parseDouble(v.trimmed().toStdString());
-        if (!d) return ds_->fail(QStringLiteral("'%1' is not a valid value for field '%2'").arg(v, name()));
+        if (!d)
+            return ds_->fail(
+                QStringLiteral("'%1' is not a valid value for field '%2'").arg(v, name()));
         return setDouble(*d);
     }
     r.setNull(index_, false);
@@ -77,16 +98,20 @@ bool Field::setBytes(const QByteArray& v) {
 bool Field::setValue(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return clear();
     switch (v.typeId()) {
-    case QMetaType::QString: return setString(v.toString());
-    case QMetaType::QByteArray: return setBytes(v.toByteArray());
+    case QMetaType::QString:
+        return setString(v.toString());
+    case QMetaType::QByteArray:
+        return setBytes(v.toByteArray());
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Float:
-    case QMetaType::Double: return setDouble(v.toDouble());
-    default: return setString(v.toString());
+    case QMetaType::Double:
+        return setDouble(v.toDouble());
+    default:
+        return setString(v.toString());
     }
 }
 
@@ -94,9 +119,12 @@ bool Field::clear() {
     if (!ds_->writable(index_)) return false;
     const auto& s = ds_->layout_.cells[index_];
     Row& r = ds_->buf_;
-    if (isNumericType(s.type)) r.num[s.slot] = 0;
-    else if (isTextType(s.type)) r.text[s.slot].clear();
-    else r.bytes[s.slot].clear();
+    if (isNumericType(s.type))
+        r.num[s.slot] = 0;
+    else if (isTextType(s.type))
+        r.text[s.slot].clear();
+    else
+        r.bytes[s.slot].clear();
     r.setNull(index_, true);
     ds_->notifyRow(ds_->cur_);
     return true;
@@ -107,7 +135,8 @@ bool Field::clear() {
 Dataset::Dataset(const QString& name) : name_(name), collator_(QLocale(QLocale::Russian)) {}
 
 Dataset::~Dataset() {
-    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_)) o->datasetDestroyed();
+    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_))
+        o->datasetDestroyed();
     detachMaster();
     for (Dataset* d : details_) {
         d->master_ = nullptr;
@@ -299,10 +328,9 @@ void Dataset::resort() {
 }
 
 std::size_t Dataset::rowPosition(const Row* r) const {
-    auto it = std::lower_bound(rows_.begin(), rows_.end(), r,
-                               [this](const std::unique_ptr<Row>& a, const Row* b) {
-                                   return less(a.get(), b);
-                               });
+    auto it = std::lower_bound(
+        rows_.begin(), rows_.end(), r,
+        [this](const std::unique_ptr<Row>& a, const Row* b) { return less(a.get(), b); });
     if (it != rows_.end() && it->get() == r) return std::size_t(it - rows_.begin());
     // Not where the order puts it: only possible if the order changed under it.
     for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -311,10 +339,9 @@ std::size_t Dataset::rowPosition(const Row* r) const {
 }
 
 void Dataset::insertSorted(std::unique_ptr<Row> row) {
-    auto it = std::upper_bound(rows_.begin(), rows_.end(), row.get(),
-                               [this](const Row* a, const std::unique_ptr<Row>& b) {
-                                   return less(a, b.get());
-                               });
+    auto it = std::upper_bound(
+        rows_.begin(), rows_.end(), row.get(),
+        [this](const Row* a, const std::unique_ptr<Row>& b) { return less(a, b.get()); });
     rows_.insert(it, std::move(row));
 }
 
@@ -378,9 +405,12 @@ std::vector<Dataset::KeyValue> Dataset::currentKey(const std::vector<int>& field
         if (r && f >= 0 && !r->isNull(f)) {
             k.null = false;
             const auto& s = layout_.cells[f];
-            if (isNumericType(s.type)) k.num = r->num[s.slot];
-            else if (isTextType(s.type)) k.text = r->text[s.slot];
-            else k.bytes = r->bytes[s.slot];
+            if (isNumericType(s.type))
+                k.num = r->num[s.slot];
+            else if (isTextType(s.type))
+                k.text = r->text[s.slot];
+            else
+                k.bytes = r->bytes[s.slot];
         }
         key.push_back(std::move(k));
     }
@@ -394,7 +424,8 @@ void Dataset::rebuildView(const Row* keep, int fallbackPos) {
         std::size_t lo = 0, hi = rows_.size();
         bool keyNull = false;
         if (linkActive_) {
-            for (const KeyValue& k : masterKey_) keyNull |= k.null;
+            for (const KeyValue& k : masterKey_)
+                keyNull |= k.null;
             if (!master_ || !master_->isActive() || !master_->current()) keyNull = true;
             // The detail fields leading the order let the rows be found by bisection.
             bool prefix = detailIdx_.size() <= order_.size();
@@ -494,7 +525,8 @@ void Dataset::masterChanged() {
 }
 
 void Dataset::notifyDetails() {
-    for (Dataset* d : std::vector<Dataset*>(details_)) d->masterChanged();
+    for (Dataset* d : std::vector<Dataset*>(details_))
+        d->masterChanged();
 }
 
 void Dataset::setFilter(FilterFn filter) {
@@ -663,9 +695,12 @@ void Dataset::fillLinkFields(Row& r) const {
         const int f = detailIdx_[i];
         if (k.null) continue;
         const auto& s = layout_.cells[f];
-        if (isNumericType(s.type)) r.num[s.slot] = k.num;
-        else if (isTextType(s.type)) r.text[s.slot] = k.text;
-        else r.bytes[s.slot] = k.bytes;
+        if (isNumericType(s.type))
+            r.num[s.slot] = k.num;
+        else if (isTextType(s.type))
+            r.text[s.slot] = k.text;
+        else
+            r.bytes[s.slot] = k.bytes;
         r.setNull(f, false);
     }
 }
@@ -685,13 +720,16 @@ bool Dataset::append() {
 
 // The order of the view decides where a row shows once posted, so insert and append differ
 // only for a view without an order, where both add at the end.
-bool Dataset::insert() { return append(); }
+bool Dataset::insert() {
+    return append();
+}
 
 bool Dataset::edit() {
     if (!isActive()) return fail(QStringLiteral("%1: dataset not open").arg(name_));
     if (state_ == State::Edit || state_ == State::Insert) return true;
     if (viewCount() == 0 || cur_ < 0) return append();
-    if (beforeEdit && !beforeEdit(*this)) return fail(QStringLiteral("%1: edit refused").arg(name_));
+    if (beforeEdit && !beforeEdit(*this))
+        return fail(QStringLiteral("%1: edit refused").arg(name_));
     editRow_ = viewAt(cur_);
     buf_ = *editRow_;
     state_ = State::Edit;
@@ -729,11 +767,13 @@ void Dataset::markChanged(Row* r) {
 bool Dataset::post() {
     if (state_ == State::Browse) return true;
     if (state_ == State::Inactive) return fail(QStringLiteral("%1: dataset not open").arg(name_));
-    if (beforePost && !beforePost(*this)) return fail(QStringLiteral("%1: post refused").arg(name_));
+    if (beforePost && !beforePost(*this))
+        return fail(QStringLiteral("%1: post refused").arg(name_));
     normalize(buf_);
     for (int f = 0; f < fieldCount(); ++f)
         if (defs_[f].required && buf_.isNull(f))
-            return fail(QStringLiteral("%1: field '%2' must have a value").arg(name_, defs_[f].name));
+            return fail(
+                QStringLiteral("%1: field '%2' must have a value").arg(name_, defs_[f].name));
     Row* target = nullptr;
     if (state_ == State::Insert) {
         auto row = std::make_unique<Row>(std::move(buf_));
@@ -785,7 +825,8 @@ bool Dataset::deleteRecord() {
         return true;
     }
     if (state_ == State::Edit) cancel();
-    if (viewCount() == 0 || cur_ < 0) return fail(QStringLiteral("%1: no record to delete").arg(name_));
+    if (viewCount() == 0 || cur_ < 0)
+        return fail(QStringLiteral("%1: no record to delete").arg(name_));
     if (beforeDelete && !beforeDelete(*this))
         return fail(QStringLiteral("%1: delete refused").arg(name_));
     if (viewCount() == 0 || cur_ < 0) return true;
@@ -803,8 +844,10 @@ bool Dataset::deleteRecord() {
 // ---------------------------------------------------------------- display and views
 
 void Dataset::setDisplayText(int field, DisplayTextFn fn) {
-    if (fn) displayText_.insert(field, std::move(fn));
-    else displayText_.remove(field);
+    if (fn)
+        displayText_.insert(field, std::move(fn));
+    else
+        displayText_.remove(field);
     notifyReset();
 }
 
@@ -823,7 +866,9 @@ void Dataset::removeObserver(DatasetObserver* o) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), o), observers_.end());
 }
 
-void Dataset::disableControls() { ++disableCount_; }
+void Dataset::disableControls() {
+    ++disableCount_;
+}
 
 void Dataset::enableControls() {
     if (disableCount_ > 0 && --disableCount_ == 0) {
@@ -834,15 +879,18 @@ void Dataset::enableControls() {
 
 void Dataset::notifyReset() {
     if (disableCount_) return;
-    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_)) o->datasetReset();
+    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_))
+        o->datasetReset();
 }
 
 void Dataset::notifyRow(int viewRow) {
     if (disableCount_ || viewRow < 0) return;
-    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_)) o->datasetRowChanged(viewRow);
+    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_))
+        o->datasetRowChanged(viewRow);
 }
 
 void Dataset::notifyCursor() {
     if (disableCount_) return;
-    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_)) o->datasetCursorMoved(cur_);
+    for (DatasetObserver* o : std::vector<DatasetObserver*>(observers_))
+        o->datasetCursorMoved(cur_);
 }

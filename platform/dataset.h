@@ -19,9 +19,9 @@ class Dataset;
 class DatasetObserver {
 public:
     virtual ~DatasetObserver() = default;
-    virtual void datasetReset() = 0;                   // rows of the view changed as a whole
-    virtual void datasetRowChanged(int viewRow) = 0;   // one row's values changed
-    virtual void datasetCursorMoved(int viewRow) = 0;  // -1 when there is no current row
+    virtual void datasetReset() = 0;                  // rows of the view changed as a whole
+    virtual void datasetRowChanged(int viewRow) = 0;  // one row's values changed
+    virtual void datasetCursorMoved(int viewRow) = 0; // -1 when there is no current row
     virtual void datasetDestroyed() {}
 };
 
@@ -235,7 +235,7 @@ private:
     bool filtered_ = false;
 
     QString fileName_;
-    bool storeLinked_ = false;  // rows_ mirror fileName_ plus the tracked changes
+    bool storeLinked_ = false; // rows_ mirror fileName_ plus the tracked changes
     bool layoutChanged_ = false;
     bool indexesChanged_ = false;
     std::unordered_set<Row*> changed_;

@@ -24,7 +24,8 @@ struct Columns {
     }
     QByteArray names() const {
         QByteArray s = "rid";
-        for (int f : own) s += ",f" + QByteArray::number(f);
+        for (int f : own)
+            s += ",f" + QByteArray::number(f);
         if (!floats.empty()) s += ",floats";
         return s;
     }
@@ -34,14 +35,18 @@ struct Columns {
 
 const char* columnType(FieldType t) {
     switch (t) {
-    case FieldType::Integer: return " INTEGER";
+    case FieldType::Integer:
+        return " INTEGER";
     case FieldType::WideString:
     case FieldType::String:
-    case FieldType::Memo: return " TEXT";
+    case FieldType::Memo:
+        return " TEXT";
     case FieldType::DateTime:
     case FieldType::Bcd:
-    case FieldType::Float: return " REAL";
-    case FieldType::Bytes: return " BLOB";
+    case FieldType::Float:
+        return " REAL";
+    case FieldType::Bytes:
+        return " BLOB";
     }
     return "";
 }
@@ -62,19 +67,28 @@ void bindRow(SqliteStatement& st, const Columns& cols, const RowLayout& layout, 
         }
         const auto& s = layout.cells[f];
         switch (s.type) {
-        case FieldType::Integer: st.bindInt(param, qint64(r.num[s.slot])); break;
+        case FieldType::Integer:
+            st.bindInt(param, qint64(r.num[s.slot]));
+            break;
         case FieldType::DateTime:
         case FieldType::Bcd:
-        case FieldType::Float: st.bindDouble(param, r.num[s.slot]); break;
+        case FieldType::Float:
+            st.bindDouble(param, r.num[s.slot]);
+            break;
         case FieldType::WideString:
         case FieldType::String:
-        case FieldType::Memo: st.bindText(param, r.text[s.slot]); break;
-        case FieldType::Bytes: st.bindBlob(param, r.bytes[s.slot]); break;
+        case FieldType::Memo:
+            st.bindText(param, r.text[s.slot]);
+            break;
+        case FieldType::Bytes:
+            st.bindBlob(param, r.bytes[s.slot]);
+            break;
         }
     }
     if (cols.floats.empty()) return;
     bool anyValue = false;
-    for (int f : cols.floats) anyValue |= !r.isNull(f);
+    for (int f : cols.floats)
+        anyValue |= !r.isNull(f);
     if (!anyValue) {
         st.bindNull(p);
         return;
@@ -105,9 +119,12 @@ bool readRow(const SqliteStatement& st, const Columns& cols, const RowLayout& la
         const int col = c++;
         if (st.isNull(col)) continue;
         const auto& s = layout.cells[f];
-        if (isNumericType(s.type)) r.num[s.slot] = st.columnDouble(col);
-        else if (isTextType(s.type)) r.text[s.slot] = st.columnText(col);
-        else r.bytes[s.slot] = st.columnBlob(col);
+        if (isNumericType(s.type))
+            r.num[s.slot] = st.columnDouble(col);
+        else if (isTextType(s.type))
+            r.text[s.slot] = st.columnText(col);
+        else
+            r.bytes[s.slot] = st.columnBlob(col);
         r.setNull(f, false);
     }
     if (cols.floats.empty() || st.isNull(c)) return true;
@@ -125,8 +142,8 @@ bool readRow(const SqliteStatement& st, const Columns& cols, const RowLayout& la
     return true;
 }
 
-bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields,
-              QList<IndexDef>* indexes, QString* error) {
+bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<IndexDef>* indexes,
+              QString* error) {
     {
         SqliteStatement st(db, "SELECT key, value FROM dataset_meta");
         if (!st.ok()) {
@@ -186,7 +203,8 @@ bool execOrFail(SqliteDb& db, const char* sql, const QString& path, QString* err
 }
 
 bool writeIndexes(SqliteDb& db, const QByteArray& schema, const QList<IndexDef>& indexes) {
-    if (!db.exec(QByteArray("DELETE FROM " + schema + ".dataset_indexes").constData())) return false;
+    if (!db.exec(QByteArray("DELETE FROM " + schema + ".dataset_indexes").constData()))
+        return false;
     SqliteStatement st(db, "INSERT INTO " + schema +
                                ".dataset_indexes(pos, name, fields, descending) VALUES(?,?,?,?)");
     if (!st.ok()) return false;
@@ -342,7 +360,8 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
         };
         const Columns cols(ds.defs_);
         QByteArray create = "CREATE TABLE dataset_rows(rid INTEGER PRIMARY KEY";
-        for (int f : cols.own) create += ",f" + QByteArray::number(f) + columnType(ds.defs_[f].type);
+        for (int f : cols.own)
+            create += ",f" + QByteArray::number(f) + columnType(ds.defs_[f].type);
         if (!cols.floats.empty()) create += ",floats BLOB";
         create += ")";
         if (!db.exec("BEGIN") ||
@@ -373,7 +392,8 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
             }
             if (!writeIndexes(db, "main", ds.indexes_)) return failed();
             QByteArray params = "?";
-            for (int i = 1; i < cols.count(); ++i) params += ",?";
+            for (int i = 1; i < cols.count(); ++i)
+                params += ",?";
             SqliteStatement ins(db, "INSERT INTO dataset_rows(" + cols.names() + ") VALUES(" +
                                         params + ")");
             if (!ins.ok()) return failed();
@@ -392,7 +412,8 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
         QFile::remove(tmp);
         return false;
     }
-    for (auto& r : ds.rows_) r->state = RowState::Stored;
+    for (auto& r : ds.rows_)
+        r->state = RowState::Stored;
     markWritten(ds, path);
     return true;
 }
@@ -415,7 +436,8 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
     if (!ds.changed_.empty()) {
         const Columns cols(ds.defs_);
         QByteArray params = "?";
-        for (int i = 1; i < cols.count(); ++i) params += ",?";
+        for (int i = 1; i < cols.count(); ++i)
+            params += ",?";
         SqliteStatement put(db, "INSERT OR REPLACE INTO " + schema + ".dataset_rows(" +
                                     cols.names() + ") VALUES(" + params + ")");
         if (!put.ok()) return failed();
@@ -429,7 +451,8 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
 }
 
 void DatasetStorage::markWritten(Dataset& ds, const QString& path) {
-    for (Row* r : ds.changed_) r->state = RowState::Stored;
+    for (Row* r : ds.changed_)
+        r->state = RowState::Stored;
     ds.changed_.clear();
     ds.deletedRids_.clear();
     ds.indexesChanged_ = false;
@@ -454,9 +477,10 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         if (!ds->storeLinked_ || ds->layoutChanged_ || !exists) {
             if (datasets.size() == 1 && (!exists || (ds->storeLinked_ && ds->layoutChanged_)))
                 return writeWhole(*ds, ds->fileName_, error);
-            *error = fileError(ds->fileName_,
-                               exists ? QStringLiteral("not loaded by this dataset; not overwritten")
-                                      : QStringLiteral("file not found"));
+            *error =
+                fileError(ds->fileName_,
+                          exists ? QStringLiteral("not loaded by this dataset; not overwritten")
+                                 : QStringLiteral("file not found"));
             return false;
         }
         if (!ds->changed_.empty() || !ds->deletedRids_.empty() || ds->indexesChanged_)
@@ -500,7 +524,8 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             return false;
         }
     }
-    for (Dataset* ds : datasets) markWritten(*ds, ds->fileName_);
+    for (Dataset* ds : datasets)
+        markWritten(*ds, ds->fileName_);
     return true;
 }
 

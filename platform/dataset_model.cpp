@@ -2,7 +2,8 @@
 
 DatasetTableModel::DatasetTableModel(Dataset* ds, const QStringList& columns, QObject* parent)
     : QAbstractTableModel(parent), ds_(ds), columns_(columns), titles_(columns) {
-    for (const QString& c : columns_) fields_.push_back(ds_->fieldIndex(c));
+    for (const QString& c : columns_)
+        fields_.push_back(ds_->fieldIndex(c));
     ds_->addObserver(this);
 }
 
@@ -38,9 +39,12 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (field < 0) return {};
     const RowRef row = ds_->viewRow(index.row());
     switch (role) {
-    case Qt::DisplayRole: return ds_->displayText(row, field);
-    case Qt::EditRole: return row.value(field);
-    default: return {};
+    case Qt::DisplayRole:
+        return ds_->displayText(row, field);
+    case Qt::EditRole:
+        return row.value(field);
+    default:
+        return {};
     }
 }
 
@@ -65,7 +69,9 @@ void DatasetTableModel::datasetRowChanged(int viewRow) {
     emit dataChanged(index(viewRow, 0), index(viewRow, columnCount() - 1));
 }
 
-void DatasetTableModel::datasetCursorMoved(int) { emit currentRowChanged(currentRow()); }
+void DatasetTableModel::datasetCursorMoved(int) {
+    emit currentRowChanged(currentRow());
+}
 
 void DatasetTableModel::datasetDestroyed() {
     beginResetModel();

@@ -42,9 +42,12 @@ QStringList splitFieldNames(const QString& names) {
 RowLayout RowLayout::build(const QList<FieldDef>& defs) {
     RowLayout l;
     for (const FieldDef& d : defs) {
-        if (isNumericType(d.type)) l.cells.push_back({d.type, l.numCount++});
-        else if (isTextType(d.type)) l.cells.push_back({d.type, l.textCount++});
-        else l.cells.push_back({d.type, l.bytesCount++});
+        if (isNumericType(d.type))
+            l.cells.push_back({d.type, l.numCount++});
+        else if (isTextType(d.type))
+            l.cells.push_back({d.type, l.textCount++});
+        else
+            l.cells.push_back({d.type, l.bytesCount++});
     }
     return l;
 }
@@ -76,7 +79,8 @@ QString RowRef::asString(int field) const {
     if (isNull(field)) return {};
     const auto& s = layout_->cells[field];
     if (isTextType(s.type)) return row_->text[s.slot];
-    if (s.type == FieldType::Integer) return QString::number(qint64(std::llround(row_->num[s.slot])));
+    if (s.type == FieldType::Integer)
+        return QString::number(qint64(std::llround(row_->num[s.slot])));
     if (isNumericType(s.type)) return QString::number(row_->num[s.slot], 'g', 15);
     return QString::fromLatin1(row_->bytes[s.slot].toHex());
 }
@@ -93,14 +97,18 @@ QVariant RowRef::value(int field) const {
     if (isNull(field)) return {};
     const auto& s = layout_->cells[field];
     switch (s.type) {
-    case FieldType::Integer: return QVariant(int(std::llround(row_->num[s.slot])));
+    case FieldType::Integer:
+        return QVariant(int(std::llround(row_->num[s.slot])));
     case FieldType::DateTime:
     case FieldType::Bcd:
-    case FieldType::Float: return QVariant(row_->num[s.slot]);
+    case FieldType::Float:
+        return QVariant(row_->num[s.slot]);
     case FieldType::WideString:
     case FieldType::String:
-    case FieldType::Memo: return QVariant(row_->text[s.slot]);
-    case FieldType::Bytes: return QVariant(row_->bytes[s.slot]);
+    case FieldType::Memo:
+        return QVariant(row_->text[s.slot]);
+    case FieldType::Bytes:
+        return QVariant(row_->bytes[s.slot]);
     }
     return {};
 }

@@ -74,8 +74,10 @@ struct Row {
     bool isNull(int field) const { return (nulls[field >> 6] >> (field & 63)) & 1u; }
     void setNull(int field, bool null) {
         const std::uint64_t bit = std::uint64_t(1) << (field & 63);
-        if (null) nulls[field >> 6] |= bit;
-        else nulls[field >> 6] &= ~bit;
+        if (null)
+            nulls[field >> 6] |= bit;
+        else
+            nulls[field >> 6] &= ~bit;
     }
     bool sameValues(const Row& other) const {
         return num == other.num && text == other.text && bytes == other.bytes &&

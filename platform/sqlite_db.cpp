@@ -2,7 +2,9 @@
 
 #include <QUrl>
 
-SqliteDb::~SqliteDb() { close(); }
+SqliteDb::~SqliteDb() {
+    close();
+}
 
 static QByteArray fileUri(const QString& path, bool create) {
     // A URI keeps "mode=rw" explicit, so that opening never creates a missing file.
@@ -13,8 +15,8 @@ static QByteArray fileUri(const QString& path, bool create) {
 
 bool SqliteDb::open(const QString& path, Mode mode) {
     close();
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI |
-                      (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    const int flags =
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray uri = fileUri(path, mode == Mode::Create);
     if (sqlite3_open_v2(uri.constData(), &db_, flags, nullptr) != SQLITE_OK) return false;
     sqlite3_extended_result_codes(db_, 1);
@@ -53,23 +55,37 @@ SqliteStatement::SqliteStatement(SqliteDb& db, const QByteArray& sql) {
     }
 }
 
-SqliteStatement::~SqliteStatement() { sqlite3_finalize(stmt_); }
+SqliteStatement::~SqliteStatement() {
+    sqlite3_finalize(stmt_);
+}
 
-void SqliteStatement::bindNull(int i) { sqlite3_bind_null(stmt_, i); }
-void SqliteStatement::bindInt(int i, qint64 v) { sqlite3_bind_int64(stmt_, i, v); }
-void SqliteStatement::bindDouble(int i, double v) { sqlite3_bind_double(stmt_, i, v); }
+void SqliteStatement::bindNull(int i) {
+    sqlite3_bind_null(stmt_, i);
+}
+void SqliteStatement::bindInt(int i, qint64 v) {
+    sqlite3_bind_int64(stmt_, i, v);
+}
+void SqliteStatement::bindDouble(int i, double v) {
+    sqlite3_bind_double(stmt_, i, v);
+}
 void SqliteStatement::bindText(int i, const QString& v) {
     const QByteArray utf8 = v.toUtf8();
     sqlite3_bind_text(stmt_, i, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
-void SqliteStatement::bindBlob(int i, const QByteArray& v) { bindBlob(i, v.constData(), int(v.size())); }
+void SqliteStatement::bindBlob(int i, const QByteArray& v) {
+    bindBlob(i, v.constData(), int(v.size()));
+}
 void SqliteStatement::bindBlob(int i, const void* data, int size) {
     // A zero-length blob must stay a blob, not become NULL.
-    if (size == 0) sqlite3_bind_zeroblob(stmt_, i, 0);
-    else sqlite3_bind_blob(stmt_, i, data, size, SQLITE_TRANSIENT);
+    if (size == 0)
+        sqlite3_bind_zeroblob(stmt_, i, 0);
+    else
+        sqlite3_bind_blob(stmt_, i, data, size, SQLITE_TRANSIENT);
 }
 
-int SqliteStatement::step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE; }
+int SqliteStatement::step() {
+    return stmt_ ? sqlite3_step(stmt_) : SQLITE_MISUSE;
+}
 
 bool SqliteStatement::run() {
     const int rc = step();
@@ -83,9 +99,15 @@ void SqliteStatement::reset() {
     sqlite3_clear_bindings(stmt_);
 }
 
-bool SqliteStatement::isNull(int col) const { return sqlite3_column_type(stmt_, col) == SQLITE_NULL; }
-qint64 SqliteStatement::columnInt(int col) const { return sqlite3_column_int64(stmt_, col); }
-double SqliteStatement::columnDouble(int col) const { return sqlite3_column_double(stmt_, col); }
+bool SqliteStatement::isNull(int col) const {
+    return sqlite3_column_type(stmt_, col) == SQLITE_NULL;
+}
+qint64 SqliteStatement::columnInt(int col) const {
+    return sqlite3_column_int64(stmt_, col);
+}
+double SqliteStatement::columnDouble(int col) const {
+    return sqlite3_column_double(stmt_, col);
+}
 QString SqliteStatement::columnText(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
     return p ? QString::fromUtf8(p, sqlite3_column_bytes(stmt_, col)) : QString();

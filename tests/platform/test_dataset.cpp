@@ -9,7 +9,7 @@ namespace {
 
 QList<FieldDef> peopleFields() {
     using T = FieldType;
-    return {{"ID", T::Integer, 0, true}, {"NAME", T::WideString, 10, false},
+    return {{"ID", T::Integer, 0, true},   {"NAME", T::WideString, 10, false},
             {"CODE", T::String, 4, false}, {"BORN", T::DateTime, 0, false},
             {"AMOUNT", T::Bcd, 6, false},  {"RATE", T::Float, 0, false},
             {"NOTE", T::Memo, 0, false},   {"DATA", T::Bytes, 0, false}};
@@ -30,7 +30,8 @@ struct People : ::testing::Test {
     QStringList names() {
         QStringList out;
         const int rec = ds.recNo();
-        for (ds.first(); !ds.eof(); ds.next()) out << ds.field(u"NAME").asString();
+        for (ds.first(); !ds.eof(); ds.next())
+            out << ds.field(u"NAME").asString();
         ds.setRecNo(rec);
         return out;
     }
@@ -40,7 +41,8 @@ TEST_F(People, PostCutsTextsAndRoundsDecimals) {
     ds.append();
     ds.field(u"ID").setInt(1);
     // Ten UTF-16 units, the tenth being the first half of a surrogate pair.
-    ds.field(u"NAME").setString(QStringLiteral("abcdefghi") + QString::fromUcs4(U"\U0001F600") + "x");
+    ds.field(u"NAME").setString(QStringLiteral("abcdefghi") + QString::fromUcs4(U"\U0001F600") +
+                                "x");
     ds.field(u"CODE").setString("ABCDEFG");
     ds.field(u"AMOUNT").setDouble(1.23456789);
     ds.field(u"RATE").setDouble(1.23456789);
@@ -151,15 +153,17 @@ TEST_F(People, LocateCases) {
         {"NAME", {"Smithx"}, LocatePartialKey, 0},
         {"ID;NAME", {2, "Smithson"}, 0, 2},
         {"ID;NAME", {2, "Smith"}, 0, 0},
-        {"NAME;BORN", {"", 0.0}, 0, 3},       // a null matches "" and 0
+        {"NAME;BORN", {"", 0.0}, 0, 3}, // a null matches "" and 0
         {"ID;NAME;BORN", {4, "", QVariant()}, 0, 4},
     };
     for (const Case& c : cases) {
         ds.first();
         const bool found = ds.locate(c.keys, c.values, c.options);
         EXPECT_EQ(found, c.expectId != 0) << c.keys;
-        if (found) EXPECT_EQ(ds.field(u"ID").asInt(), c.expectId) << c.keys;
-        else EXPECT_EQ(ds.recNo(), 1) << "a failed locate leaves the cursor";
+        if (found)
+            EXPECT_EQ(ds.field(u"ID").asInt(), c.expectId) << c.keys;
+        else
+            EXPECT_EQ(ds.recNo(), 1) << "a failed locate leaves the cursor";
     }
     EXPECT_FALSE(ds.locate("NOPE", {1}));
 }
@@ -218,9 +222,9 @@ TEST_F(People, EventsRunInOrderAndGuardsCanRefuse) {
     EXPECT_FALSE(ds.edit());
     EXPECT_EQ(ds.state(), Dataset::State::Browse);
     EXPECT_TRUE(ds.deleteRecord());
-    EXPECT_EQ(log, (QStringList{"afterInsert", "beforePost", "afterCancel", "afterInsert",
-                                "beforePost", "afterPost", "beforeEdit", "beforeDelete",
-                                "afterScroll"}));
+    EXPECT_EQ(log,
+              (QStringList{"afterInsert", "beforePost", "afterCancel", "afterInsert", "beforePost",
+                           "afterPost", "beforeEdit", "beforeDelete", "afterScroll"}));
 }
 
 TEST_F(People, EditOnEmptyDatasetInsertsAndDeleteInInsertCancels) {
@@ -246,7 +250,8 @@ TEST_F(People, DeleteKeepsPositionAndSetsDirty) {
 }
 
 TEST_F(People, FilterHidesRowsAndCountsPerView) {
-    for (int i = 1; i <= 6; ++i) add(i, QString::number(i));
+    for (int i = 1; i <= 6; ++i)
+        add(i, QString::number(i));
     ds.setFilter([](const RowRef& r) { return r.asInt(0) % 2 == 0; });
     EXPECT_EQ(ds.recordCount(), 6) << "a filter acts only when switched on";
     ds.setFiltered(true);

@@ -13,11 +13,10 @@ namespace {
 
 QList<FieldDef> allTypes() {
     using T = FieldType;
-    return {{"ID", T::Integer, 0, true}, {"W", T::WideString, 20, false},
-            {"S", T::String, 10, false},  {"D", T::DateTime, 0, false},
-            {"B", T::Bcd, 6, false},      {"F1", T::Float, 0, false},
-            {"F2", T::Float, 0, false},   {"M", T::Memo, 0, false},
-            {"X", T::Bytes, 8, false}};
+    return {
+        {"ID", T::Integer, 0, true},  {"W", T::WideString, 20, false}, {"S", T::String, 10, false},
+        {"D", T::DateTime, 0, false}, {"B", T::Bcd, 6, false},         {"F1", T::Float, 0, false},
+        {"F2", T::Float, 0, false},   {"M", T::Memo, 0, false},        {"X", T::Bytes, 8, false}};
 }
 
 QByteArray fileBytes(const QString& path) {
