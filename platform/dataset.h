@@ -102,6 +102,9 @@ public:
     // is then bound to path.
     bool saveToFile(const QString& path);
     bool isDirty() const { return dirty_; } // changed since loaded or last written
+    // The engine's merge of its change log. Saves here track their own changes, so merging
+    // neither writes nor forgets anything, and the dataset stays changed until written.
+    void mergeChangeLog() {}
     QString lastError() const { return lastError_; }
 
     // Deep copy of definitions, rows, order, filter and cursor; no file, link or events.
