@@ -12,11 +12,38 @@
 
 #include <memory>
 
+class ArchiveData;
+class Dataset;
+
 class TPulseBuffer : public TPulseRecord {
 public:
     // The lines the text file is written from and read into; they stay until the next
     // export or import.
     QStringList Lines;
+
+    // The archive's datasets the buffer copies from and pastes into; null until given.
+    void SetDataSets(Dataset* users, Dataset* regs, Dataset* waves, Dataset* history);
+    void SetArchive(ArchiveData& archive);
+
+    // The current patient, its current registration and at most 12 of that registration's
+    // wave rows into slots 0..11, in the wave rows' order; the slots after the last row read
+    // are emptied. Nothing happens while the patient dataset is missing or closed.
+    void CopyFromArchive();
+    // Record number (from 1) of a patient equal to the buffer's (FIO, NAME2, NAME3, BORN),
+    // 0 when there is none. The current record stays.
+    int FindEqualUser();
+    // Record number among the current patient's registrations of one equal to the buffer's
+    // (CREATED equal; NOTES, TYPE, ID_SENSOR as leading text), 0 when there is none.
+    int FindEqualReg();
+    // The buffer's patient as a new patient with a new ID, unless an equal one exists.
+    // True when one was added; it is then current.
+    bool PasteAsPatient();
+    // The buffer's registration and its wave slots with CHANNEL 1..12 as a new registration
+    // of the current patient, unless that patient has an equal one. Refused without a
+    // current patient. importFlag (the archive's import flag) is 1 while it runs. True when
+    // one was added; it is then current. A sample is stored as the single-precision value
+    // of its "%6.2f" text, as the text file carries it.
+    bool PasteAsRegistration(int* importFlag = nullptr);
 
     // Every wave slot's TPLS and samples to 0; patient ID to 0 (no patient to paste) and
     // NAME1..NAME3 emptied.
@@ -43,5 +70,9 @@ public:
     }
 
 private:
+    Dataset* users_ = nullptr;
+    Dataset* regs_ = nullptr;
+    Dataset* waves_ = nullptr;
+    Dataset* history_ = nullptr;
     std::shared_ptr<const regtext::OlderFormMask> olderFormMask_;
 };
