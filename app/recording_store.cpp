@@ -51,9 +51,10 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
     if (importFlag != 0)
         return refused(tr("Архив занят импортом; запись не сохранена, повторите позже"));
     if (!a.isOpen()) return refused(tr("Архив не открыт; запись не сохранена"));
-    if (!a.UserDataSet.checkBrowseMode() || !a.RegDataSet.checkBrowseMode() ||
-        !a.WaveDataSet.checkBrowseMode())
-        return refused(a.UserDataSet.lastError());
+    // An edit left pending in a bound view is posted first; one that cannot be posted
+    // stops the store before anything changes.
+    for (Dataset* ds : {&a.UserDataSet, &a.RegDataSet, &a.WaveDataSet})
+        if (!ds->checkBrowseMode()) return refused(ds->lastError());
     if (!makePatientCurrent(a.UserDataSet, userId))
         return refused(tr("Пациент %1 не найден в архиве; запись не сохранена").arg(userId));
 
@@ -137,12 +138,15 @@ int LoadRegToPacket(ArchiveData& a, TPulsWavePacket* packet, bool femaleCorrecti
         packet->SetChannel(samples.data(), archive::kWaveSamples, r.asDouble(tplsField), slot);
     }
 
-    packet->Created = regs.field(u"CREATED").asDouble();
-    packet->Id_Sensor = regs.field(u"ID_SENSOR").asString();
-    packet->UserID = regs.field(u"ID_USER").asInt();
-    packet->RegID = regs.field(u"ID").asInt();
-    packet->Type = regs.field(u"TYPE").asString();
-    packet->Trigram = packet->Type.contains(QStringLiteral("Trigr")) ? 1 : 0;
+    // Without a current registration the packet keeps the empty IDs of Clear (-1).
+    if (!regs.isEmpty()) {
+        packet->Created = regs.field(u"CREATED").asDouble();
+        packet->Id_Sensor = regs.field(u"ID_SENSOR").asString();
+        packet->UserID = regs.field(u"ID_USER").asInt();
+        packet->RegID = regs.field(u"ID").asInt();
+        packet->Type = regs.field(u"TYPE").asString();
+        packet->Trigram = packet->Type.contains(QStringLiteral("Trigr")) ? 1 : 0;
+    }
 
     packet->FIO = users.field(u"FIO").asString();
     packet->Gender = users.field(u"GENDER").asInt();

@@ -140,6 +140,19 @@ TEST_F(RecordingStore, LoadsInAnalysisOrder) {
     EXPECT_EQ(LoadRegToPacket(a, nullptr, true), 0);
 }
 
+TEST_F(RecordingStore, PatientWithoutRegistrationsLoadsAnEmptyPacket) {
+    ASSERT_EQ(SaveRecording(a, recording(), anna, 0).outcome, SaveOutcome::Saved);
+    a.UserDataSet.locate("ID", {boris});
+    TPulsWavePacket p = recording();
+    ASSERT_EQ(LoadRegToPacket(a, &p, true), 1);
+    EXPECT_EQ(p.SampleTotal, 0);
+    for (int s = 0; s < 16; ++s)
+        EXPECT_FALSE(p.Channel[s].hasValues());
+    EXPECT_EQ(p.RegID, -1);
+    EXPECT_EQ(p.UserID, -1);
+    EXPECT_EQ(p.FIO, QStringLiteral("Борис Б Б."));
+}
+
 TEST_F(RecordingStore, FemalePositionCorrection) {
     ASSERT_EQ(SaveRecording(a, recording(), anna, 0).outcome, SaveOutcome::Saved);
     struct Case {
