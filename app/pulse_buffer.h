@@ -22,7 +22,8 @@ public:
     QStringList Lines;
 
     // The archive's datasets the buffer copies from and pastes into; null until given.
-    void SetDataSets(Dataset* users, Dataset* regs, Dataset* waves, Dataset* history);
+    // (History pages never pass through the buffer.)
+    void SetDataSets(Dataset* users, Dataset* regs, Dataset* waves);
     void SetArchive(ArchiveData& archive);
 
     // The current patient, its current registration and at most 12 of that registration's
@@ -73,6 +74,5 @@ private:
     Dataset* users_ = nullptr;
     Dataset* regs_ = nullptr;
     Dataset* waves_ = nullptr;
-    Dataset* history_ = nullptr;
     std::shared_ptr<const regtext::OlderFormMask> olderFormMask_;
 };

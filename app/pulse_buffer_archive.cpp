@@ -39,16 +39,14 @@ private:
 
 } // namespace
 
-void TPulseBuffer::SetDataSets(Dataset* users, Dataset* regs, Dataset* waves, Dataset* history) {
+void TPulseBuffer::SetDataSets(Dataset* users, Dataset* regs, Dataset* waves) {
     users_ = users;
     regs_ = regs;
     waves_ = waves;
-    history_ = history;
 }
 
 void TPulseBuffer::SetArchive(ArchiveData& archive) {
-    SetDataSets(&archive.UserDataSet, &archive.RegDataSet, &archive.WaveDataSet,
-                &archive.HistoryDataSet);
+    SetDataSets(&archive.UserDataSet, &archive.RegDataSet, &archive.WaveDataSet);
 }
 
 void TPulseBuffer::CopyFromArchive() {
