@@ -1,0 +1,63 @@
+#include "core/qichannel.h"
+
+#include "core/qimatrix.h"
+
+#include <algorithm>
+
+TVectorCi::TVectorCi(MainThreadPoster& poster, TMatrixCi* owner) : poster_(poster), owner_(owner) {}
+
+TVectorCi::~TVectorCi() {
+    StopWorker();
+}
+
+int TVectorCi::Start(const double* samples, int n) {
+    if (workerRunning()) return 0;
+    (void)samples;
+    (void)n;
+    return StartWorker();
+}
+
+int TVectorCi::SetPoints(const double* points, int n) {
+    if (workerRunning() || n < 0 || n > kPointCapacity || (n > 0 && !points)) return 0;
+    std::copy(points, points + n, points_);
+    std::fill(points_ + n, points_ + kPointCapacity, 0.0);
+    pointCount_ = n;
+    return 1;
+}
+
+int TVectorCi::StartWorker() {
+    if (workerRunning()) return 0;
+    running_ = 1;
+    progress_ = 0;
+    state_ = kStateIdle;
+    worker_ = std::make_unique<TThreadCi>(this, points_, pointCount_, poster_);
+    // With an inline poster the whole run, end notice and owner's report included, happens
+    // inside this call, and the report's handler may even destroy this channel.
+    worker_->Start();
+    return 1;
+}
+
+int TVectorCi::StopWorker() {
+    if (worker_) {
+        // Terminate first: the posted end task checks the same flag, so whatever the worker
+        // already posted is dropped too.
+        std::unique_ptr<TThreadCi> worker = std::move(worker_);
+        worker->Terminate();
+        worker.reset();
+        running_ = 0;
+    }
+    return 1;
+}
+
+void TVectorCi::OnThreadDone(TThreadCi* sender) {
+    if (!worker_ || worker_.get() != sender) return;
+    // The thread has nothing left to do but return: joining here is brief.
+    worker_.reset();
+    if (owner_) owner_->CheckDone();
+}
+
+void TVectorCi::setResultsForTesting(const double deviation[6], double energy) {
+    std::copy(deviation, deviation + 6, deviation_);
+    energy_ = energy;
+    state_ = kStateStored;
+}
