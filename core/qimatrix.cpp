@@ -60,8 +60,8 @@ int TMatrixCi::Compute() {
         TVectorCi& c2 = channels_[static_cast<std::size_t>(k + 6)];
         c1.state_ = TVectorCi::kStateIdle;
         c2.state_ = TVectorCi::kStateIdle;
-        results_.side[0].energy[k] = c1.energy_;
-        results_.side[1].energy[k] = c2.energy_;
+        results_.side[0].loadedEnergy[k] = c1.energy_;
+        results_.side[1].loadedEnergy[k] = c2.energy_;
         for (int j = 0; j < 6; ++j) {
             results_.side[0].input[k][j] = c1.deviation_[j];
             results_.side[1].input[k][j] = c2.deviation_[j];

@@ -36,7 +36,7 @@ void TMS_::ClearInput() {
 
 double TMS_::SumEnergy() const {
     double sum = 0.0;
-    for (double e : energy)
+    for (double e : loadedEnergy)
         sum += e;
     return sum;
 }
@@ -52,9 +52,8 @@ void TMS_::Rotate() {
 }
 
 void TMS_::NormaliseEnergy() {
-    if (totalEnergy <= 0.0) return;
-    for (double& e : energy)
-        e = e / totalEnergy * 50.0;
+    for (int i = 0; i < 6; ++i)
+        energy[i] = totalEnergy > 0.0 ? loadedEnergy[i] / totalEnergy * 50.0 : loadedEnergy[i];
 }
 
 void TMS_::ApplyLevel() {

@@ -21,6 +21,10 @@ struct TMS_ {
     double stability = 0.0;
     double index3 = 0.0;
     double totalEnergy = 0.0;
+    // The channel energies as loaded, and as normalised by evaluation (x 50 / totalEnergy).
+    // Evaluation always starts from the loaded ones, so evaluating again gives the same
+    // numbers to the last bit.
+    double loadedEnergy[6] = {};
     double energy[6] = {};
     // input[k][0..5]: the deviations of the side's channel k.
     double input[7][7] = {};
@@ -28,7 +32,7 @@ struct TMS_ {
     double values[7][7] = {};
 
     void ClearInput();
-    double SumEnergy() const;
+    double SumEnergy() const; // of the loaded energies
     void Rotate();
     void NormaliseEnergy();
     void ApplyLevel();
