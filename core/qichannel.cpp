@@ -12,9 +12,38 @@ TVectorCi::~TVectorCi() {
 
 int TVectorCi::Start(const double* samples, int n) {
     if (workerRunning()) return 0;
-    (void)samples;
-    (void)n;
+    SetSamples(samples, n);
+    Resample(resampleCount_);
     return StartWorker();
+}
+
+int TVectorCi::SetSamples(const double* samples, int n) {
+    wave_.Clear();
+    double squares = 0.0;
+    if (samples && n > 0) {
+        wave_.AppendBlock(samples, n);
+        for (int i = 0; i < n; ++i)
+            squares += samples[i] * samples[i];
+    }
+    energy_ = 0.001 * squares;
+    state_ = kStateLoaded;
+    return 1;
+}
+
+int TVectorCi::Resample(int m) {
+    if (workerRunning() || m < 1 || m > kPointCapacity) return 0;
+    // Without samples there are no coefficients and every series value is 0.
+    wave_.Transform();
+    const double step = static_cast<double>(wave_.count()) / m;
+    TEDATA resampled(TEDATA::kDefaultTransformSize);
+    for (int i = 0; i < m; ++i)
+        resampled.Append(wave_.SeriesAt(i * step));
+    resampled.Transform();
+    for (int i = 0; i < m; ++i)
+        points_[i] = resampled.SeriesAt(i);
+    std::fill(points_ + m, points_ + kPointCapacity, 0.0);
+    pointCount_ = m;
+    return 1;
 }
 
 int TVectorCi::SetPoints(const double* points, int n) {

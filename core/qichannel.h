@@ -6,6 +6,7 @@
 
 #include "core/mainthreadposter.h"
 #include "core/qiworker.h"
+#include "core/tedata.h"
 
 #include <memory>
 
@@ -30,6 +31,12 @@ public:
     // Loads the samples, resamples and starts a worker; 0 and nothing changed while a
     // worker runs.
     int Start(const double* samples, int n);
+    // Loads the samples into the wave: energy = 0.001 x sum of squares, state loaded.
+    int SetSamples(const double* samples, int n);
+    // Fills points[0..m): the wave's Fourier series (harmonics 1..N/2 - 1, the mean left
+    // out) sampled at m even positions, then the series of those m values at 0..m - 1.
+    // 0 for m outside 1..kPointCapacity or while a worker runs.
+    int Resample(int m);
     // Loads points as they are (no resampling); 0 while a worker runs or for n outside
     // 0..kPointCapacity.
     int SetPoints(const double* points, int n);
@@ -53,6 +60,7 @@ public:
     const double* points() const { return points_; }
     int pointCount() const { return pointCount_; }
     int resampleCount() const { return resampleCount_; }
+    const TEDATA& wave() const { return wave_; }
 
     // Test seam: results as a worker and SetSamples would have left them.
     void setResultsForTesting(const double deviation[6], double energy);
@@ -74,5 +82,6 @@ private:
     int progress_ = 0;
     int state_ = kStateIdle;
     double energy_ = 0.0;
+    TEDATA wave_{TEDATA::kDefaultTransformSize};
     int resampleCount_ = kResampleCount;
 };
