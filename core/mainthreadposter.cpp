@@ -5,10 +5,10 @@
 
 void TaskQueuePoster::post(Task task) {
     if (!task) return;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.push_back(std::move(task));
-    }
+    // Notified under the lock: once the main thread has taken the task it may destroy the
+    // queue, and the posting thread must be done with the condition by then.
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
     arrived_.notify_one();
 }
 

@@ -1,10 +1,12 @@
 #include "core/qichannel.h"
 
 #include "core/qimatrix.h"
+#include "core/workerpool.h"
 
 #include <algorithm>
 
-TVectorCi::TVectorCi(MainThreadPoster& poster, TMatrixCi* owner) : poster_(poster), owner_(owner) {}
+TVectorCi::TVectorCi(MainThreadPoster& poster, TMatrixCi* owner, WorkerPool* pool)
+    : poster_(poster), pool_(pool ? *pool : WorkerPool::shared()), owner_(owner) {}
 
 TVectorCi::~TVectorCi() {
     StopWorker();
@@ -59,20 +61,21 @@ int TVectorCi::StartWorker() {
     running_ = 1;
     progress_ = 0;
     state_ = kStateIdle;
-    worker_ = std::make_unique<TThreadCi>(this, points_, pointCount_, poster_);
+    worker_ = std::make_shared<TThreadCi>(this, points_, pointCount_, poster_);
     // With an inline poster the whole run, end notice and owner's report included, happens
-    // inside this call, and the report's handler may even destroy this channel.
-    worker_->Start();
+    // inside this call, and the report's handler may even destroy this channel: nothing
+    // may follow.
+    worker_->Start(pool_);
     return 1;
 }
 
 int TVectorCi::StopWorker() {
     if (worker_) {
-        // Terminate first: the posted end task checks the same flag, so whatever the worker
-        // already posted is dropped too.
-        std::unique_ptr<TThreadCi> worker = std::move(worker_);
+        // The posted end task checks the same flag, so whatever the worker already posted
+        // is dropped too; a worker still queued in the pool never starts computing.
+        std::shared_ptr<TThreadCi> worker = std::move(worker_);
         worker->Terminate();
-        worker.reset();
+        worker->WaitUntilIdle();
         running_ = 0;
     }
     return 1;
@@ -80,7 +83,6 @@ int TVectorCi::StopWorker() {
 
 void TVectorCi::OnThreadDone(TThreadCi* sender) {
     if (!worker_ || worker_.get() != sender) return;
-    // The thread has nothing left to do but return: joining here is brief.
     worker_.reset();
     if (owner_) owner_->CheckDone();
 }

@@ -11,6 +11,7 @@
 #include <memory>
 
 class TMatrixCi;
+class WorkerPool;
 
 class TVectorCi {
 public:
@@ -22,7 +23,10 @@ public:
     static constexpr int kStateStored = 1;
     static constexpr int kStateLoaded = 2;
 
-    explicit TVectorCi(MainThreadPoster& poster, TMatrixCi* owner = nullptr);
+    // Workers run in the given pool (null: the program's shared pool) and end through the
+    // poster.
+    explicit TVectorCi(MainThreadPoster& poster, TMatrixCi* owner = nullptr,
+                       WorkerPool* pool = nullptr);
     // Stops a running worker and waits for it; nothing of it reaches this channel.
     ~TVectorCi();
     TVectorCi(const TVectorCi&) = delete;
@@ -73,7 +77,8 @@ private:
     void OnThreadDone(TThreadCi* sender);
 
     MainThreadPoster& poster_;
-    std::unique_ptr<TThreadCi> worker_;
+    WorkerPool& pool_;
+    std::shared_ptr<TThreadCi> worker_;
     TMatrixCi* owner_;
     double deviation_[6] = {};
     double points_[kPointCapacity] = {};

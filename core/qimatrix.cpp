@@ -4,19 +4,20 @@
 
 namespace {
 // Channels can be neither copied nor moved: each element is built in place.
-template <std::size_t> TVectorCi makeChannel(MainThreadPoster& poster, TMatrixCi* owner) {
-    return TVectorCi(poster, owner);
+template <std::size_t>
+TVectorCi makeChannel(MainThreadPoster& poster, TMatrixCi* owner, WorkerPool* pool) {
+    return TVectorCi(poster, owner, pool);
 }
 
 template <std::size_t... I>
 std::array<TVectorCi, sizeof...(I)> makeChannels(MainThreadPoster& poster, TMatrixCi* owner,
-                                                 std::index_sequence<I...>) {
-    return {{makeChannel<I>(poster, owner)...}};
+                                                 WorkerPool* pool, std::index_sequence<I...>) {
+    return {{makeChannel<I>(poster, owner, pool)...}};
 }
 } // namespace
 
-TMatrixCi::TMatrixCi(MainThreadPoster& poster)
-    : channels_(makeChannels(poster, this, std::make_index_sequence<kChannelCount>())) {}
+TMatrixCi::TMatrixCi(MainThreadPoster& poster, WorkerPool* pool)
+    : channels_(makeChannels(poster, this, pool, std::make_index_sequence<kChannelCount>())) {}
 
 TMatrixCi::~TMatrixCi() {
     OnProgress = nullptr;

@@ -20,7 +20,9 @@ public:
     static constexpr int kChannelCount = 12;
     static constexpr int kDoneCode = 777;
 
-    explicit TMatrixCi(MainThreadPoster& poster);
+    // Workers run in the given pool (null: the program's shared pool) and end through the
+    // poster.
+    explicit TMatrixCi(MainThreadPoster& poster, WorkerPool* pool = nullptr);
     // Stops every running worker and waits for them; none of them reports any more.
     ~TMatrixCi();
     TMatrixCi(const TMatrixCi&) = delete;

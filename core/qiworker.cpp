@@ -1,7 +1,7 @@
 #include "core/qiworker.h"
 
 #include "core/qichannel.h"
-#include "core/threadpriority.h"
+#include "core/workerpool.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,49 +11,56 @@
 const double QiReferenceShare[6] = {0.25, 0.25, 0.125, 0.125, 0.125, 0.125};
 
 TThreadCi::TThreadCi(TVectorCi* channel, const double* points, int n, MainThreadPoster& poster)
-    : poster_(poster), channel_(channel), n_(std::max(n, 0)),
-      cancel_(std::make_shared<std::atomic<bool>>(false)) {
+    : poster_(poster), channel_(channel), n_(std::max(n, 0)) {
     if (points && n_ > 0) data_.assign(points, points + n_);
 }
 
-TThreadCi::~TThreadCi() {
-    Terminate();
-    if (thread_.joinable()) thread_.join();
-}
-
 void TThreadCi::Terminate() {
-    cancel_->store(true);
+    cancel_.store(true);
 }
 
-void TThreadCi::Start() {
-    if (thread_.joinable()) return;
-    MainThreadPoster& poster = poster_;
-    if (poster.runsInline()) {
-        // The posted task may end with this worker destroyed: nothing may follow it.
-        poster.post(Execute());
+void TThreadCi::Start(WorkerPool& pool) {
+    std::shared_ptr<TThreadCi> self = shared_from_this();
+    if (poster_.runsInline()) {
+        poster_.post(Execute());
         return;
     }
-    // The destructor joins, so this worker outlives its thread.
-    thread_ = std::thread([this] {
-        lowerCurrentThreadPriority();
-        poster_.post(Execute());
-    });
+    pool.submit([self] { self->RunOnPoolThread(); });
+}
+
+void TThreadCi::RunOnPoolThread() {
+    {
+        std::lock_guard<std::mutex> lock(phaseMutex_);
+        if (Terminated()) {
+            phase_ = Phase::Finished;
+            phaseChanged_.notify_all();
+            return;
+        }
+        phase_ = Phase::Running;
+    }
+    poster_.post(Execute());
+    std::lock_guard<std::mutex> lock(phaseMutex_);
+    phase_ = Phase::Finished;
+    phaseChanged_.notify_all();
+}
+
+void TThreadCi::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(phaseMutex_);
+    phaseChanged_.wait(lock, [this] { return phase_ != Phase::Running; });
 }
 
 MainThreadPoster::Task TThreadCi::Execute() {
     Eigenvalues();
     buffer_.clear();
     buffer_.shrink_to_fit();
-    std::shared_ptr<std::atomic<bool>> cancel = cancel_;
-    TThreadCi* self = this;
     // Store first, then the end notice, in one task: the owner never sees a channel that
     // has ended without its results.
-    return [cancel, self] {
-        // A terminated worker's channel, and the worker itself, may be gone already.
-        if (cancel->load()) return;
+    return [self = shared_from_this()] {
+        // A terminated worker's channel may be gone already.
+        if (self->Terminated()) return;
         TVectorCi* channel = self->channel_;
         self->StoreResults();
-        if (channel) channel->OnThreadDone(self);
+        if (channel) channel->OnThreadDone(self.get());
     };
 }
 

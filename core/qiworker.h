@@ -6,33 +6,42 @@
 #include "core/mainthreadposter.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
-#include <thread>
+#include <mutex>
 #include <vector>
 
 class TVectorCi;
+class WorkerPool;
 
 // Expected power share of eigenvalue pair k; entries 0..4 are compared.
 extern const double QiReferenceShare[6];
 
-class TThreadCi {
+// A worker is shared by its channel, the pool job that runs it and the task it posts at
+// the end, so none of them can outlive it; only the channel is a raw pointer, used on
+// the main thread and only while the worker has not been told to terminate.
+class TThreadCi : public std::enable_shared_from_this<TThreadCi> {
 public:
     static constexpr int kEigenCount = 10;
 
     // The points are copied: once started, the worker never reads its channel again.
     // A null channel gives a worker that computes and stores nowhere.
     TThreadCi(TVectorCi* channel, const double* points, int n, MainThreadPoster& poster);
-    // Asks the computation to stop and waits for the thread (the stop checks bound it).
-    ~TThreadCi();
     TThreadCi(const TThreadCi&) = delete;
     TThreadCi& operator=(const TThreadCi&) = delete;
 
-    // Runs on a thread of its own at lower priority; when the poster runs inline, runs at
-    // once on the calling thread instead. Either way the end arrives through the poster.
-    void Start();
-    // Once set, nothing of this worker reaches its channel any more.
+    // Runs as a job of the pool (whose threads run at lower priority); when the poster
+    // runs inline, runs at once on the calling thread instead. Either way the results and
+    // the end notice arrive through the poster, as one task. Only for a worker owned by a
+    // shared_ptr.
+    void Start(WorkerPool& pool);
+    // Once set, nothing of this worker reaches its channel any more, and a worker that
+    // has not begun computing never will.
     void Terminate();
-    bool Terminated() const { return cancel_->load(std::memory_order_relaxed); }
+    bool Terminated() const { return cancel_.load(std::memory_order_relaxed); }
+    // Returns once the computation is not running (it stops soon after Terminate: the
+    // stop checks bound it). Never waits for the main thread, so it cannot deadlock.
+    void WaitUntilIdle();
 
     // The computation (1 on success, 0 when told to terminate or without points).
     // BuildAutocorrelation leaves the matrix's first row in the work buffer: the matrix is
@@ -51,7 +60,10 @@ public:
     double variance() const { return variance_; }
 
 private:
+    enum class Phase { Waiting, Running, Finished };
+
     MainThreadPoster::Task Execute();
+    void RunOnPoolThread();
 
     MainThreadPoster& poster_;
     TVectorCi* channel_;
@@ -62,7 +74,8 @@ private:
     double variance_ = 1.0;
     double eigenvalue_[kEigenCount] = {};
     std::vector<double> buffer_;
-    // Shared with the task posted at the end, which may outlive this object.
-    std::shared_ptr<std::atomic<bool>> cancel_;
-    std::thread thread_;
+    std::atomic<bool> cancel_{false};
+    std::mutex phaseMutex_;
+    std::condition_variable phaseChanged_;
+    Phase phase_ = Phase::Waiting;
 };

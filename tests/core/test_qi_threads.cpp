@@ -4,6 +4,7 @@
 #include "core/mainthreadposter.h"
 #include "core/qimatrix.h"
 #include "core/threadpriority.h"
+#include "core/workerpool.h"
 
 #include <atomic>
 #include <chrono>
@@ -240,6 +241,63 @@ TEST(QiThreads, QueueRunsTasksInPostingOrderFromManyThreads) {
         last[v / 1000] = v % 1000;
     }
     EXPECT_FALSE(poster.runOne(0));
+}
+
+TEST(QiThreads, PoolRunsEveryJobAtLowerPriority) {
+    const int mainNice = currentThreadNice();
+    std::atomic<int> ran{0};
+    std::atomic<bool> allLowered{true};
+    {
+        WorkerPool pool(3);
+        EXPECT_EQ(pool.threadCount(), 3);
+        TaskQueuePoster done;
+        for (int i = 0; i < 200; ++i) {
+            pool.submit([&] {
+                if (currentThreadNice() <= mainNice) allLowered = false;
+                if (++ran == 200) done.post([] {});
+            });
+        }
+        ASSERT_TRUE(done.runOne(30000));
+    }
+    EXPECT_EQ(ran.load(), 200);
+    EXPECT_TRUE(allLowered.load());
+}
+
+TEST(QiThreads, PoolDestructionDropsQueuedJobsAndJoins) {
+    std::atomic<int> ran{0};
+    std::atomic<bool> release{false};
+    {
+        WorkerPool pool(1);
+        pool.submit([&] {
+            while (!release)
+                std::this_thread::yield();
+            ++ran;
+        });
+        for (int i = 0; i < 10; ++i)
+            pool.submit([&] { ++ran; });
+        std::thread releaser([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            release = true;
+        });
+        releaser.join();
+        // The destructor waits for the running job; the queued ones may or may not have
+        // started by then, but none runs after it returns.
+    }
+    const int after = ran.load();
+    EXPECT_GE(after, 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(ran.load(), after);
+}
+
+TEST(QiThreads, OwnPoolForAnAnalyser) {
+    const Waves waves;
+    WorkerPool pool(2);
+    TaskQueuePoster poster;
+    TMatrixCi matrix(poster, &pool);
+    int done = 0;
+    matrix.OnProgress = [&](int code) { done += code == 777; };
+    startAll(matrix, waves);
+    ASSERT_TRUE(pumpUntil(poster, [&] { return done == 1; }));
 }
 
 TEST(QiThreads, WorkerThreadLowersItself) {
