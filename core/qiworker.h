@@ -18,8 +18,9 @@ class WorkerPool;
 extern const double QiReferenceShare[6];
 
 // A worker is shared by its channel, the pool job that runs it and the task it posts at
-// the end, so none of them can outlive it; only the channel is a raw pointer, used on
-// the main thread and only while the worker has not been told to terminate.
+// the end, so it lives as long as any of them needs it. Its channel pointer is used on
+// the main thread only, and only while the worker has not been told to terminate (a
+// channel terminates its worker before it goes).
 class TThreadCi : public std::enable_shared_from_this<TThreadCi> {
 public:
     static constexpr int kEigenCount = 10;
