@@ -24,7 +24,10 @@ QString markText(const ChartSeries& s, int i) {
 }
 
 DrawnSeries::DrawnSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, Mode mode)
-    : QCPAbstractPlottable(keyAxis, valueAxis), mode_(mode) {}
+    : QCPAbstractPlottable(keyAxis, valueAxis), mode_(mode) {
+    // Marks may stand beside the plot area, as labels above the top point do.
+    if (mode_ == Mode::Marks) setClipToAxisRect(false);
+}
 
 void DrawnSeries::setSnapshot(std::unique_ptr<ChartSeries> snapshot) {
     snapshot_ = std::move(snapshot);

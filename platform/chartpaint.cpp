@@ -57,6 +57,13 @@ void paintChart(ChartModel& chart, QPainter& painter, const QRectF& target, doub
     painter.translate(target.topLeft());
     painter.scale(target.width() / w, target.height() / h);
     painter.setClipRect(QRectF(0, 0, w, h), Qt::IntersectClip);
+    // A picture replays scaled from its own resolution to the device's; the scale
+    // above already maps it, so that step is undone.
+    if (const QPaintDevice* dev = painter.device()) {
+        const double fx = static_cast<double>(picture.logicalDpiX()) / dev->logicalDpiX();
+        const double fy = static_cast<double>(picture.logicalDpiY()) / dev->logicalDpiY();
+        painter.scale(fx, fy);
+    }
     painter.drawPicture(0, 0, picture);
     painter.restore();
 }

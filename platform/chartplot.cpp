@@ -335,6 +335,15 @@ void ChartPlotBinder::applyAxisTicker(const ChartModel& model, AxisId id, QCPAxi
 
 void ChartPlotBinder::applyAxes(const ChartModel& model) {
     const ChartSettings& st = model.settings();
+    // A chart of pies and radars alone has no axes to show.
+    bool axisSeries = false, anySeries = false;
+    for (int k = 0; k < model.seriesCount(); ++k) {
+        const ChartSeries* s = model.series(k);
+        if (!s->active()) continue;
+        anySeries = true;
+        if (onAxes(s->kind())) axisSeries = true;
+    }
+    const bool axesShown = st.axesVisible && (axisSeries || !anySeries);
     const int count = 4 + static_cast<int>(customAxes_.size());
     for (int i = 0; i < count; ++i) {
         const AxisId id = static_cast<AxisId>(i);
@@ -350,15 +359,15 @@ void ChartPlotBinder::applyAxes(const ChartModel& model) {
                 bars = true;
         }
         const bool primary = id == AxisId::Left || id == AxisId::Bottom;
-        ax->setVisible(st.axesVisible && a.visible &&
-                       (primary || used || id >= AxisId::FirstCustom || a.visible));
         if (id == AxisId::Right || id == AxisId::Top)
-            ax->setVisible(st.axesVisible && (a.visible || used));
+            ax->setVisible(axesShown && (a.visible || used));
+        else
+            ax->setVisible(axesShown && a.visible);
         ax->setLabel(a.title);
         ax->setRangeReversed(a.inverted);
         ax->setTickLabels(a.labelsVisible);
         ax->setTickLabelRotation(isHorizontal(id) ? -a.labelAngle : 0.0);
-        ax->grid()->setVisible(a.gridVisible && (primary || used));
+        ax->grid()->setVisible(axesShown && a.gridVisible && (primary || used));
         double lo = a.minimum, hi = a.maximum;
         if (a.automatic && bars) {
             lo -= 0.5;
