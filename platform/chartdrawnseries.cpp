@@ -24,9 +24,12 @@ QString markText(const ChartSeries& s, int i) {
 }
 
 DrawnSeries::DrawnSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, Mode mode)
-    : QCPAbstractPlottable(keyAxis, valueAxis), mode_(mode) {
+    : QCPAbstractPlottable(keyAxis, valueAxis), mode_(mode) {}
+
+QRect DrawnSeries::clipRect() const {
     // Marks may stand beside the plot area, as labels above the top point do.
-    if (mode_ == Mode::Marks) setClipToAxisRect(false);
+    if (mode_ == Mode::Marks && mParentPlot) return mParentPlot->viewport();
+    return QCPAbstractPlottable::clipRect();
 }
 
 void DrawnSeries::setSnapshot(std::unique_ptr<ChartSeries> snapshot) {
