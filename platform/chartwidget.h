@@ -75,3 +75,4 @@ private:
     bool fullScreen_ = false;
     ChartPlotBinder binder_;
 };
+Q_DECLARE_METATYPE(ChartMouse)
