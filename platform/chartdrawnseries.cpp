@@ -272,16 +272,46 @@ void DrawnSeries::drawGantt(QCPPainter* p) {
     }
 }
 
+void DrawnSeries::drawSmoothGrid(QCPPainter* p) {
+    // Cells become the pixels of a small picture that the painter stretches with
+    // interpolation, so neighbouring cells blend into each other.
+    const ChartSeries& s = *snapshot_;
+    double x0 = s.x(0), x1 = s.x(0), z0 = s.point(0).z, z1 = s.point(0).z;
+    for (const ChartPoint& pt : s.points()) {
+        x0 = std::min(x0, pt.x);
+        x1 = std::max(x1, pt.x);
+        z0 = std::min(z0, pt.z);
+        z1 = std::max(z1, pt.z);
+    }
+    const int cols = static_cast<int>(std::lround(x1 - x0)) + 1;
+    const int rows = static_cast<int>(std::lround(z1 - z0)) + 1;
+    if (cols <= 0 || rows <= 0 || cols > 4096 || rows > 4096) return;
+    QImage img(cols, rows, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    for (int i = 0; i < s.count(); ++i) {
+        const ChartPoint& pt = s.point(i);
+        img.setPixelColor(static_cast<int>(std::lround(pt.x - x0)),
+                          static_cast<int>(std::lround(pt.z - z0)), s.cellColor(i));
+    }
+    const QPointF a = toPixel(x0, z0), b = toPixel(x1 + 1.0, z1 + 1.0);
+    img = img.mirrored(a.x() > b.x(), a.y() > b.y());
+    p->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p->drawImage(QRectF(a, b).normalized(), img);
+}
+
 void DrawnSeries::drawColorGrid(QCPPainter* p) {
     const ChartSeries& s = *snapshot_;
     const bool values = s.style().cellValuesVisible;
+    if (s.style().smooth) drawSmoothGrid(p);
     for (int i = 0; i < s.count(); ++i) {
         const ChartPoint& pt = s.point(i);
         const QRectF r = QRectF(toPixel(pt.x, pt.z), toPixel(pt.x + 1.0, pt.z + 1.0)).normalized();
         const QColor col = s.cellColor(i);
-        p->setPen(s.style().smooth ? QPen(col, 0) : QPen(QColor(128, 128, 128), 0));
-        p->setBrush(col);
-        p->drawRect(r);
+        if (!s.style().smooth) {
+            p->setPen(QPen(QColor(128, 128, 128), 0));
+            p->setBrush(col);
+            p->drawRect(r);
+        }
         const QString text = values || !pt.label.isEmpty() ? markText(s, i) : QString();
         if (!text.isEmpty()) {
             p->setPen(readableOn(col));

@@ -44,6 +44,7 @@ private:
     void drawArrows(QCPPainter* p);
     void drawGantt(QCPPainter* p);
     void drawColorGrid(QCPPainter* p);
+    void drawSmoothGrid(QCPPainter* p);
     void drawMarks(QCPPainter* p);
 
     Mode mode_;

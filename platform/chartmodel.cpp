@@ -43,12 +43,20 @@ void ChartModel::assignSettings(const ChartSettings& settings) {
 }
 
 ChartAxis& ChartModel::axis(AxisId id) {
-    layoutChanged();
     int i = static_cast<int>(id);
-    if (i < 4) return settings_.axes[static_cast<std::size_t>(i)];
+    if (i < 4) {
+        // Axes are applied on every drawing: a range change only needs a redraw,
+        // not a rebuild (the monitor reads and moves its axes on every tick).
+        notify(ChartChange::Data);
+        return settings_.axes[static_cast<std::size_t>(i)];
+    }
     int k = customAxisIndex(id);
-    if (k >= static_cast<int>(settings_.customAxes.size()))
+    if (k >= static_cast<int>(settings_.customAxes.size())) {
         settings_.customAxes.resize(static_cast<std::size_t>(k) + 1);
+        layoutChanged();
+    } else {
+        notify(ChartChange::Data);
+    }
     return settings_.customAxes[static_cast<std::size_t>(k)];
 }
 
@@ -75,7 +83,7 @@ int ChartModel::addCustomAxis(const ChartAxis& a) {
 ChartTool* ChartModel::tool(const QString& name) {
     for (auto& t : settings_.tools)
         if (t.name == name) {
-            layoutChanged();
+            notify(ChartChange::Data); // tools are applied on every drawing
             return &t;
         }
     return nullptr;

@@ -143,6 +143,7 @@ void ChartWidget::leaveEvent(QEvent* event) {
 void ChartWidget::resizeEvent(QResizeEvent* event) {
     // The library redraws on resize; the model (and its before-draw hook) must see
     // the new size first.
+    setViewport(rect());
     binder_.sync(*model_);
     QCustomPlot::resizeEvent(event);
 }
