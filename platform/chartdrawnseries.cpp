@@ -328,11 +328,15 @@ void DrawnSeries::drawMarks(QCPPainter* p) {
         const bool labelOnly = s.kind() == SeriesKind::Arrow || s.kind() == SeriesKind::Gantt ||
                                s.kind() == SeriesKind::Bubble;
         if (labelOnly && pt.label.isEmpty()) continue;
-        QPointF at;
-        if (s.kind() == SeriesKind::HorizBar)
-            at = toPixel(pt.y, pt.x);
-        else
-            at = toPixel(pt.x, pt.y);
+        // A bar's mark stands over its own bar, beside the other series' bars.
+        double shift = 0.0;
+        if (s.kind() == SeriesKind::Bar || s.kind() == SeriesKind::HorizBar) {
+            const double total = barSpacing_ * s.style().barWidthPercent / 100.0;
+            const double w = total / barCount_;
+            shift = -total / 2.0 + w * barIndex_ + w / 2.0;
+        }
+        const QPointF at = s.kind() == SeriesKind::HorizBar ? toPixel(pt.y, pt.x + shift)
+                                                            : toPixel(pt.x + shift, pt.y);
         const QString text = markText(s, i);
         const double w = fm.horizontalAdvance(text) + 6;
         const double h = fm.height() + 2;

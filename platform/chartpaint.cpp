@@ -13,8 +13,8 @@
 
 namespace {
 
-// One hidden plot reused for every chart painted on this thread: building a plot
-// widget costs more than drawing a chart of a few hundred points.
+// One hidden plot reused for every chart painted (on the GUI thread, like every
+// widget): building a plot costs more than drawing a chart of a few hundred points.
 struct OffscreenPlot {
     QCustomPlot plot;
     ChartPlotBinder binder{plot, false};

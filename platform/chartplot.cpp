@@ -202,6 +202,11 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
         const SeriesStyle& ss = s->style();
         Bound b;
         b.series = s;
+        struct {
+            int index = 0;
+            int count = 1;
+            double spacing = 1.0;
+        } barSlot;
         QCPAxis* key = plotAxis(ss.horizontalAxis);
         QCPAxis* value = plotAxis(ss.verticalAxis);
         if (isGraphKind(s->kind())) {
@@ -240,12 +245,15 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
                     if (spacing == std::numeric_limits<double>::max()) spacing = 1.0;
                 }
                 d->setBarSlot(index, static_cast<int>(group.size()), spacing);
+                barSlot = {index, static_cast<int>(group.size()), spacing};
             }
             if (s->kind() == SeriesKind::Radar) d->setRadarScale(radarMax, s == firstRadar);
             b.drawn = d;
         }
-        if (ss.marksVisible && marksApply(s->kind()))
+        if (ss.marksVisible && marksApply(s->kind())) {
             b.marks = new DrawnSeries(key, value, DrawnSeries::Mode::Marks);
+            b.marks->setBarSlot(barSlot.index, barSlot.count, barSlot.spacing);
+        }
         QCPAbstractPlottable* main =
             b.graph ? static_cast<QCPAbstractPlottable*>(b.graph) : b.drawn;
         main->setName(ss.title);

@@ -57,7 +57,8 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
             }
             const LaidOutPage& page = laid.pages[static_cast<std::size_t>(i)];
             if (i > 0) {
-                writer.setPageSize(QPageSize(page.sizeMm, QPageSize::Millimeter));
+                const QPageSize size(page.sizeMm, QPageSize::Millimeter);
+                if (!size.isEquivalentTo(writer.pageLayout().pageSize())) writer.setPageSize(size);
                 writer.newPage();
             }
             const double s = writer.resolution() / 25.4;

@@ -140,7 +140,8 @@ bool printLaidOut(const LaidOutReport& laid, QPrinter& printer, const ReportProg
         }
         const LaidOutPage& page = laid.pages[static_cast<std::size_t>(i)];
         if (i > 0) {
-            printer.setPageSize(QPageSize(page.sizeMm, QPageSize::Millimeter));
+            const QPageSize size(page.sizeMm, QPageSize::Millimeter);
+            if (!size.isEquivalentTo(printer.pageLayout().pageSize())) printer.setPageSize(size);
             if (!printer.newPage()) {
                 if (error)
                     *error =

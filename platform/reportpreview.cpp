@@ -64,14 +64,14 @@ void showReportPreview(Report& report, QWidget* parent) {
     printer.setDocName(report.title);
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.title);
-    QObject::connect(
-        &dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&laid, &dialog](QPrinter* p) {
-            QString error;
-            if (!printLaidOut(laid, *p, reportProgressDialog(&dialog, tr("Подготовка страниц…")),
-                              &error) &&
-                !error.isEmpty())
-                QMessageBox::warning(&dialog, tr("Отчёт"), error);
-        });
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+                     [&laid, &dialog](QPrinter* p) {
+                         QString error;
+                         // The preview asks for its pages from inside its own updates: no progress
+                         // dialog (and no event processing) here; the pages are laid out already.
+                         if (!printLaidOut(laid, *p, {}, &error) && !error.isEmpty())
+                             QMessageBox::warning(&dialog, tr("Отчёт"), error);
+                     });
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
         bar->addSeparator();
         QObject::connect(bar->addAction(QStringLiteral("PDF")), &QAction::triggered, &dialog, [&] {
