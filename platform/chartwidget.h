@@ -28,7 +28,8 @@ public:
 
     ChartModel& model() { return *model_; }
     const ChartModel& model() const { return *model_; }
-    // Shows another model (not owned); nullptr goes back to the widget's own.
+    // Shows another model (not owned; it must outlive the widget or be replaced
+    // first); nullptr goes back to the widget's own.
     void setModel(ChartModel* model);
 
     // Brings the plot in line with the model and draws it now.
