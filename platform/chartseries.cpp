@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 ChartSeries::ChartSeries(SeriesKind kind, QString name) : kind_(kind), name_(std::move(name)) {
     switch (kind_) {
@@ -92,7 +93,16 @@ SeriesStyle& ChartSeries::editStyle() {
 
 QColor ChartSeries::pointColor(int i) const {
     const QColor& c = point(i).color;
-    return c.isValid() ? c : style_.color;
+    if (c.isValid()) return c;
+    if (kind_ == SeriesKind::Pie || kind_ == SeriesKind::Donut) {
+        // Slices without a colour of their own take turns through a fixed set.
+        static const QColor slices[] = {
+            QColor(255, 0, 0),     QColor(0, 128, 0),     QColor(255, 255, 0), QColor(0, 0, 255),
+            QColor(255, 255, 255), QColor(128, 128, 128), QColor(255, 0, 255), QColor(0, 128, 128),
+            QColor(0, 0, 128),     QColor(128, 0, 0),     QColor(0, 255, 0),   QColor(128, 128, 0)};
+        return slices[static_cast<std::size_t>(i) % std::size(slices)];
+    }
+    return style_.color;
 }
 
 int ChartSeries::addPoint(const ChartPoint& p) {
