@@ -4,10 +4,10 @@
 // (Foreground 0) runs on the scan thread, has no log and never starts its timers.
 
 #include "core/charx.h"
+#include "core/ringbuff.h"
 #include "platform/portlister.h"
 #include "platform/serialline.h"
 #include "sensor/porttiming.h"
-#include "sensor/receivedbytes.h"
 #include "sensor/sensorshared.h"
 #include "sensor/vezframe.h"
 #include "sensor/vezinfo.h"
@@ -49,7 +49,7 @@ public:
     // --- data ---
     const double* Samples = nullptr;
     int SampleCount = 0;
-    ReceivedBytes Bytes{BytesCapacity};
+    TRingByteBuff Bytes{BytesCapacity};
     CHARx PortList; // "name;name;"
     CHARx Reply;
     std::uint8_t ReadBuffer[ReadBufferSize] = {};
