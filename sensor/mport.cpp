@@ -23,10 +23,14 @@ bool isBlankName(const std::string& name) {
 TMPort::TMPort(std::unique_ptr<serial::SerialLine> line, std::shared_ptr<serial::PortLister> lister)
     : line_(std::move(line)), lister_(std::move(lister)) {
     DataStart = DataStop = daytime::now();
+    sampleBuffer_.reserve(ReadBufferSize + 1);
     ReadTimer = std::make_unique<QTimer>();
     ReadTimer->setInterval(100);
+    QObject::connect(ReadTimer.get(), &QTimer::timeout, ReadTimer.get(), [this] { OnReadTimer(); });
     PresenceTimer = std::make_unique<QTimer>();
     PresenceTimer->setInterval(300);
+    QObject::connect(PresenceTimer.get(), &QTimer::timeout, PresenceTimer.get(),
+                     [this] { OnPresenceTimer(); });
 }
 
 TMPort::~TMPort() {
@@ -307,10 +311,4 @@ int TMPort::Log(const char* format, ...) {
 int TMPort::StreamState() const {
     if (!IsOpen) return -1;
     return Mode == 79 ? 1 : 0;
-}
-
-int TMPort::Decode() {
-    // Identification reads end here; the frame decoder comes with streaming.
-    ReadCount = 0;
-    return 0;
 }

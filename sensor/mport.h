@@ -11,6 +11,7 @@
 #include "sensor/sensorshared.h"
 #include "sensor/vezframe.h"
 #include "sensor/vezinfo.h"
+#include "sensor/vezspeed.h"
 
 #include <QString>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class TMPort {
 public:
@@ -68,6 +70,7 @@ public:
     int LastError = 0;
     int OpenMs = 0;
     TVEZInfo Info;
+    TVEZSpeed Speed;
     int Foreground = 1;
     double DataStart = 0; // day numbers
     double DataStop = 0;
@@ -102,11 +105,17 @@ public:
     bool Busy() const { return busy_; }
 
     // --- stream ---
+    int Run();
     int Decode();
+    void OnReadTimer();
+    void OnPresenceTimer();
 
     // --- collaborators (tests inject their own) ---
     serial::SerialLine& line() { return *line_; }
-    void setTiming(PortTiming* timing) { timing_ = timing; }
+    void setTiming(PortTiming* timing) {
+        timing_ = timing;
+        Speed.setTiming(timing);
+    }
     void setScanAbortFlag(std::atomic<int>* flag) { scanAbort_ = flag; }
     void setPortInUse(SharedPortName* shared) { portInUse_ = shared; }
     void setPortLister(std::shared_ptr<serial::PortLister> lister) { lister_ = std::move(lister); }
@@ -131,6 +140,8 @@ private:
     int writeOptionsExchange(const char* text);
     QString timeStamp() const;
 
+    // The batch behind Samples: sized once, refilled by every read.
+    std::vector<double> sampleBuffer_;
     std::unique_ptr<serial::SerialLine> line_;
     std::shared_ptr<serial::PortLister> lister_;
     PortTiming* timing_ = nullptr;

@@ -160,12 +160,14 @@ void Simulator::produce(double nowMs) {
         if (due > nowMs) break;
         const auto frame = encodeFrame(sampleValue(nextSample_));
         ++nextSample_;
+        const std::size_t before = wire_.size();
         for (std::uint8_t b : frame) {
             ++frameBytes_;
             if (script_.dropEveryNthByte > 0 && frameBytes_ % script_.dropEveryNthByte == 0)
                 continue;
             wire_.push_back({due, b, true});
         }
+        if (wire_.size() == before + 2) wire_[before].joinNext = true;
         if (script_.garbageEveryNthFrame > 0 && nextSample_ % script_.garbageEveryNthFrame == 0)
             wire_.push_back({due, GarbageByte, true});
     }
@@ -174,10 +176,12 @@ void Simulator::produce(double nowMs) {
 std::vector<std::uint8_t> Simulator::transmit(double nowMs) {
     produce(nowMs);
     std::vector<std::uint8_t> out;
+    bool joined = false;
     while (!wire_.empty()) {
         const double at = std::max(wire_.front().dueMs, wireFreeAt_);
-        if (at > nowMs) break;
+        if (at > nowMs && !joined) break;
         out.push_back(wire_.front().byte);
+        joined = wire_.front().joinNext;
         wireFreeAt_ = at + ByteTimeMs;
         wire_.pop_front();
     }

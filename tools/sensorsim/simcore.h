@@ -78,6 +78,9 @@ private:
         double dueMs;
         std::uint8_t byte;
         bool frame;
+        // Leaves together with the next byte: a frame's two bytes are never split
+        // between two reads of the host.
+        bool joinNext = false;
     };
     void queueText(const std::string& text, double dueMs);
     void command(const std::string& cmd, double nowMs);
