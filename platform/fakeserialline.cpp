@@ -33,9 +33,28 @@ bool FakeSerialLine::step(Step s, const char* name) {
     return false;
 }
 
+void FakeSerialLine::addDevice(const std::string& devicePath, FakeSerialPeer* peer) {
+    board_ = true;
+    devices_[devicePath] = peer;
+}
+
+void FakeSerialLine::removeDevice(const std::string& devicePath) {
+    devices_.erase(devicePath);
+}
+
 bool FakeSerialLine::open(const std::string& devicePath) {
     if (open_) close();
     if (!step(Step::Open, "open")) return false;
+    if (board_) {
+        const auto it = devices_.find(devicePath);
+        if (it == devices_.end()) {
+            error_ = ENOENT;
+            return false;
+        }
+        peer_ = it->second;
+        input_.clear();
+    }
+    opened_.push_back(devicePath);
     path_ = devicePath;
     open_ = true;
     ++openCount_;

@@ -45,6 +45,12 @@ public:
 
     // --- test control ---
     void setPeer(FakeSerialPeer* peer) { peer_ = peer; }
+    // A board of devices: once one is added, open() attaches the peer of the path it is
+    // given and fails with ENOENT for any other path.
+    void addDevice(const std::string& devicePath, FakeSerialPeer* peer);
+    void removeDevice(const std::string& devicePath);
+    // Every path opened, in order.
+    const std::vector<std::string>& openedPaths() const { return opened_; }
     // The step fails with the errno-style code until cleared (code 0).
     void failStep(Step step, int code);
     // Bytes waiting to be read by the host.
@@ -87,6 +93,9 @@ private:
     bool step(Step s, const char* name);
 
     FakeSerialPeer* peer_ = nullptr;
+    std::map<std::string, FakeSerialPeer*> devices_;
+    bool board_ = false;
+    std::vector<std::string> opened_;
     std::map<Step, int> failures_;
     std::deque<std::uint8_t> input_;
     std::vector<std::uint8_t> written_;

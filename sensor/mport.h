@@ -119,6 +119,7 @@ public:
     void setScanAbortFlag(std::atomic<int>* flag) { scanAbort_ = flag; }
     void setPortInUse(SharedPortName* shared) { portInUse_ = shared; }
     void setPortLister(std::shared_ptr<serial::PortLister> lister) { lister_ = std::move(lister); }
+    const std::shared_ptr<serial::PortLister>& portLister() const { return lister_; }
 
 private:
     friend class BusyGuard;
