@@ -50,6 +50,7 @@ void BM_DecodeTenMinutes(benchmark::State& state) {
     TMPort port(std::make_unique<serial::FakeSerialLine>(),
                 std::make_shared<serial::FixedPortLister>());
     port.setTiming(&timing);
+    if (!port.Open("ttyBench")) state.SkipWithError("the fake line did not open");
     port.Mode = 79;
     port.DecodeOn = 1;
     double sink = 0;

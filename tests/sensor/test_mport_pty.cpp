@@ -65,12 +65,19 @@ TEST_P(MPortPtyReplies, EachFaultHasItsOutcome) {
         EXPECT_EQ(f.port->IsOpen, 0);
 }
 
+std::string replyName(const ::testing::TestParamInfo<MPortPtyReplies::ParamType>& info) {
+    static const char* const names[] = {"Normal", "Short",  "Noisy",
+                                        "Split",  "Silent", "WrongDevice"};
+    return names[static_cast<int>(std::get<0>(info.param))];
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, MPortPtyReplies,
                          ::testing::Values(std::make_tuple(Script::Reply::Short, 1, 0),
                                            std::make_tuple(Script::Reply::Noisy, 1, 0),
                                            std::make_tuple(Script::Reply::Split, 1, 0),
                                            std::make_tuple(Script::Reply::Silent, 0, 102),
-                                           std::make_tuple(Script::Reply::WrongDevice, 0, 103)));
+                                           std::make_tuple(Script::Reply::WrongDevice, 0, 103)),
+                         replyName);
 
 TEST(MPortPty, VanishedPortDropsOutOfTheList) {
     PtyFixture f;

@@ -322,6 +322,52 @@ TEST(MPortStream, SimulatedStreamInVirtualTime) {
     EXPECT_NEAR(f.port->Speed.Rate, 376.0, 2.0);
 }
 
+TEST(MPortStream, SimulatedStreamFaults) {
+    struct Case {
+        const char* name;
+        Script script;
+        bool open;           // still open after five seconds
+        const char* logLine; // a line the log must hold
+        int minSamples;
+    };
+    Script noStart;
+    noStart.sendAdcStart = false;
+    Script stop;
+    stop.stopAfterMs = 2000;
+    Script loss;
+    loss.dropEveryNthByte = 101;
+    Script garbage;
+    garbage.garbageEveryNthFrame = 40;
+    const Case cases[] = {
+        {"no ADC Start", noStart, true, "Auto Start data", 1700},
+        {"ADC Stop", stop, false, "Data stop: DTR false", 500},
+        {"byte loss", loss, true, "Start data", 1650},
+        {"garbage", garbage, true, "Start data", 1700},
+    };
+    for (const auto& c : cases) {
+        PortFixture f;
+        sensorsim::Simulator sim({}, c.script);
+        sensorsim::FakeDevice device(sim, [&] { return f.timing.now; });
+        f.line->setPeer(&device);
+        struct Unhook {
+            PortFixture& f;
+            ~Unhook() { f.port.reset(); }
+        } unhook{f};
+        ASSERT_EQ(f.port->Open("ttyS1"), 1);
+        ASSERT_EQ(f.port->Run(), 1);
+        int got = 0;
+        f.port->OnData = [&] { got += f.port->SampleCount; };
+        for (int i = 0; i < 50; ++i) {
+            f.timing.now += 100;
+            f.port->OnReadTimer();
+        }
+        EXPECT_EQ(f.port->IsOpen, c.open ? 1 : 0) << c.name;
+        EXPECT_TRUE(f.log.contains(c.logLine)) << c.name;
+        EXPECT_GE(got, c.minSamples) << c.name;
+        EXPECT_LE(got, 1900) << c.name;
+    }
+}
+
 TEST(VezSpeed, SteadyBatchesSettleAt380) {
     HookTiming clock;
     TVEZSpeed speed(&clock);
