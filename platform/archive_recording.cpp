@@ -12,7 +12,9 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-QDate dateOf(double dayNumber) { return kDayZero.addDays(qint64(std::floor(dayNumber))); }
+QDate dateOf(double dayNumber) {
+    return kDayZero.addDays(qint64(std::floor(dayNumber)));
+}
 
 } // namespace
 
@@ -128,7 +130,8 @@ int LoadRegToPacket(ArchiveData& a, TPulsWavePacket* packet, bool femaleCorrecti
         if (c < 1 || c > 12) continue;
         int slot = ChannelOrder[std::size_t(c - 1)];
         const RowRef row = wave.currentRow();
-        for (int i = 0; i < archive::kWaveSamples; ++i) samples[std::size_t(i)] = row.asDouble(y0 + i);
+        for (int i = 0; i < archive::kWaveSamples; ++i)
+            samples[std::size_t(i)] = row.asDouble(y0 + i);
         const double period = wave.field(u"TPLS").asDouble();
         if (female && femaleCorrection) slot = GenderSwap[std::size_t(slot)];
         packet->SetChannel(samples.data(), archive::kWaveSamples, period, slot);

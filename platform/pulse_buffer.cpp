@@ -68,7 +68,8 @@ void TPulseBuffer::CopyFromArchive() {
         s.TPLS = w.field(u"TPLS").asDouble();
         s.CREATED = w.field(u"CREATED").asDouble();
         const RowRef row = w.currentRow();
-        for (int i = 0; i < archive::kWaveSamples; ++i) s.Y[std::size_t(i)] = row.asDouble(y0 + i);
+        for (int i = 0; i < archive::kWaveSamples; ++i)
+            s.Y[std::size_t(i)] = row.asDouble(y0 + i);
     }
 }
 

@@ -16,7 +16,8 @@ TPulsWavePacket recording(double created, const QString& type = "Ce-May 12") {
     TPulsWavePacket p;
     for (int k = 0; k < 12; ++k) {
         std::vector<double> v(k == 4 ? 120 : 128);
-        for (std::size_t i = 0; i < v.size(); ++i) v[i] = k * 1000 + double(i);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = k * 1000 + double(i);
         p.SetChannel(v.data(), int(v.size()), 0.8123456789 + k * 0.01, k);
     }
     p.Created = created;
@@ -157,7 +158,8 @@ TEST(AgeString, Cases) {
         {0.5, day(2020, 5, 10), "xxx.xx.xx", 0},
         {day(1990, 3, 10), day(2020, 3, 10), "30.00.00", 30},
         {day(2020, 3, 10), day(1990, 3, 10), "30.00.00", 30}, // swapped
-        {day(1999, 12, 31), day(2000, 1, 1), "0.00.02", 0}, // days counted to the next month, then on
+        {day(1999, 12, 31), day(2000, 1, 1), "0.00.02",
+         0}, // days counted to the next month, then on
         {day(2001, 1, 31), day(2001, 3, 1), "0.01.02", 0},
     };
     for (const Case& c : cases) {
