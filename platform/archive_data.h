@@ -49,9 +49,6 @@ public:
 
     // The folder exactly as last passed to a successful OpenArchive (ends with a separator).
     QString ArchivePath;
-    // The import flag: 1 while the older archive is imported or a registration is pasted;
-    // closing, adding or saving a patient and storing a recording are refused meanwhile.
-    int ImportFlag = 0;
 
     // Opens the archive of a folder: all four files or none. The open archive's unsaved
     // changes are written first; a missing file is created empty. On failure the error
@@ -72,16 +69,4 @@ private:
     std::vector<Dataset*> all() {
         return {&UserDataSet, &RegDataSet, &HistoryDataSet, &WaveDataSet};
     }
-};
-
-// Sets the archive's import flag for its lifetime.
-class ImportFlagGuard {
-public:
-    explicit ImportFlagGuard(ArchiveData& a) : a_(a) { a_.ImportFlag = 1; }
-    ~ImportFlagGuard() { a_.ImportFlag = 0; }
-    ImportFlagGuard(const ImportFlagGuard&) = delete;
-    ImportFlagGuard& operator=(const ImportFlagGuard&) = delete;
-
-private:
-    ArchiveData& a_;
 };
