@@ -5,6 +5,7 @@
 #include "platform/fakeserialline.h"
 #include "sensor/mport.h"
 #include "tools/sensorsim/simcore.h"
+#include "alloc_counter.h"
 
 #include <QCoreApplication>
 #include <atomic>
@@ -14,8 +15,6 @@
 #include <new>
 
 namespace {
-
-std::atomic<long long> allocations{0};
 
 struct Stream {
     std::vector<std::vector<std::uint8_t>> batches;
@@ -57,7 +56,7 @@ void BM_DecodeTenMinutes(benchmark::State& state) {
     long long batches = 0;
     long long allocs = 0;
     for (auto _ : state) {
-        const long long before = allocations.load();
+        const long long before = benchalloc::now();
         for (const auto& batch : stream.batches) {
             // What Read does once the line has delivered the batch.
             std::memcpy(port.ReadBuffer, batch.data(), batch.size());
@@ -66,7 +65,7 @@ void BM_DecodeTenMinutes(benchmark::State& state) {
             timing.advance(100);
             sink += port.Decode() > 0 ? port.Samples[0] : 0.0;
         }
-        allocs += allocations.load() - before;
+        allocs += benchalloc::now() - before;
         batches += static_cast<long long>(stream.batches.size());
     }
     benchmark::DoNotOptimize(sink);
@@ -77,18 +76,6 @@ void BM_DecodeTenMinutes(benchmark::State& state) {
 BENCHMARK(BM_DecodeTenMinutes)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

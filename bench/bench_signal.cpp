@@ -2,6 +2,7 @@
 // number of heap allocations the per-sample path makes (it should make none).
 #include "core/realcfft.h"
 #include "core/wavelhfiltre.h"
+#include "alloc_counter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -10,22 +11,6 @@
 #include <new>
 #include <numbers>
 #include <vector>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -74,10 +59,10 @@ template <class Step> void runPerSample(benchmark::State& state, Step&& step) {
         benchmark::DoNotOptimize(step(x));
     // Counted over one more pass outside the timed loop, so the harness's own
     // allocations do not show up in the figure.
-    const long long before = g_allocations.load();
+    const long long before = benchalloc::now();
     for (double x : s)
         benchmark::DoNotOptimize(step(x));
-    const double allocations = double(g_allocations.load() - before);
+    const double allocations = double(benchalloc::now() - before);
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(step(s[i]));
