@@ -14,10 +14,10 @@ template <std::size_t N> std::array<TWaveStack, N> makeHistories(int length) {
 
 } // namespace
 
-TWaveSplit::TWaveSplit()
+TWaveSplit::TWaveSplit(MainThreadPoster& poster)
     : outputHistory_(makeHistories<kChannelLeaves>(kHistoryLength)),
       sineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)),
-      cosineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)) {}
+      cosineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)), matrix_(poster) {}
 
 int TWaveSplit::SetupBanks(double f0, double df, double count, double fs, int mode) {
     banks_[0].Setup(f0, df, count, fs, mode);
@@ -90,10 +90,18 @@ int TWaveSplit::Update(double x) {
     const double period = beatLength_ / fs;
     pulseRate_ = period > 0.0 ? 60.0 / period : 0.0;
 
+    // The results of the windows handed out at an earlier beat are read as soon as any
+    // channel is idle again.
+    int idleChannels = 0;
+    if (qiOn) {
+        idleChannels = matrix_.CheckDone();
+        if (idleChannels > 0) CollectQi();
+    }
+
     // The collector's beatStart counts back from the newest sample of its history, which
     // took this sample too, so the same distance in these histories covers the same
     // samples (oldest first here, newest first in the collector's beat wave).
-    // Only the twelve channel windows feed the averages.
+    // Only the twelve channel histories hand out windows: nothing reads the others'.
     std::array<const double*, kChannelLeaves> sine{}, cosine{};
     for (std::size_t k = 0; k < kChannelLeaves; ++k) {
         sine[k] = sineHistory_[k].CopyLast(beatStart_, beatLength_);
@@ -105,6 +113,14 @@ int TWaveSplit::Update(double x) {
         channelWaves_[k].AccumulateSamples(sine[k], beatLength_, kWaveLength);
         channelWaves_[k + kChannelLeaves].AccumulateSamples(cosine[k], beatLength_, kWaveLength);
     }
+    // A channel whose worker still runs keeps it (StartChannel refuses).
+    if (idleChannels > 0) {
+        for (int k = 0; k < kChannelLeaves; ++k) {
+            matrix_.StartChannel(k, sine[static_cast<std::size_t>(k)], beatLength_);
+            matrix_.StartChannel(k + kChannelLeaves, cosine[static_cast<std::size_t>(k)],
+                                 beatLength_);
+        }
+    }
 
     updated_ = 1;
     if (frame_.acceptedRun >= frame_.beatTemplate.capacity) {
@@ -112,6 +128,18 @@ int TWaveSplit::Update(double x) {
         completedBeats_ = frame_.beatTemplate.capacity;
     }
     return 1;
+}
+
+void TWaveSplit::CollectQi() {
+    matrix_.Evaluate();
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j)
+            qiValues_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] =
+                TMatrixCi::Value(&matrix_, i, j, 0);
+    index1_ = matrix_.Index1(0);
+    stability_ = matrix_.Stability(0);
+    index3_ = matrix_.Index3(0);
+    index4_ = matrix_.Index4(0);
 }
 
 void TWaveSplit::clearChannelWaves() {

@@ -4,11 +4,15 @@
 // each splitting its input into the sine and the cosine part of its band; the parts of six
 // of the eight leaves are the channels. A beat collector of its own finds the beats in one
 // leaf, and every accepted beat averages the channels' samples over that beat into twelve
-// 128-sample waves and updates the pulse rate.
+// 128-sample waves and updates the pulse rate. With Qi on, each beat's twelve windows also
+// go to the splitter's own Qi analyser, whose results are read at the following beat.
 //
-// Everything here runs on the main thread.
+// Everything here runs on the main thread; only the Qi workers compute elsewhere, and their
+// ends arrive through the poster given at construction.
 
 #include "core/beatcollector.h"
+#include "core/mainthreadposter.h"
+#include "core/qimatrix.h"
 #include "core/realcfft.h"
 #include "core/realf.h"
 #include "core/tedata.h"
@@ -32,8 +36,10 @@ public:
     // Pulse rate base when the banks know no sample rate.
     static constexpr double kDefaultSampleRate = 380.0;
 
-    // Every bank empty (it passes samples through and splits nothing), switched off.
-    TWaveSplit();
+    // Every bank empty (it passes samples through and splits nothing), switched off, Qi
+    // off. The poster carries the Qi workers' ends to the main thread and must outlive
+    // the splitter.
+    explicit TWaveSplit(MainThreadPoster& poster);
     TWaveSplit(const TWaveSplit&) = delete;
     TWaveSplit& operator=(const TWaveSplit&) = delete;
 
@@ -47,10 +53,14 @@ public:
     void CopyFrameSettings(const TWAVE_FRAME* source);
     // One sample; 1 when it completed an accepted beat and the channel waves were updated.
     int Update(double x);
+    // Re-evaluates the Qi analyser and copies its values and indices.
+    void CollectQi();
 
     // --- Settings (written by the sensor panel) ---
     // 0: Update does nothing.
     int enabled = 0;
+    // 1: every accepted beat restarts the idle Qi channels with its twelve windows.
+    int qiOn = 0;
 
     // --- State ---
     const TRealCFFT& bank(int k) const { return banks_[static_cast<std::size_t>(k)]; }
@@ -74,6 +84,17 @@ public:
     int updated() const { return updated_; }
     // The series length each time that many beats in a row were accepted.
     int completedBeats() const { return completedBeats_; }
+    TMatrixCi& matrix() { return matrix_; }
+    const TMatrixCi& matrix() const { return matrix_; }
+    // TMatrixCi::Value (i, j, 0) at the last collection, i, j = 0..6.
+    double qiValue(int i, int j) const {
+        return qiValues_[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
+    }
+    // The analyser's summary indices over both sides at the last collection.
+    double index1() const { return index1_; }
+    double stability() const { return stability_; }
+    double index3() const { return index3_; }
+    double index4() const { return index4_; }
 
     // --- What the recording pipeline reads and writes, by role ---
     // The completion flag: an accepted beat refreshed the twelve waves.
@@ -115,7 +136,13 @@ private:
     std::array<TWaveStack, kChannelLeaves + 1> sineHistory_;
     // 0..5: leaves 8..13; 6: the cosine part of leaf 14.
     std::array<TWaveStack, kChannelLeaves + 1> cosineHistory_;
+    TMatrixCi matrix_;
+    std::array<std::array<double, 7>, 7> qiValues_{};
+    double index3_ = 0.0;
+    double stability_ = 0.0;
     double pulseRate_ = 0.0;
+    double index4_ = 0.0;
+    double index1_ = 0.0;
     int updated_ = 0;
     int completedBeats_ = 0;
 };

@@ -1,5 +1,5 @@
 #include "core/wavesplit.h"
-#include "support/pulsestream.h"
+#include "tests/support/pulsestream.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +52,8 @@ double peak(const TEDATA& w) {
 }
 
 TEST(TWaveSplit, DisabledDoesNothing) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     defaultSetup(s);
     s.enabled = 0;
     for (double x : pulse72(5))
@@ -64,7 +65,8 @@ TEST(TWaveSplit, DisabledDoesNothing) {
 }
 
 TEST(TWaveSplit, EmptyBanksPassZerosAndCloseNoBeat) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     s.enabled = 1;
     panelCollector(s, 3);
     const auto xs = pulse72(10);
@@ -105,7 +107,8 @@ TEST(TWaveSplit, SetupCopiesBankZeroIntoEveryBank) {
         {"count, mode 0", false, 1.0, 0.5, 30.0, 0},
     };
     for (const Case& c : cases) {
-        TWaveSplit s;
+        TaskQueuePoster poster;
+        TWaveSplit s(poster);
         const int r = c.range ? s.SetupBanksRange(c.f0, c.df, c.countOrMax, kRate, c.mode)
                               : s.SetupBanks(c.f0, c.df, c.countOrMax, kRate, c.mode);
         EXPECT_EQ(r, 1) << c.name;
@@ -128,7 +131,8 @@ TEST(TWaveSplit, SetupCopiesBankZeroIntoEveryBank) {
         }
     }
     // The default set-up gives about 40 detectors per bank.
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     defaultSetup(s);
     EXPECT_GE(s.detectorCount(), 30);
     EXPECT_LE(s.detectorCount(), 50);
@@ -141,7 +145,8 @@ TEST(TWaveSplit, SetupCopiesBankZeroIntoEveryBank) {
 }
 
 TEST(TWaveSplit, AcAsDataReachesEveryDetectorOfEveryBank) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     defaultSetup(s);
     s.SetAcAsData(1);
     for (int k = 0; k < TWaveSplit::kBankCount; ++k) {
@@ -155,7 +160,8 @@ TEST(TWaveSplit, AcAsDataReachesEveryDetectorOfEveryBank) {
 }
 
 TEST(TWaveSplit, CopyFrameSettingsTakesThePanelsCollector) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     TWAVE_FRAME panel;
     panel.mode = 0;
     panel.sampleRate = 377.0;
@@ -176,7 +182,8 @@ TEST(TWaveSplit, CopyFrameSettingsTakesThePanelsCollector) {
 // leaves 8..13 fill the channel histories, leaves 7 and 14 the seventh entries, and the
 // collector watches leaf 9.
 TEST(TWaveSplit, TreeOrderAndLeafHistories) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     defaultSetup(s);
     const auto xs = pulse72(3);
     for (double x : xs) {
@@ -260,7 +267,8 @@ BeatLog runAndCheckBeats(TWaveSplit& s, const std::vector<double>& xs) {
 
 TEST(TWaveSplit, PulseAt72GivesItsRateAndTwelveWaves) {
     for (double phase : {0.0, 0.3, 0.7}) {
-        TWaveSplit s;
+        TaskQueuePoster poster;
+        TWaveSplit s(poster);
         fixedStepSetup(s);
         panelCollector(s, 4);
         const BeatLog log = runAndCheckBeats(s, pulse72(40, phase));
@@ -280,7 +288,8 @@ TEST(TWaveSplit, PulseAt72GivesItsRateAndTwelveWaves) {
 // The panel's default set-up leaks between the tree's branches far more, so single beats
 // stray; their rate still centres on the pulse.
 TEST(TWaveSplit, DefaultSetupCentresOnThePulse) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     defaultSetup(s);
     panelCollector(s, 4);
     const BeatLog log = runAndCheckBeats(s, pulse72(40));
@@ -293,7 +302,8 @@ TEST(TWaveSplit, DefaultSetupCentresOnThePulse) {
 // In mode 0 the collector accepts beats without cutting them from its history, so it
 // sets no beat start or length: empty windows and rate 0.
 TEST(TWaveSplit, CollectorModeZeroGivesNoWindowsAndRateZero) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     fixedStepSetup(s);
     TWAVE_FRAME panel;
     panel.mode = 0;
@@ -313,7 +323,8 @@ TEST(TWaveSplit, CollectorModeZeroGivesNoWindowsAndRateZero) {
 }
 
 TEST(TWaveSplit, PipelineRolesAndTheirResets) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     fixedStepSetup(s);
     panelCollector(s, 3);
     bool sawCompletion = false;
@@ -358,7 +369,8 @@ TEST(TWaveSplit, PipelineRolesAndTheirResets) {
 // A series length shortened below the beats already averaged restarts the averages at
 // the next accepted beat.
 TEST(TWaveSplit, ShorterSeriesThanAveragedRestarts) {
-    TWaveSplit s;
+    TaskQueuePoster poster;
+    TWaveSplit s(poster);
     fixedStepSetup(s);
     panelCollector(s, 6);
     const auto xs = pulse72(60);
@@ -373,6 +385,134 @@ TEST(TWaveSplit, ShorterSeriesThanAveragedRestarts) {
     EXPECT_EQ(s.averagedBeatCount(), 1);
     // Restarted by the splitter, not by a run the collector broke itself.
     EXPECT_EQ(s.collector().acceptedRun, 0);
+}
+
+} // namespace
+
+namespace {
+
+// Qi off: the channel waves are still averaged, the analyser is never touched.
+TEST(TWaveSplitQi, OffLeavesTheAnalyserAlone) {
+    InlinePoster poster;
+    TWaveSplit s(poster);
+    fixedStepSetup(s);
+    panelCollector(s, 4);
+    int beats = 0;
+    for (double x : pulse72(20))
+        beats += s.Update(x);
+    EXPECT_GT(beats, 5);
+    EXPECT_EQ(s.trigramWave(0).count(), 128);
+    for (int k = 0; k < TMatrixCi::kChannelCount; ++k) {
+        const TVectorCi& c = s.matrix().channel(k);
+        EXPECT_EQ(c.pointCount(), 0) << k;
+        EXPECT_EQ(c.progress(), 0) << k;
+        EXPECT_EQ(c.state(), TVectorCi::kStateIdle) << k;
+    }
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j)
+            EXPECT_EQ(s.qiValue(i, j), 0.0);
+    EXPECT_EQ(s.index1(), 0.0);
+    EXPECT_EQ(s.stability(), 0.0);
+}
+
+struct QiSnapshot {
+    std::vector<double> values;
+    double index1 = 0, stability = 0, index3 = 0, index4 = 0;
+    int beats = 0;
+};
+
+QiSnapshot snapshot(const TWaveSplit& s, int beats) {
+    QiSnapshot q;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j)
+            q.values.push_back(s.qiValue(i, j));
+    q.index1 = s.index1();
+    q.stability = s.stability();
+    q.index3 = s.index3();
+    q.index4 = s.index4();
+    q.beats = beats;
+    return q;
+}
+
+bool anyWorkerRunning(const TWaveSplit& s) {
+    for (int k = 0; k < TMatrixCi::kChannelCount; ++k)
+        if (s.matrix().channel(k).workerRunning()) return true;
+    return false;
+}
+
+// With the workers run inline, or on threads whose ends are drained before the next beat,
+// every beat reads the results of the beat before: the same values either way.
+TEST(TWaveSplitQi, DrainedOrInlineGiveTheSameValues) {
+    const auto xs = pulse72(30);
+    auto run = [&xs](bool threaded) {
+        InlinePoster inlinePoster;
+        TaskQueuePoster queue;
+        MainThreadPoster& poster = threaded ? static_cast<MainThreadPoster&>(queue)
+                                            : static_cast<MainThreadPoster&>(inlinePoster);
+        TWaveSplit s(poster);
+        fixedStepSetup(s);
+        panelCollector(s, 4);
+        s.qiOn = 1;
+        int beats = 0;
+        for (double x : xs) {
+            if (!s.Update(x)) continue;
+            ++beats;
+            while (threaded && anyWorkerRunning(s))
+                queue.runOne(5000);
+            // Every channel got this beat's window.
+            for (int k = 0; k < TMatrixCi::kChannelCount; ++k)
+                EXPECT_EQ(s.matrix().channel(k).pointCount(), TVectorCi::kResampleCount);
+        }
+        return snapshot(s, beats);
+    };
+    const QiSnapshot inlineRun = run(false);
+    const QiSnapshot threadedRun = run(true);
+    ASSERT_GT(inlineRun.beats, 5);
+    EXPECT_EQ(threadedRun.beats, inlineRun.beats);
+    EXPECT_EQ(threadedRun.values, inlineRun.values);
+    EXPECT_EQ(threadedRun.index1, inlineRun.index1);
+    EXPECT_EQ(threadedRun.stability, inlineRun.stability);
+    EXPECT_EQ(threadedRun.index3, inlineRun.index3);
+    EXPECT_EQ(threadedRun.index4, inlineRun.index4);
+    // Real results, not the empty analyser's.
+    EXPECT_GT(*std::max_element(inlineRun.values.begin(), inlineRun.values.end(),
+                                [](double a, double b) { return std::fabs(a) < std::fabs(b); }),
+              0.0);
+    EXPECT_NE(inlineRun.values[6 * 7 + 6], 0.0);
+    EXPECT_LT(inlineRun.stability, 100.0);
+}
+
+// Workers whose ends have not come back keep their channels: later beats neither read
+// nor restart them, and the splitter can go while their ends are still queued.
+TEST(TWaveSplitQi, BusyChannelsKeepTheirWindows) {
+    TaskQueuePoster queue;
+    std::vector<double> firstPoints;
+    {
+        TWaveSplit s(queue);
+        fixedStepSetup(s);
+        panelCollector(s, 4);
+        s.qiOn = 1;
+        int beats = 0;
+        for (double x : pulse72(30)) {
+            if (!s.Update(x)) continue;
+            if (++beats == 1) {
+                const TVectorCi& c = s.matrix().channel(3);
+                firstPoints.assign(c.points(), c.points() + c.pointCount());
+            }
+        }
+        ASSERT_GT(beats, 3);
+        EXPECT_TRUE(anyWorkerRunning(s));
+        const TVectorCi& c = s.matrix().channel(3);
+        EXPECT_EQ(std::vector<double>(c.points(), c.points() + c.pointCount()), firstPoints);
+        // Only the first beat read the analyser, which then held no results yet.
+        for (int i = 0; i < 7; ++i)
+            for (int j = 0; j < 7; ++j)
+                EXPECT_EQ(s.qiValue(i, j), 0.0);
+        EXPECT_EQ(s.index1(), 100.0);
+        EXPECT_EQ(s.stability(), 100.0);
+    }
+    queue.drain();
+    EXPECT_EQ(firstPoints.size(), static_cast<std::size_t>(TVectorCi::kResampleCount));
 }
 
 } // namespace
