@@ -2,7 +2,7 @@
 PULSE_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-svg-dev \
 qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libqcustomplot-dev libqcustomplot2.1-qt6 \
 libxlsxwriter-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev \
-libgl-dev locales poppler-utils xvfb xauth"
+libgl-dev locales poppler-utils xvfb xauth zlib1g-dev"
 
 pulse_install_packages() {
     local missing=""
