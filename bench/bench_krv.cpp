@@ -2,6 +2,7 @@
 // measured separately. Target: the KRV part within 1 ms.
 
 #include "core/krv_engine.h"
+#include "core/mainthreadposter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -83,6 +84,22 @@ void BM_KrvBuildCurvesAndPack(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_KrvBuildCurvesAndPack)->Unit(benchmark::kMicrosecond);
+
+// A whole run: the twelve Qi workers on their threads, their reports pumped back, then the
+// KRV part.
+void BM_KrvEngineRunWithQi(benchmark::State& state) {
+    QTemporaryDir dir;
+    TaskQueuePoster poster;
+    TKRV4_1 engine(poster, &model());
+    engine.SetSignFolder(dir.path());
+    const TPulsWavePacket p = recording();
+    int counter = 0;
+    for (auto _ : state) {
+        engine.Assign(p, ++counter);
+        if (engine.WaitDone(60) != 1) state.SkipWithError("the run did not finish");
+    }
+}
+BENCHMARK(BM_KrvEngineRunWithQi)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "krv_engine.h"
 
 #include "core/channelorder.h"
+#include "core/krv_matrixsource.h"
 
 #include <algorithm>
 #include <chrono>
@@ -57,6 +58,9 @@ TKRV4_1::TKRV4_1(std::unique_ptr<KrvQiSource> qi, const TTabChange* tables)
     model_ = tables_->Snapshot();
     qi_->SetProgressHandler([this](int code) { OnCiEvent(code); });
 }
+
+TKRV4_1::TKRV4_1(MainThreadPoster& poster, const TTabChange* tables, WorkerPool* pool)
+    : TKRV4_1(std::make_unique<MatrixCiQiSource>(poster, pool), tables) {}
 
 TKRV4_1::~TKRV4_1() {
     *alive_ = false;

@@ -24,6 +24,9 @@
 #include <memory>
 #include <optional>
 
+class MainThreadPoster;
+class WorkerPool;
+
 class TKRV4_1 {
 public:
     static constexpr int kChannels = 12;
@@ -33,6 +36,9 @@ public:
     // tables: where the model is copied from at each request (the global TabChange() when
     // null); it must outlive the engine.
     explicit TKRV4_1(std::unique_ptr<KrvQiSource> qi, const TTabChange* tables = nullptr);
+    // The program's engine: a TMatrixCi whose workers report through the poster.
+    explicit TKRV4_1(MainThreadPoster& poster, const TTabChange* tables = nullptr,
+                     WorkerPool* pool = nullptr);
     ~TKRV4_1();
     TKRV4_1(const TKRV4_1&) = delete;
     TKRV4_1& operator=(const TKRV4_1&) = delete;

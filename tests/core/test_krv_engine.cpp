@@ -1,5 +1,6 @@
 #include "core/channelorder.h"
 #include "core/krv_engine.h"
+#include "core/mainthreadposter.h"
 #include "support/tempdir.h"
 
 #include <cmath>
@@ -365,6 +366,81 @@ TEST_F(EngineFixture, SameRecordingTwiceGivesTheSameRecord) {
     engine->Assign(makePacket(1.0), 2);
     endAll(*qi);
     EXPECT_EQ(*engine->result.value, first);
+}
+
+// The engine on the program's analyser, its workers on real threads.
+struct RealQiFixture : ::testing::Test {
+    TestDir tmp;
+    TTabChange tables{tmp.path()};
+    TaskQueuePoster poster;
+    std::vector<int> reports;
+
+    void SetUp() override { cellModel(tables, 3); }
+    std::unique_ptr<TKRV4_1> makeEngine(MainThreadPoster& through) {
+        auto e = std::make_unique<TKRV4_1>(through, &tables);
+        e->SetSignFolder(tmp.path());
+        e->OnResult = [this](int t) { reports.push_back(t); };
+        return e;
+    }
+    QByteArray runAlone(const TPulsWavePacket& p) {
+        auto e = makeEngine(poster);
+        e->Assign(p, 99);
+        EXPECT_EQ(e->WaitDone(60), 1);
+        return *e->result.value;
+    }
+};
+
+TEST_F(RealQiFixture, ComputesFromTheAnalysersValues) {
+    auto engine = makeEngine(poster);
+    engine->Assign(makePacket(1.0), 5);
+    ASSERT_EQ(engine->WaitDone(60), 1);
+    EXPECT_EQ(reports, std::vector<int>{5});
+    KrvQiInput in;
+    double magnitude = 0;
+    for (int side = 0; side < 2; ++side)
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 5; ++c) {
+                in.q[side][r][c] = engine->Qi().GetValue(r, c, side + 1);
+                magnitude += std::abs(in.q[side][r][c]);
+            }
+    EXPECT_GT(magnitude, 0.0);
+    KrvComputation expected;
+    computeKrv(in, engine->Model(), T_SignFile(tmp.path()), expected);
+    EXPECT_TRUE(sameTables(engine->live, expected.record));
+    EXPECT_DOUBLE_EQ(engine->live.w[1], (710 + 770) / 2.0); // periods of channels 1 and 7
+}
+
+TEST_F(RealQiFixture, ReassignBeforeTheWorkersEndGivesTheSecondRecording) {
+    const TPulsWavePacket first = makePacket(1.0), second = makePacket(-1.0, 100);
+    const QByteArray alone = runAlone(second);
+    reports.clear();
+    auto engine = makeEngine(poster);
+    engine->Assign(first, 1);
+    engine->Assign(second, 2); // every worker still runs: all twelve are refused
+    ASSERT_EQ(engine->WaitDone(60), 1);
+    poster.drain();
+    EXPECT_EQ(reports, std::vector<int>{2});
+    EXPECT_EQ(*engine->result.value, alone);
+}
+
+TEST_F(RealQiFixture, InlineAnalyserFinishesInsideAssign) {
+    const TPulsWavePacket p = makePacket(2.0);
+    const QByteArray queued = runAlone(p);
+    reports.clear();
+    InlinePoster inlinePoster;
+    auto engine = makeEngine(inlinePoster);
+    engine->Assign(p, 3);
+    EXPECT_EQ(engine->done, 1);
+    EXPECT_EQ(reports, std::vector<int>{3});
+    EXPECT_EQ(*engine->result.value, queued);
+}
+
+TEST_F(RealQiFixture, EngineFreedWhileWorkersRun) {
+    auto engine = makeEngine(poster);
+    engine->Assign(makePacket(1.0), 1);
+    engine.reset();
+    poster.drain();
+    EXPECT_TRUE(reports.empty());
 }
 
 } // namespace
