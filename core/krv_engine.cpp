@@ -39,9 +39,10 @@ void SampleCurve(const TEDATA& wave, double out[TKRV4_1::kCurvePoints]) {
             out[j] = copy.SeriesAt(double(j) * copy.count() / n, 1, n / 2 - 1);
         return;
     }
-    // cos(k·2πj/128) = cosine[k·j mod 128]: the whole evaluation is table look-ups.
+    // cos(k·2πj/128) = cosine[k·j mod 128]: the whole evaluation is table look-ups. The
+    // angle of point 128 - j is minus that of point j, so each pass gives two points.
     const AngleTable& t = angles();
-    for (int j = 0; j < n; ++j) {
+    for (int j = 0; j <= n / 2; ++j) {
         double cosSum = 0.0, sinSum = 0.0;
         int m = j;
         for (int k = 1; k < n / 2; ++k, m = (m + j) & (n - 1)) {
@@ -49,6 +50,7 @@ void SampleCurve(const TEDATA& wave, double out[TKRV4_1::kCurvePoints]) {
             sinSum += t.sine[m] * s[k];
         }
         out[j] = cosSum + sinSum;
+        if (j > 0 && j < n / 2) out[n - j] = cosSum - sinSum;
     }
 }
 
