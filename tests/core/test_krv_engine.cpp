@@ -1,7 +1,7 @@
 #include "core/channelorder.h"
 #include "core/krv_engine.h"
 #include "core/mainthreadposter.h"
-#include "support/tempdir.h"
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <cstring>
@@ -81,7 +81,7 @@ KrvModel cellModel(TTabChange& t, int a) {
 }
 
 struct EngineFixture : ::testing::Test {
-    TestDir tmp;
+    QTemporaryDir tmp;
     TTabChange tables{tmp.path()};
     std::shared_ptr<ScriptState> qi = std::make_shared<ScriptState>();
     std::unique_ptr<TKRV4_1> engine;
@@ -370,7 +370,7 @@ TEST_F(EngineFixture, SameRecordingTwiceGivesTheSameRecord) {
 
 // The engine on the program's analyser, its workers on real threads.
 struct RealQiFixture : ::testing::Test {
-    TestDir tmp;
+    QTemporaryDir tmp;
     TTabChange tables{tmp.path()};
     TaskQueuePoster poster;
     std::vector<int> reports;
