@@ -11,5 +11,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The thread tests under ThreadSanitizer first, in a build of their own; then everything.
+tests/tsan.sh
 cd "$BUILD"
 ctest --output-on-failure -j "$(pulse_jobs)" --timeout 600

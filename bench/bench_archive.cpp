@@ -12,7 +12,12 @@
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+// Sanitizer builds only smoke-test the benchmark: a tenth of the archive keeps that short.
+constexpr int kPatients = 200;
+#else
 constexpr int kPatients = 2000;
+#endif
 constexpr int kRegsPerPatient = 10;
 
 // Heap in use, so that memory freed earlier in the run does not hide what an open takes.

@@ -56,7 +56,7 @@ bool Field::setDouble(double v) {
         return ds_->fail(QStringLiteral("Field '%1' does not take a number").arg(name()));
     }
     r.setNull(index_, false);
-    ds_->notifyRow(ds_->cur_);
+    ds_->notifyEdited();
     return true;
 }
 
@@ -81,7 +81,7 @@ bool Field::setString(const QString& v) {
         return setDouble(*d);
     }
     r.setNull(index_, false);
-    ds_->notifyRow(ds_->cur_);
+    ds_->notifyEdited();
     return true;
 }
 
@@ -91,7 +91,7 @@ bool Field::setBytes(const QByteArray& v) {
     if (s.type != FieldType::Bytes) return setString(QString::fromUtf8(v));
     ds_->buf_.bytes[s.slot] = v;
     ds_->buf_.setNull(index_, false);
-    ds_->notifyRow(ds_->cur_);
+    ds_->notifyEdited();
     return true;
 }
 
@@ -126,7 +126,7 @@ bool Field::clear() {
     else
         r.bytes[s.slot].clear();
     r.setNull(index_, true);
-    ds_->notifyRow(ds_->cur_);
+    ds_->notifyEdited();
     return true;
 }
 

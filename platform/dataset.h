@@ -204,6 +204,9 @@ private:
     void scrolled();
     void notifyReset();
     void notifyRow(int viewRow);
+    void notifyEdited() {
+        if (state_ == State::Edit) notifyRow(cur_);
+    }
     void notifyCursor();
     void normalize(Row& r) const;
     void fillLinkFields(Row& r) const;

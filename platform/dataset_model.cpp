@@ -37,7 +37,9 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || !index.isValid() || index.row() >= rowCount()) return {};
     const int field = fieldOfColumn(index.column());
     if (field < 0) return {};
-    const RowRef row = ds_->viewRow(index.row());
+    // The row being edited shows its pending values, as data-aware grids do.
+    const bool editing = ds_->state() == Dataset::State::Edit && index.row() == ds_->recNo() - 1;
+    const RowRef row = editing ? ds_->currentRow() : ds_->viewRow(index.row());
     switch (role) {
     case Qt::DisplayRole:
         return ds_->displayText(row, field);

@@ -41,6 +41,16 @@ TEST_F(Model, ShowsTheViewWithDisplayTextsAndFollowsChanges) {
     EXPECT_GE(resets, 1);
     EXPECT_EQ(m.rowCount(), 4);
     EXPECT_EQ(m.data(m.index(0, 0)).toString(), "") << "the new row sorts first, NAME null";
+    // The row being edited shows its pending value.
+    ds.locate("ID", {1});
+    int changed = 0;
+    QObject::connect(&m, &QAbstractItemModel::dataChanged, [&] { ++changed; });
+    ds.edit();
+    ds.field(u"NAME").setString("pending");
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(m.data(m.index(ds.recNo() - 1, 0)).toString(), "pending");
+    ds.cancel();
+    EXPECT_EQ(m.data(m.index(ds.recNo() - 1, 0)).toString(), "n1");
     ds.setFilter([](const RowRef& r) { return r.asInt(0) >= 2; });
     ds.setFiltered(true);
     EXPECT_EQ(m.rowCount(), 2);

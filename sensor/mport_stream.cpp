@@ -1,0 +1,120 @@
+// Streaming: switching the sensor to its data stream, decoding the two-byte frames into
+// millivolt samples, the read timer that hands each batch on, and the presence check.
+
+#include "sensor/mport.h"
+
+#include "core/daytime.h"
+
+int TMPort::Run() {
+    const std::string name = PortName;
+    if (StreamState() == -1) {
+        Close();
+        if (!Open(name)) return 0;
+    }
+    Log("%s Run start", name.c_str());
+    LastError = 0;
+    ValidCount = 0;
+    // A log handler may have closed the port.
+    if (!IsOpen) {
+        Log("%s Run not execute", name.c_str());
+        return 0;
+    }
+    switchTimer(ReadTimer.get(), true);
+    Speed.Reset();
+    PurgeInput();
+    PurgeOutput();
+    if (Foreground) portInUse_->set(name);
+    SetLines(1);
+    Mode = 1;
+    DecodeOn = 1;
+    for (int i = 0; i < 3; ++i)
+        SendCommand("Run");
+    Log("%s Run finished", name.c_str());
+    return 1;
+}
+
+int TMPort::Decode() {
+    Samples = nullptr;
+    SampleCount = 0;
+
+    const std::string text = Bytes.AsText();
+    if (text.find("ADC") != std::string::npos) {
+        if (Mode != 79 && text.find("Start") != std::string::npos) {
+            Log("Start data");
+            Mode = 79;
+            DataStart = daytime::now();
+        } else if (Mode == 79 && text.find("Stop") != std::string::npos) {
+            Log("Data stop: DTR false");
+            Close();
+        }
+        // The batch that carried the text yields no samples.
+        PurgeInput();
+    }
+    if (!DecodeOn) {
+        ReadCount = 0;
+        return 0;
+    }
+
+    // A frame never spans two reads.
+    HighPending = 0;
+    sampleBuffer_.assign(ReadCount + 1, 0.0);
+    Samples = sampleBuffer_.data();
+    double* out = sampleBuffer_.data();
+    const double scale = MvRange / AdcRange;
+    const bool streaming = Mode == 79;
+    int high = 0;
+    for (unsigned i = 0; i < ReadCount; ++i) {
+        if (probeAborted()) return 0;
+        const std::uint8_t b = ReadBuffer[i];
+        if (!HighPending && (b & vezframe::FirstByteBit)) {
+            high = ((Descramble ? b ^ HighMask : b) & 63) << 6;
+            HighPending = 1;
+        } else if (!HighPending || !(b & vezframe::SecondByteBit)) {
+            // An invalid byte; a first byte already waiting keeps waiting.
+            ValidCount = 0;
+        } else {
+            int v = (high + ((Descramble ? b ^ LowMask : b) & 63)) & 4095;
+            if (Invert) v = (4096 - v) & 4095;
+            if (streaming)
+                out[SampleCount++] = (v - 2048) * scale;
+            else
+                ++ValidCount;
+            HighPending = 0;
+        }
+    }
+    const int result = SampleCount;
+
+    if (Mode == 79) {
+        Speed.Update(SampleCount);
+    } else if (Mode == 1 && ValidCount > 5) {
+        ValidCount = 0;
+        Mode = 79;
+        Log("Auto Start data");
+        DataStart = daytime::now();
+    }
+    // Text tests then see only the newest batch.
+    if (StreamState() == 1) Bytes.Clear();
+    ReadCount = 0;
+    return result;
+}
+
+void TMPort::OnReadTimer() {
+    try {
+        Comstat = line_->queuedInput();
+        const int n = Read();
+        if (n > 0 && Dtr == 1 && SampleCount > 0 && OnData) OnData();
+    } catch (...) {
+        // Whatever went wrong in a handler, the port is closed and the timer goes on
+        // living: an exception must not leave the event loop.
+        scanAbort_->store(1);
+        Close();
+        scanAbort_->store(0);
+    }
+}
+
+void TMPort::OnPresenceTimer() {
+    if (IsOpen && !PortPresent()) {
+        Close();
+        if (OnLost) OnLost();
+    }
+}

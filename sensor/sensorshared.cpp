@@ -1,0 +1,4 @@
+#include "sensor/sensorshared.h"
+
+SharedPortName PortInUse;
+std::atomic<int> ScanAbort{0};
