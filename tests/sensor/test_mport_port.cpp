@@ -291,17 +291,21 @@ TEST(MPortWait, ZeroReturnsAtOnceMainThreadPumpsOtherThreadAborts) {
     // Off the main thread the wait sleeps and ends early on ScanAbort.
     ScanAbort = 0;
     std::atomic<double> took{-1};
+    std::atomic<bool> abortRaised{false};
+    std::atomic<bool> endedAfterAbort{false};
     std::thread waiter([&] {
         QElapsedTimer c;
         c.start();
         WaitMs(5000);
         took = double(c.elapsed());
+        endedAfterAbort = abortRaised.load();
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    abortRaised = true;
     ScanAbort = 1;
     waiter.join();
     ScanAbort = 0;
-    EXPECT_GE(took.load(), 25.0);
+    EXPECT_TRUE(endedAfterAbort.load()) << "the wait lasted until the abort";
     EXPECT_LT(took.load(), 1000.0);
 }
 
