@@ -12,18 +12,12 @@ int AgeMonths = 0;
 int AgeDays = 0;
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
 // Day numbers of 1 January 0100 and 31 December 9999: the calendar the archive can hold.
 constexpr double kFirstDay = -657434.0;
 constexpr double kLastDay = 2958465.0;
 
 bool inCalendar(double day) {
     return std::isfinite(day) && day >= kFirstDay && day < kLastDay + 1;
-}
-
-// The calendar date of a day number; the time of day does not move it.
-QDate dateOf(double day) {
-    return kEpoch.addDays(static_cast<qint64>(std::trunc(day)));
 }
 } // namespace
 
@@ -34,8 +28,8 @@ PatientAge AgeBetween(double born, double reference) {
         return age;
     }
     if (reference < born) std::swap(born, reference);
-    const QDate b = dateOf(born);
-    const QDate r = dateOf(reference);
+    const QDate b = daytime::toDate(born);
+    const QDate r = daytime::toDate(reference);
 
     int years = r.year() - b.year();
     int months = 0;

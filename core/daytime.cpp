@@ -34,6 +34,11 @@ QDateTime toDateTime(double dayNumber) {
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
 
+QDate toDate(double dayNumber) {
+    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 3.0e6) return {};
+    return QDate::fromJulianDay(kEpochJulian + static_cast<qint64>(std::trunc(dayNumber)));
+}
+
 double now() { return fromDateTime(QDateTime::currentDateTime()); }
 
 QString format(const QString& pattern, double dayNumber, const QLocale& locale) {

@@ -15,6 +15,8 @@ double fromDate(const QDate& d);
 // A non-finite value or one outside the years 1..9999 gives an invalid QDateTime.
 QDateTime toDateTime(double dayNumber);
 double now();
+// The calendar date of a day number: its integer part; the time of day never moves it.
+QDate toDate(double dayNumber);
 
 // Formats a day number with the program's date patterns:
 // d dd (day), ddd dddd (day names), m mm (month, or minutes right after h/hh),

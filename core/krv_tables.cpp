@@ -1,6 +1,7 @@
 #include "krv_tables.h"
 
 #include "appfolders.h"
+#include "charx.h"
 #include "numtext.h"
 #include "textfile.h"
 
@@ -14,42 +15,29 @@ const char* const kDivisorNames[6] = {"FF", "EE", "MM", "WW", "TT", "OO"};
 const double kBuiltInBase[6] = {26, -20, 23, -1, -26, -2};
 const double kBuiltInDivisor[6] = {55, 40, 40, 30, 20, 50};
 
-// Tokens are runs of characters between runs of delimiters, as everywhere in the
-// program's text parsers.
-QStringList tokens(const QString& text, const QString& delimiters) {
+// The tables follow the program's text-parser rules: tokens are runs of characters
+// between runs of delimiters, trimming takes every character up to code 32, and a
+// decimal number takes ',' or '.'.
+QStringList tokens(const QString& text, const char* delimiters) {
+    CHARx line(text);
     QStringList out;
-    QString cur;
-    for (QChar c : text) {
-        if (delimiters.contains(c)) {
-            if (!cur.isEmpty()) out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
+    for (int n = 1;; ++n) {
+        const auto token = line.Token(n, delimiters);
+        if (!token) return out;
+        out << QString::fromStdString(*token);
     }
-    if (!cur.isEmpty()) out << cur;
-    return out;
 }
 
 QString trimmedUpper(const QString& line) {
-    // Trimming takes every character up to code 32, as the text parsers do.
-    int b = 0, e = static_cast<int>(line.size());
-    while (b < e && line[b].unicode() <= 32)
-        ++b;
-    while (e > b && line[e - 1].unicode() <= 32)
-        --e;
-    return line.mid(b, e - b).toUpper();
+    CHARx text(line);
+    text.Trim();
+    text.UpperSelf();
+    return text.ToWide();
 }
 
-bool isBlankLine(const QString& line) {
-    for (QChar c : line)
-        if (c.unicode() > 32) return false;
-    return true;
-}
+bool isBlankLine(const QString& line) { return trimmedUpper(line).isEmpty(); }
 
-double toDouble(const QString& token) {
-    return numtext::parseDoublePrefix(token.toStdString());
-}
+double toDouble(const QString& token) { return CHARx(token).ToDouble(); }
 
 QString fixed62(double v) {
     return QString::fromStdString(numtext::formatFixedWidth(v, 6, 2));
@@ -127,11 +115,11 @@ void TTabChange::ParseConst() {
         if (isBlankLine(raw)) continue;
         const QString line = trimmedUpper(raw);
         if (line.contains(QStringLiteral("//"))) continue;
-        const QStringList parts = tokens(line, QStringLiteral(" \t"));
+        const QStringList parts = tokens(line, " \t");
         if (parts.isEmpty()) continue;
         const QString key = parts[0];
         const double value = parts.size() > 1 ? toDouble(parts[1]) : 0.0;
-        const QStringList keyParts = tokens(key, QStringLiteral("_"));
+        const QStringList keyParts = tokens(key, "_");
         if (keyParts.size() > 1) {
             const QString suffix = keyParts[1];
             int kind = -1;
@@ -200,7 +188,7 @@ int TTabChange::ParseChange() {
             continue;
         }
         if (currentGroup < 0 || row < 0 || row > 5) continue;
-        const QStringList parts = tokens(line, QStringLiteral(" "));
+        const QStringList parts = tokens(line, " ");
         if (parts.size() != 12) continue;
         for (int j = 0; j < 12; ++j)
             cells[currentGroup][row][j] = ParseTrigramCell(parts[j].trimmed());
@@ -292,12 +280,12 @@ void T_SignFile::Parse() {
     int row = -1;
     for (const QString& line : std::as_const(lines)) {
         if (!line.contains(u'=')) continue;
-        const QStringList keyParts = tokens(line, QStringLiteral("= "));
+        const QStringList keyParts = tokens(line, "= ");
         if (keyParts.isEmpty() || !kRowKeys.contains(keyParts[0])) continue;
         if (++row > 6) break;
-        const QStringList halves = tokens(line, QStringLiteral("="));
+        const QStringList halves = tokens(line, "=");
         if (halves.size() < 2) continue;
-        const QStringList values = tokens(halves[1], QStringLiteral("\t "));
+        const QStringList values = tokens(halves[1], "\t ");
         for (int k = 0; k < 12 && k < values.size(); ++k)
             sign[row][k] = toDouble(values[k]);
     }

@@ -32,10 +32,7 @@ QString align(Qt::Alignment a) {
 bool exportReportHtml(Report& report, const QString& path, QString* error,
                       const ReportProgress& progress) {
     LaidOutReport laid;
-    if (!reportexport::layout(report, laid, progress)) {
-        reportexport::fail(error, QCoreApplication::translate("Report", "Экспорт отменён."));
-        return false;
-    }
+    if (!reportexport::layout(report, laid, progress, error)) return false;
     QString html;
     html +=
         QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>\n")
@@ -51,10 +48,7 @@ bool exportReportHtml(Report& report, const QString& path, QString* error,
                            "table.o th{background:#e1e1e1}</style></head><body>\n");
     const int n = static_cast<int>(laid.pages.size());
     for (int i = 0; i < n; ++i) {
-        if (!reportexport::pageDone(progress, i, n)) {
-            reportexport::fail(error, QCoreApplication::translate("Report", "Экспорт отменён."));
-            return false;
-        }
+        if (!reportexport::pageDone(progress, i, n, error)) return false;
         const LaidOutPage& page = laid.pages[static_cast<std::size_t>(i)];
         html += QStringLiteral("<div class=\"page\" style=\"width:%1;height:%2\">\n")
                     .arg(mm(page.sizeMm.width()), mm(page.sizeMm.height()));

@@ -23,10 +23,7 @@ QString tr(const char* text) {
 bool exportReportPdf(Report& report, const QString& path, QString* error,
                      const ReportProgress& progress) {
     LaidOutReport laid;
-    if (!reportexport::layout(report, laid, progress)) {
-        reportexport::fail(error, tr("Экспорт отменён."));
-        return false;
-    }
+    if (!reportexport::layout(report, laid, progress, error)) return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reportexport::fail(error,
@@ -49,10 +46,9 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
         }
         const int n = static_cast<int>(laid.pages.size());
         for (int i = 0; i < n; ++i) {
-            if (!reportexport::pageDone(progress, i, n)) {
+            if (!reportexport::pageDone(progress, i, n, error)) {
                 painter.end();
                 file.cancelWriting();
-                reportexport::fail(error, tr("Экспорт отменён."));
                 return false;
             }
             const LaidOutPage& page = laid.pages[static_cast<std::size_t>(i)];

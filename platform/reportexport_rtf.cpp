@@ -42,20 +42,14 @@ QByteArray rtfText(const QString& text) {
 bool exportReportRtf(Report& report, const QString& path, QString* error,
                      const ReportProgress& progress) {
     LaidOutReport laid;
-    if (!reportexport::layout(report, laid, progress)) {
-        reportexport::fail(error, QCoreApplication::translate("Report", "Экспорт отменён."));
-        return false;
-    }
+    if (!reportexport::layout(report, laid, progress, error)) return false;
     QByteArray rtf = "{\\rtf1\\ansi\\deff0\\uc1{\\fonttbl{\\f0\\fswiss DejaVu Sans;}}\n";
     const QSizeF first = laid.pages.empty() ? QSizeF(210, 297) : laid.pages.front().sizeMm;
     rtf += "\\paperw" + QByteArray::number(twips(first.width())) + "\\paperh" +
            QByteArray::number(twips(first.height())) + "\\margl850\\margr850\\margt850\\margb850\n";
     const int n = static_cast<int>(laid.pages.size());
     for (int i = 0; i < n; ++i) {
-        if (!reportexport::pageDone(progress, i, n)) {
-            reportexport::fail(error, QCoreApplication::translate("Report", "Экспорт отменён."));
-            return false;
-        }
+        if (!reportexport::pageDone(progress, i, n, error)) return false;
         if (i > 0) rtf += "\\page\n";
         for (const LaidOutItem* item :
              reportexport::readingOrder(laid.pages[static_cast<std::size_t>(i)])) {

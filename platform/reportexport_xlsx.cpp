@@ -40,10 +40,7 @@ struct Workbook {
 bool exportReportXlsx(Report& report, const QString& path, QString* error,
                       const ReportProgress& progress) {
     LaidOutReport laid;
-    if (!reportexport::layout(report, laid, progress)) {
-        reportexport::fail(error, tr("Экспорт отменён."));
-        return false;
-    }
+    if (!reportexport::layout(report, laid, progress, error)) return false;
     const QString temp = path + QStringLiteral(".part");
     QFile::remove(temp);
     std::list<QByteArray> images; // the library reads the pictures when the book is closed
@@ -68,8 +65,7 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
 
         const int n = static_cast<int>(laid.pages.size());
         for (int i = 0; i < n; ++i) {
-            if (!reportexport::pageDone(progress, i, n)) {
-                reportexport::fail(error, tr("Экспорт отменён."));
+            if (!reportexport::pageDone(progress, i, n, error)) {
                 wb.close();
                 QFile::remove(temp);
                 return false;

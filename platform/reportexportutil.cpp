@@ -3,6 +3,7 @@
 #include "platform/chartpaint.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -11,18 +12,26 @@
 
 namespace reportexport {
 
-bool layout(Report& report, LaidOutReport& laid, const ReportProgress& progress) {
+namespace {
+bool cancelled(QString* error) {
+    fail(error, QCoreApplication::translate("Report", "Экспорт отменён."));
+    return false;
+}
+} // namespace
+
+bool layout(Report& report, LaidOutReport& laid, const ReportProgress& progress,
+            QString* error) {
     ReportLayoutOptions options;
     if (progress)
         options.progress = [&](int done, int total) {
             return progress(total > 0 ? done * 10 / total : 0, 100);
         };
-    return layoutReport(report, laid, options);
+    return layoutReport(report, laid, options) || cancelled(error);
 }
 
-bool pageDone(const ReportProgress& progress, int i, int n) {
+bool pageDone(const ReportProgress& progress, int i, int n, QString* error) {
     if (!progress) return true;
-    return progress(10 + (n > 0 ? i * 90 / n : 90), 100);
+    return progress(10 + (n > 0 ? i * 90 / n : 90), 100) || cancelled(error);
 }
 
 QByteArray chartPng(ChartModel& chart, const QSizeF& sizeMm, QSize* pixels) {

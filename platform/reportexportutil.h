@@ -8,10 +8,12 @@
 
 namespace reportexport {
 
-// Lays the report out, reporting the first tenth of the progress.
-bool layout(Report& report, LaidOutReport& laid, const ReportProgress& progress);
-// Page i of n done; false when cancelled.
-bool pageDone(const ReportProgress& progress, int i, int n);
+// Lays the report out, reporting the first tenth of the progress; false (with the
+// cancel message in *error) when the user cancelled.
+bool layout(Report& report, LaidOutReport& laid, const ReportProgress& progress,
+            QString* error);
+// Page i of n done; false (with the cancel message in *error) when cancelled.
+bool pageDone(const ReportProgress& progress, int i, int n, QString* error = nullptr);
 // A chart object as PNG, at twice screen resolution for sharp printing.
 QByteArray chartPng(ChartModel& chart, const QSizeF& sizeMm, QSize* pixels = nullptr);
 // The page's items in reading order: top to bottom, then left to right.

@@ -1,10 +1,9 @@
 #include "sensor/comportwait.h"
 
-#include <QMetaObject>
-#include <QThread>
 
-TReadThMPort::TReadThMPort(TComPortWait* owner, Post post, std::function<void()> onTerminate)
-    : Owner(owner), post_(std::move(post)), onTerminate_(std::move(onTerminate)) {}
+TReadThMPort::TReadThMPort(TComPortWait* owner, MainThreadPoster& poster,
+                           std::function<void()> onTerminate)
+    : Owner(owner), poster_(poster), onTerminate_(std::move(onTerminate)) {}
 
 TReadThMPort::~TReadThMPort() {
     Join();
@@ -14,7 +13,7 @@ void TReadThMPort::Start() {
     thread_ = std::thread([this] {
         Execute();
         finished_ = true;
-        if (post_ && onTerminate_) post_(onTerminate_);
+        if (onTerminate_) poster_.post(onTerminate_);
     });
 }
 
@@ -27,13 +26,8 @@ void TReadThMPort::Execute() {
 }
 
 TComPortWait::TComPortWait(std::unique_ptr<serial::SerialLine> probeLine,
-                           std::shared_ptr<serial::PortLister> lister, Post post)
-    : Probe(std::move(probeLine), std::move(lister)), post_(std::move(post)) {
-    if (!post_) {
-        post_ = [this](std::function<void()> task) {
-            QMetaObject::invokeMethod(&context_, std::move(task), Qt::QueuedConnection);
-        };
-    }
+                           std::shared_ptr<serial::PortLister> lister, MainThreadPoster& poster)
+    : Probe(std::move(probeLine), std::move(lister)), poster_(poster) {
     Probe.Foreground = 0;
     scanAbort_->store(0);
     Timer = std::make_unique<QTimer>();
@@ -82,7 +76,7 @@ void TComPortWait::OnScanTimer() {
     auto done = [this, alive] {
         if (alive.lock()) OnScanDone();
     };
-    auto* thread = new TReadThMPort(this, post_, done);
+    auto* thread = new TReadThMPort(this, poster_, done);
     Thread = thread;
     ++threadsStarted_;
     thread->Start();

@@ -4,9 +4,10 @@
 // own probe driver, and publishes the found sensors under the scanner's lock; the main
 // window takes them with TakeResult.
 
+#include "core/mainthreadposter.h"
+#include "core/qtposter.h"
 #include "sensor/mport.h"
 
-#include <QObject>
 #include <QTimer>
 #include <atomic>
 #include <functional>
@@ -21,11 +22,8 @@ class TComPortWait;
 // The scan thread. Always joined by the scanner: it never frees itself.
 class TReadThMPort {
 public:
-    using Post = std::function<void(std::function<void()>)>;
-
-    // `onTerminate` is handed to `post` when the thread ends; `post` must deliver it on
-    // the main thread.
-    TReadThMPort(TComPortWait* owner, Post post, std::function<void()> onTerminate);
+    // `onTerminate` is posted to the main thread when the thread ends.
+    TReadThMPort(TComPortWait* owner, MainThreadPoster& poster, std::function<void()> onTerminate);
     ~TReadThMPort();
     TReadThMPort(const TReadThMPort&) = delete;
     TReadThMPort& operator=(const TReadThMPort&) = delete;
@@ -38,7 +36,7 @@ public:
     std::atomic<TComPortWait*> Owner;
 
 private:
-    Post post_;
+    MainThreadPoster& poster_;
     std::function<void()> onTerminate_;
     std::thread thread_;
     std::atomic<bool> finished_{false};
@@ -46,13 +44,12 @@ private:
 
 class TComPortWait {
 public:
-    using Post = TReadThMPort::Post;
-
-    // `probeLine` and `lister` serve the probe; `post` delivers the end of a scan on the
-    // main thread (default: a Qt queued call).
+    // `probeLine` and `lister` serve the probe; `poster` delivers the end of a scan on the
+    // main thread.
     explicit TComPortWait(
         std::unique_ptr<serial::SerialLine> probeLine = serial::makeSystemSerialLine(),
-        std::shared_ptr<serial::PortLister> lister = serial::defaultPortLister(), Post post = {});
+        std::shared_ptr<serial::PortLister> lister = serial::defaultPortLister(),
+        MainThreadPoster& poster = applicationPoster());
     ~TComPortWait();
     TComPortWait(const TComPortWait&) = delete;
     TComPortWait& operator=(const TComPortWait&) = delete;
@@ -95,8 +92,7 @@ private:
     std::mutex lock_;
     std::atomic<int>* scanAbort_ = &ScanAbort;
     SharedPortName* portInUse_ = &PortInUse;
-    Post post_;
-    QObject context_; // receives the queued end-of-scan calls
+    MainThreadPoster& poster_;
     // Ends with the scanner, so an end-of-scan call still queued then does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::atomic<int> threadsStarted_{0};

@@ -27,6 +27,12 @@ TEST(DayTime, RoundTripsToTheMillisecond) {
     EXPECT_FALSE(daytime::toDateTime(1e300).isValid());
 }
 
+TEST(DayTime, CalendarDateIgnoresTheTimeOfDay) {
+    EXPECT_EQ(daytime::toDate(36526.9999999), QDate(2000, 1, 1)) << "no rounding into the next day";
+    EXPECT_EQ(daytime::toDate(-1.25), QDate(1899, 12, 29));
+    EXPECT_FALSE(daytime::toDate(std::nan("")).isValid());
+}
+
 TEST(DayTime, FormatsThePatternsOfTheProgram) {
     const QDateTime dt(QDate(2024, 5, 7), QTime(9, 5, 3, 42));
     const double v = daytime::fromDateTime(dt);

@@ -154,6 +154,28 @@ TEST_F(SampleExport, CancelledExportLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(dir.path("c.xlsx")));
 }
 
+TEST_F(SampleExport, EveryExportReportsACancelAtLayoutAndAtAPage) {
+    using Export = bool (*)(Report&, const QString&, QString*, const ReportProgress&);
+    const struct {
+        const char* file;
+        Export run;
+    } exports[] = {{"x.pdf", exportReportPdf},
+                   {"x.html", exportReportHtml},
+                   {"x.rtf", exportReportRtf},
+                   {"x.xlsx", exportReportXlsx}};
+    for (const auto& e : exports) {
+        for (int stopAt : {1, 3}) { // during the layout, then at a page
+            QString error;
+            int calls = 0;
+            EXPECT_FALSE(e.run(sample.report(), dir.path(e.file), &error,
+                               [&](int, int) { return ++calls < stopAt; }))
+                << e.file << " " << stopAt;
+            EXPECT_FALSE(error.isEmpty()) << e.file << " " << stopAt;
+            EXPECT_FALSE(QFileInfo::exists(dir.path(e.file))) << e.file << " " << stopAt;
+        }
+    }
+}
+
 TEST_F(SampleExport, UnwritablePlaceIsReported) {
     QString error;
     EXPECT_FALSE(exportReportPdf(sample.report(), dir.path("missing/folder/r.pdf"), &error));

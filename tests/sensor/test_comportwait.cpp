@@ -1,4 +1,5 @@
 #include "portfixture.h"
+#include "core/mainthreadposter.h"
 #include "sensor/comportwait.h"
 #include "tools/sensorsim/fakedevice.h"
 
@@ -11,30 +12,6 @@
 #include <thread>
 
 namespace {
-
-// The main thread's queue of end-of-scan calls, drained by the test.
-struct TaskQueue {
-    std::mutex mutex;
-    std::deque<std::function<void()>> tasks;
-    void post(std::function<void()> task) {
-        std::lock_guard lock(mutex);
-        tasks.push_back(std::move(task));
-    }
-    int drain() {
-        int n = 0;
-        while (true) {
-            std::function<void()> task;
-            {
-                std::lock_guard lock(mutex);
-                if (tasks.empty()) return n;
-                task = std::move(tasks.front());
-                tasks.pop_front();
-            }
-            task();
-            ++n;
-        }
-    }
-};
 
 struct Sensor {
     sensorsim::Simulator sim;
@@ -51,7 +28,7 @@ struct ScanFixture {
     std::atomic<int> abort{0};
     SharedPortName inUse;
     HookTiming timing;
-    TaskQueue queue;
+    TaskQueuePoster queue; // the main thread's end-of-scan calls, drained by the test
     std::list<Sensor> sensors;
     std::unique_ptr<TComPortWait> scanner;
 
@@ -59,7 +36,7 @@ struct ScanFixture {
         auto fake = std::make_unique<serial::FakeSerialLine>();
         line = fake.get();
         scanner = std::make_unique<TComPortWait>(
-            std::move(fake), lister, [this](std::function<void()> t) { queue.post(std::move(t)); });
+            std::move(fake), lister, queue);
         scanner->setScanAbortFlag(&abort);
         scanner->setPortInUse(&inUse);
         scanner->Probe.setTiming(&timing);
@@ -236,7 +213,7 @@ TEST(PortScanner, OneScanThreadAtATime) {
     f.scanner->OnScanTimer();
     EXPECT_EQ(f.scanner->threadsStarted(), 3);
     f.scanner.reset();
-    EXPECT_GE(f.queue.drain(), 0) << "late end-of-scan calls do nothing";
+    EXPECT_GE(static_cast<int>(f.queue.drain()), 0) << "late end-of-scan calls do nothing";
 }
 
 TEST(PortScanner, DestructorWaitsForTheScanToEnd) {
