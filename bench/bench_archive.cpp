@@ -2,6 +2,7 @@
 // 240,000 wave rows. Open, the save after one recording, moving between registrations,
 // and the next identifier.
 #include "platform/archive_data.h"
+#include "tests/platform/archive_fixture.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -25,33 +26,12 @@ double heapMegabytes() {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
+// What storing one recording writes: the patient's MODIFIED, a registration, 12 wave rows.
 void addRecording(ArchiveData& a, double created) {
-    const int uid = a.UserDataSet.field(u"ID").asInt();
     a.UserDataSet.edit();
     a.UserDataSet.field(u"MODIFIED").setDouble(created);
     a.UserDataSet.post();
-    const int rid = NextId(a.RegDataSet);
-    a.RegDataSet.append();
-    a.RegDataSet.field(u"ID").setInt(rid);
-    a.RegDataSet.field(u"ID_USER").setInt(uid);
-    a.RegDataSet.field(u"TYPE").setString(QStringLiteral("Ce-May 12"));
-    a.RegDataSet.field(u"ID_SENSOR").setString(QStringLiteral("VEZ-00042"));
-    a.RegDataSet.field(u"CREATED").setDouble(created);
-    a.RegDataSet.post();
-    ControlsDisabled quiet(a.WaveDataSet);
-    const int y0 = a.WaveDataSet.fieldIndex(u"Y0");
-    for (int k = 0; k < 12; ++k) {
-        a.WaveDataSet.append();
-        a.WaveDataSet.field(u"ID").setInt(k + 1);
-        a.WaveDataSet.field(u"ID_USER").setInt(uid);
-        a.WaveDataSet.field(u"ID_REG").setInt(rid);
-        a.WaveDataSet.field(u"CHANNEL").setInt(k + 1);
-        a.WaveDataSet.field(u"TPLS").setDouble(0.75 + k * 0.01);
-        a.WaveDataSet.field(u"CREATED").setDouble(created);
-        for (int i = 0; i < archive::kWaveSamples; ++i)
-            a.WaveDataSet.field(y0 + i).setDouble(100.0 * std::sin(i * 0.05 + k) + rid % 7);
-        a.WaveDataSet.post();
-    }
+    addRegistration(a, created);
 }
 
 // Built once per run, in a temporary folder.
