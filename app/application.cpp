@@ -1,6 +1,6 @@
-#include "application.h"
+#include "app/application.h"
 
-#include "core/numtext.h"
+#include "core/text/numtext.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -1,8 +1,8 @@
 // The archive at the size of a long-used practice: 2,000 patients, 20,000 registrations,
 // 240,000 wave rows. Open, the save after one recording, moving between registrations,
 // and the next identifier.
-#include "platform/archive_data.h"
-#include "tests/platform/archive_fixture.h"
+#include "archive/archive_data.h"
+#include "tests/archive/archive_fixture.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

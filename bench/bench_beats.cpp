@@ -1,4 +1,4 @@
-#include "core/beatcollector.h"
+#include "core/signal/beatcollector.h"
 #include "tests/support/pulsestream.h"
 
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 // Live traces and report pages: six 3,000-point series updated in place by index and
 // redrawn into an offscreen widget (target: 5 ms per update and redraw), and a page
 // of 12 pulse-wave charts of 148 points written to PDF (target: 300 ms per page).
-#include "core/numtext.h"
-#include "platform/chartwidget.h"
-#include "platform/report.h"
-#include "platform/reportexport.h"
-#include "platform/samplereport.h"
+#include "core/text/numtext.h"
+#include "platform/charts/chartwidget.h"
+#include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/samplereport.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Table and registration parsers walk long lines token by token and read each as a number.
-#include "core/charx.h"
+#include "core/text/charx.h"
 
 #include <benchmark/benchmark.h>
 

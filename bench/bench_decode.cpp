@@ -2,10 +2,10 @@
 // the way the read timer hands them to the decoder. Target: 20 ms for all of it, and no
 // allocation per sample (the counter shows allocations per batch).
 
-#include "platform/fakeserialline.h"
+#include "platform/serial/fakeserialline.h"
 #include "sensor/mport.h"
 #include "tools/sensorsim/simcore.h"
-#include "alloc_counter.h"
+#include "bench/alloc_counter.h"
 
 #include <QCoreApplication>
 #include <atomic>

@@ -1,8 +1,8 @@
 // The KRV part of a run (computation, curves, packing) and its pieces; the Qi analysis is
 // measured separately. Target: the KRV part within 1 ms.
 
-#include "core/krv_engine.h"
-#include "core/mainthreadposter.h"
+#include "core/krv/krv_engine.h"
+#include "core/system/mainthreadposter.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

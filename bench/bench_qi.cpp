@@ -1,10 +1,10 @@
 // The Qi analyser: one channel (resampling, matrix, eigenvalues) and one 12-channel
 // recording end to end (workers in parallel until the done report). Targets: <= 50 us
 // per channel, <= 2 ms wall per recording.
-#include "core/mainthreadposter.h"
-#include "core/qimatrix.h"
-#include "core/qiworker.h"
-#include "core/qtposter.h"
+#include "core/system/mainthreadposter.h"
+#include "core/qi/qimatrix.h"
+#include "core/qi/qiworker.h"
+#include "core/system/qtposter.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>

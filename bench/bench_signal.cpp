@@ -1,8 +1,8 @@
 // Per-sample cost of the input filter chain and of the running detector bank, and the
 // number of heap allocations the per-sample path makes (it should make none).
-#include "core/realcfft.h"
-#include "core/wavelhfiltre.h"
-#include "alloc_counter.h"
+#include "core/signal/realcfft.h"
+#include "core/signal/wavelhfiltre.h"
+#include "bench/alloc_counter.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-#include "core/herbfit.h"
-#include "core/wavesplit.h"
+#include "core/herbs/herbfit.h"
+#include "core/signal/wavesplit.h"
 #include "tests/support/pulsestream.h"
 
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
 // The wave vector's transform and series against FFTW's real transform of the same size.
-#include "core/tedata.h"
+#include "core/wave/tedata.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>

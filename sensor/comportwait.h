@@ -4,8 +4,8 @@
 // own probe driver, and publishes the found sensors under the scanner's lock; the main
 // window takes them with TakeResult.
 
-#include "core/mainthreadposter.h"
-#include "core/qtposter.h"
+#include "core/system/mainthreadposter.h"
+#include "core/system/qtposter.h"
 #include "sensor/mport.h"
 
 #include <QTimer>

@@ -3,7 +3,7 @@
 
 #include "sensor/mport.h"
 
-#include "core/daytime.h"
+#include "core/text/daytime.h"
 
 #include <QThread>
 #include <QTime>

@@ -3,10 +3,10 @@
 // in the sensor panel and runs on the main thread; the port scanner's probe instance
 // (Foreground 0) runs on the scan thread, has no log and never starts its timers.
 
-#include "core/charx.h"
-#include "core/ringbuff.h"
-#include "platform/portlister.h"
-#include "platform/serialline.h"
+#include "core/text/charx.h"
+#include "core/wave/ringbuff.h"
+#include "platform/serial/portlister.h"
+#include "platform/serial/serialline.h"
 #include "sensor/porttiming.h"
 #include "sensor/sensorshared.h"
 #include "sensor/vezframe.h"

@@ -3,7 +3,7 @@
 
 #include "sensor/mport.h"
 
-#include "core/numtext.h"
+#include "core/text/numtext.h"
 
 #include <string>
 

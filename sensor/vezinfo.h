@@ -2,7 +2,7 @@
 // TVEZInfo: the identification of one sensor, parsed from its reply to "Inf", plus the
 // type, options and version of its reply to "Get".
 
-#include "core/charx.h"
+#include "core/text/charx.h"
 
 class TVEZInfo {
 public:

@@ -2,7 +2,7 @@
 // TVEZSpeed: the sensor's real sample rate and its steadiness, estimated from the size
 // and timing of the stream's batches over a window of 60 batches.
 
-#include "core/wavefiltr.h"
+#include "core/wave/wavefiltr.h"
 #include "sensor/porttiming.h"
 
 class TVEZSpeed {

@@ -6,7 +6,7 @@
 # tests/tsan.sh builds the target "tsan_tests" in build-tsan and runs the label.
 #
 # From a sidecar "test_<name>.cmake":
-#     include(${CMAKE_CURRENT_LIST_DIR}/../tsan.cmake)
+#     include(${PULSE_TESTS_DIR}/tsan.cmake)
 #     pulse_add_tsan_twin(${CMAKE_CURRENT_LIST_DIR}/test_<name>.cpp core)
 function(pulse_add_tsan_twin source)
     if(NOT PULSE_TSAN)

@@ -2,7 +2,7 @@
 // A measuring driver on the fake line, in virtual time, with its own shared state, and its
 // log lines collected without their time stamps.
 
-#include "platform/fakeserialline.h"
+#include "platform/serial/fakeserialline.h"
 #include "sensor/mport.h"
 
 #include <QStringList>

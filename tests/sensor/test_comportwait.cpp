@@ -1,5 +1,5 @@
-#include "portfixture.h"
-#include "core/mainthreadposter.h"
+#include "tests/sensor/portfixture.h"
+#include "core/system/mainthreadposter.h"
 #include "sensor/comportwait.h"
 #include "tools/sensorsim/fakedevice.h"
 

@@ -2,7 +2,7 @@
 
 #include "sensor/mport.h"
 
-#include "support/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <QFile>
 #include <gtest/gtest.h>

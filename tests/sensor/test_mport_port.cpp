@@ -1,4 +1,4 @@
-#include "portfixture.h"
+#include "tests/sensor/portfixture.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 // One main for every test executable: a Qt application object (offscreen in CI) exists
 // for widgets and event loops, and the numeric locale is pinned as in the program.
-#include "core/numtext.h"
+#include "core/text/numtext.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // report_sample OUT.pdf [--png FOLDER]
 // Writes the sample report as PDF; with --png also every page as page-N.png.
-#include "core/numtext.h"
-#include "platform/reportexport.h"
-#include "platform/reportpaint.h"
-#include "platform/samplereport.h"
+#include "core/text/numtext.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportpaint.h"
+#include "platform/reports/samplereport.h"
 
 #include <QApplication>
 #include <QDir>

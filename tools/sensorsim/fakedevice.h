@@ -2,7 +2,7 @@
 // The simulated sensor inside the fake serial line: unit tests run the driver against it
 // in virtual time. The device sees the modem lines as the driver switches them.
 
-#include "platform/fakeserialline.h"
+#include "platform/serial/fakeserialline.h"
 #include "tools/sensorsim/simcore.h"
 
 #include <functional>

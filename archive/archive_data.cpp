@@ -1,0 +1,210 @@
+#include "archive/archive_data.h"
+
+#include "core/system/appfolders.h"
+#include "platform/datasets/dataset_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace archive {
+
+namespace {
+FieldDef f(const char* name, FieldType type, int size = 0, bool required = false) {
+    return FieldDef{QString::fromLatin1(name), type, size, required};
+}
+} // namespace
+
+QList<FieldDef> userFields() {
+    using T = FieldType;
+    return {f("ID", T::Integer, 0, true),     f("NAME1", T::WideString, 30),
+            f("NAME2", T::WideString, 20),    f("NAME3", T::WideString, 20),
+            f("GENDER", T::Integer),          f("BORN", T::DateTime),
+            f("JOB", T::WideString, 20),      f("PHONE", T::WideString, 20),
+            f("ADDRESS0", T::WideString, 50), f("ADDRESSJ", T::WideString, 50),
+            f("ADDRESSX", T::WideString, 50), f("CREATED", T::DateTime),
+            f("MODIFIED", T::DateTime),       f("FIO", T::String, 30)};
+}
+
+QList<FieldDef> regFields() {
+    using T = FieldType;
+    return {f("ID", T::Integer, 0, true),
+            f("ID_USER", T::Integer),
+            f("TYPE", T::WideString, 15),
+            f("FILE", T::WideString, 50),
+            f("RATING", T::Integer),
+            f("NOTES", T::WideString, 250),
+            f("ID_SENSOR", T::WideString, 50),
+            f("CREATED", T::DateTime),
+            f("LASTID", T::Integer)};
+}
+
+QList<FieldDef> waveFields() {
+    using T = FieldType;
+    QList<FieldDef> d{f("ID", T::Integer, 0, true), f("ID_REG", T::Integer),
+                      f("ID_USER", T::Integer),     f("CHANNEL", T::Integer),
+                      f("TPLS", T::Bcd, 6),         f("CREATED", T::DateTime)};
+    for (int i = 0; i < kWaveSamples; ++i)
+        d.append(FieldDef{QStringLiteral("Y%1").arg(i), T::Float, 0, false});
+    d.append(f("LASTID", T::Integer));
+    return d;
+}
+
+QList<FieldDef> historyFields() {
+    using T = FieldType;
+    return {f("ID", T::Integer, 0, true), f("ID_USER", T::Integer), f("CREATED", T::DateTime),
+            f("TEXT", T::Memo)};
+}
+
+QString trimBlanks(const QString& s) {
+    qsizetype b = 0, e = s.size();
+    while (b < e && s.at(b).unicode() <= 32)
+        ++b;
+    while (e > b && s.at(e - 1).unicode() <= 32)
+        --e;
+    return s.mid(b, e - b);
+}
+
+QString buildFio(const QString& name1, const QString& name2, const QString& name3) {
+    const QString n1 = trimBlanks(name1), n2 = trimBlanks(name2), n3 = trimBlanks(name3);
+    QString fio = n1;
+    if (!n2.isEmpty()) fio += u' ' + n2;
+    if (!n3.isEmpty()) {
+        const qsizetype len = n3.at(0).isHighSurrogate() && n3.size() > 1 ? 2 : 1;
+        fio += u' ' + n3.left(len) + u'.';
+    }
+    if (fio.size() > 30) fio.truncate(fio.at(29).isHighSurrogate() ? 29 : 30);
+    return fio;
+}
+
+QString defaultFolder() {
+    return appfolders::programFolder() + QLatin1Char('/');
+}
+
+} // namespace archive
+
+int NextId(Dataset& ds) {
+    ds.checkBrowseMode();
+    const int id = ds.fieldIndex(u"ID");
+    if (ds.totalRowCount() > 0 && ds.findIndexDef(QStringLiteral("ID")) < 0)
+        ds.addIndexDef({QStringLiteral("ID"), QStringLiteral("ID"), false});
+    return int(ds.maxOverAllRows(id) + 1);
+}
+
+ArchiveData::ArchiveData() {
+    UserDataSet.setFieldDefs(archive::userFields());
+    RegDataSet.setFieldDefs(archive::regFields());
+    WaveDataSet.setFieldDefs(archive::waveFields());
+    HistoryDataSet.setFieldDefs(archive::historyFields());
+
+    UserDataSet.setIndexFieldNames(QStringLiteral("NAME1;NAME2;NAME3"));
+    RegDataSet.addIndexDef({QStringLiteral("DateIndex"), QStringLiteral("ID_USER;CREATED"), true});
+    RegDataSet.setIndexName(QStringLiteral("DateIndex"));
+    HistoryDataSet.setIndexFieldNames(QStringLiteral("ID_USER"));
+    WaveDataSet.setIndexFieldNames(QStringLiteral("ID_REG;ID_USER;Channel;Created"));
+
+    RegDataSet.setMasterLink(&UserDataSet, QStringLiteral("ID"), QStringLiteral("ID_USER"));
+    HistoryDataSet.setMasterLink(&UserDataSet, QStringLiteral("ID"), QStringLiteral("ID_USER"));
+    WaveDataSet.setMasterLink(&RegDataSet, QStringLiteral("ID;ID_USER"),
+                              QStringLiteral("ID_REG;ID_USER"));
+
+    UserDataSet.beforePost = [this](Dataset& ds) { return UserDataSetBeforePost(ds); };
+    UserDataSet.beforeDelete = [this](Dataset& ds) { return UserDataSetBeforeDelete(ds); };
+    RegDataSet.beforeDelete = [this](Dataset& ds) { return RegDataSetBeforeDelete(ds); };
+}
+
+bool ArchiveData::UserDataSetBeforePost(Dataset& ds) {
+    return ds.field(u"FIO").setString(archive::buildFio(ds.field(u"NAME1").asString(),
+                                                        ds.field(u"NAME2").asString(),
+                                                        ds.field(u"NAME3").asString()));
+}
+
+bool ArchiveData::UserDataSetBeforeDelete(Dataset&) {
+    // The links limit the details to the patient being deleted.
+    while (!HistoryDataSet.isEmpty())
+        if (!HistoryDataSet.deleteRecord()) return false;
+    ControlsDisabled quiet(WaveDataSet);
+    while (!RegDataSet.isEmpty())
+        if (!RegDataSet.deleteRecord()) return false;
+    return true;
+}
+
+bool ArchiveData::RegDataSetBeforeDelete(Dataset&) {
+    while (!WaveDataSet.isEmpty())
+        if (!WaveDataSet.deleteRecord()) return false;
+    return true;
+}
+
+bool ArchiveData::hasUnsavedChanges() const {
+    return UserDataSet.isDirty() || RegDataSet.isDirty() || WaveDataSet.isDirty() ||
+           HistoryDataSet.isDirty();
+}
+
+bool ArchiveData::SaveArchive(QString* error) {
+    QString err;
+    for (Dataset* ds : all()) {
+        if (!ds->checkBrowseMode()) {
+            if (error) *error = ds->lastError();
+            return false;
+        }
+    }
+    if (!DatasetStorage::saveTogether(all(), &err)) {
+        if (error) *error = err;
+        return false;
+    }
+    return true;
+}
+
+bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
+    QString err;
+    auto failWith = [&](const QString& e) {
+        if (error) *error = e;
+        return false;
+    };
+    // The open archive's changes belong to its own folder: write them before switching.
+    if (isOpen() && hasUnsavedChanges() && !SaveArchive(&err)) return failWith(err);
+
+    const QString base = folder.isEmpty() ? archive::defaultFolder() : folder;
+    Dataset* sets[4] = {&HistoryDataSet, &WaveDataSet, &RegDataSet, &UserDataSet};
+    const char* names[4] = {archive::kHistoryFile, archive::kWaveFile, archive::kRegFile,
+                            archive::kUserFile};
+    QString paths[4];
+    for (int i = 0; i < 4; ++i)
+        paths[i] = base + QString::fromLatin1(names[i]);
+
+    // Missing files are made empty first; should the folder fail, they go again.
+    QStringList created;
+    auto undoCreated = [&]() {
+        for (const QString& p : created)
+            QFile::remove(p);
+    };
+    for (int i = 0; i < 4; ++i) {
+        if (QFileInfo::exists(paths[i])) continue;
+        Dataset empty;
+        empty.setFieldDefs(sets[i]->fieldDefs());
+        for (const IndexDef& d : sets[i]->indexDefs())
+            empty.addIndexDef(d);
+        empty.createDataSet();
+        if (!DatasetStorage::writeWhole(empty, paths[i], &err)) {
+            undoCreated();
+            return failWith(err);
+        }
+        created << paths[i];
+    }
+    DatasetContent content[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!DatasetStorage::read(paths[i], &content[i], &err)) {
+            undoCreated();
+            return failWith(err);
+        }
+        if (content[i].fields != sets[i]->fieldDefs()) {
+            undoCreated();
+            return failWith(QStringLiteral("%1: the fields are not those of the archive")
+                                .arg(QFileInfo(paths[i]).absoluteFilePath()));
+        }
+    }
+    // Details before their masters, so that each master's move lands on loaded details.
+    for (int i = 0; i < 4; ++i)
+        DatasetStorage::apply(*sets[i], std::move(content[i]));
+    ArchivePath = folder.isEmpty() ? base : folder;
+    return true;
+}

@@ -1,0 +1,46 @@
+#include "archive/pulse_buffer.h"
+
+#include "core/text/textfile.h"
+
+void TPulseBuffer::ClearWaves() {
+    for (TWaveSlot& slot : Wave) {
+        slot.TPLS = 0.0;
+        slot.Y.fill(0.0);
+    }
+    User.ID = 0;
+    User.NAME1.clear();
+    User.NAME2.clear();
+    User.NAME3.clear();
+}
+
+void TPulseBuffer::AddLine(const QString& line) {
+    Lines.append(line);
+}
+
+void TPulseBuffer::WriteText() {
+    Lines = regtext::Write(*this);
+}
+
+bool TPulseBuffer::ReadText(QString* error) {
+    regtext::ParseResult parsed = regtext::Parse(Lines, olderFormMask_.get());
+    if (!parsed.ok) {
+        if (error) *error = parsed.error;
+        return false;
+    }
+    static_cast<TPulseRecord&>(*this) = parsed.record;
+    return true;
+}
+
+bool TPulseBuffer::SaveText(const QString& path, QString* error) const {
+    return textfile::writeLines(path, Lines, error);
+}
+
+bool TPulseBuffer::LoadText(const QString& path, QString* error) {
+    textfile::ReadResult read = textfile::readLines(path);
+    if (!read.ok) {
+        if (error) *error = read.error;
+        return false;
+    }
+    Lines = std::move(read.lines);
+    return true;
+}

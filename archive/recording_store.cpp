@@ -1,0 +1,156 @@
+#include "archive/recording_store.h"
+
+#include "core/text/agestring.h"
+#include "core/krv/channelorder.h"
+#include "core/wave/pulswavepacket.h"
+#include "archive/archive_data.h"
+
+#include <QCoreApplication>
+
+#include <array>
+
+namespace {
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("RecordingStore", text);
+}
+
+SaveRecordingResult refused(const QString& why) {
+    SaveRecordingResult r;
+    r.error = why;
+    return r;
+}
+
+// Makes the patient with the given ID current. A filter of the patient list that hides
+// the patient is switched off: the new registration must end up current.
+bool makePatientCurrent(Dataset& users, int userId) {
+    const QVariantList key{userId};
+    if (users.locate(QStringLiteral("ID"), key)) return true;
+    if (!users.filtered()) return false;
+    users.setFiltered(false);
+    return users.locate(QStringLiteral("ID"), key);
+}
+
+// Takes back what a failed store added: the new registration with its wave rows and the
+// patient's previous session time.
+void undoStore(ArchiveData& a, int regId, const QVariant& previousModified) {
+    a.WaveDataSet.cancel();
+    a.RegDataSet.cancel();
+    if (regId > 0 && a.RegDataSet.locate(QStringLiteral("ID"), QVariantList{regId}))
+        a.RegDataSet.deleteRecord();
+    if (a.UserDataSet.edit()) {
+        a.UserDataSet.field(u"MODIFIED").setValue(previousModified);
+        if (!a.UserDataSet.post()) a.UserDataSet.cancel();
+    }
+}
+
+} // namespace
+
+SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet, int userId,
+                                  int importFlag) {
+    if (importFlag != 0)
+        return refused(tr("Архив занят импортом; запись не сохранена, повторите позже"));
+    if (!a.isOpen()) return refused(tr("Архив не открыт; запись не сохранена"));
+    // An edit left pending in a bound view is posted first; one that cannot be posted
+    // stops the store before anything changes.
+    for (Dataset* ds : {&a.UserDataSet, &a.RegDataSet, &a.WaveDataSet})
+        if (!ds->checkBrowseMode()) return refused(ds->lastError());
+    if (!makePatientCurrent(a.UserDataSet, userId))
+        return refused(tr("Пациент %1 не найден в архиве; запись не сохранена").arg(userId));
+
+    Dataset& users = a.UserDataSet;
+    const QVariant previousModified = users.field(u"MODIFIED").value();
+    if (!users.edit() || !users.field(u"MODIFIED").setDouble(packet.Created) || !users.post()) {
+        const QString why = users.lastError();
+        users.cancel();
+        return refused(why);
+    }
+
+    Dataset& regs = a.RegDataSet;
+    const int rid = NextId(regs);
+    const bool regStored = regs.append() && regs.field(u"ID").setInt(rid) &&
+                           regs.field(u"ID_USER").setInt(userId) &&
+                           regs.field(u"CREATED").setDouble(packet.Created) &&
+                           regs.field(u"TYPE").setString(packet.Type) &&
+                           regs.field(u"ID_SENSOR").setString(packet.Id_Sensor) && regs.post();
+    if (!regStored) {
+        const QString why = regs.lastError();
+        undoStore(a, 0, previousModified);
+        return refused(why);
+    }
+
+    Dataset& waves = a.WaveDataSet;
+    {
+        ControlsDisabled quiet(waves);
+        const int y0 = waves.fieldIndex(u"Y0");
+        for (int k = 0; k < TPulsWavePacket::kUsedChannels; ++k) {
+            bool ok = waves.append() && waves.field(u"ID").setInt(k + 1) &&
+                      waves.field(u"ID_USER").setInt(userId) &&
+                      waves.field(u"ID_REG").setInt(rid) && waves.field(u"CHANNEL").setInt(k + 1) &&
+                      waves.field(u"TPLS").setDouble(packet.TPLS[k]) &&
+                      waves.field(u"CREATED").setDouble(packet.Created);
+            const auto samples = packet.Channel[k].values();
+            if (samples.size() == archive::kWaveSamples)
+                for (int i = 0; ok && i < archive::kWaveSamples; ++i)
+                    ok = waves.field(y0 + i).setDouble(samples[i]);
+            if (!ok || !waves.post()) {
+                const QString why = waves.lastError();
+                undoStore(a, rid, previousModified);
+                return refused(why);
+            }
+        }
+    }
+    // Back on the new registration: bound views and the analysis that follows use it.
+    regs.locate(QStringLiteral("ID"), QVariantList{rid});
+
+    SaveRecordingResult result;
+    result.regId = rid;
+    QString error;
+    if (a.SaveArchive(&error)) {
+        result.outcome = SaveOutcome::Saved;
+    } else {
+        result.outcome = SaveOutcome::StoredNotWritten;
+        result.error = error;
+    }
+    return result;
+}
+
+int LoadRegToPacket(ArchiveData& a, TPulsWavePacket* packet, bool femaleCorrection) {
+    if (!packet) return 0;
+    packet->Clear();
+    Dataset& users = a.UserDataSet;
+    Dataset& regs = a.RegDataSet;
+    Dataset& waves = a.WaveDataSet;
+
+    const bool female = users.field(u"GENDER").asInt() != 0;
+    const int channelField = waves.fieldIndex(u"CHANNEL");
+    const int tplsField = waves.fieldIndex(u"TPLS");
+    const int y0 = waves.fieldIndex(u"Y0");
+    std::array<double, archive::kWaveSamples> samples{};
+    for (int row = 0; row < waves.recordCount(); ++row) {
+        const RowRef r = waves.viewRow(row);
+        const int c = r.asInt(channelField);
+        if (c < 1 || c > TPulsWavePacket::kUsedChannels) continue;
+        int slot = ChannelOrder[c - 1];
+        for (int i = 0; i < archive::kWaveSamples; ++i)
+            samples[i] = r.asDouble(y0 + i);
+        if (female && femaleCorrection) slot = GenderSwap[slot];
+        packet->SetChannel(samples.data(), archive::kWaveSamples, r.asDouble(tplsField), slot);
+    }
+
+    // Without a current registration the packet keeps the empty IDs of Clear (-1).
+    if (!regs.isEmpty()) {
+        packet->Created = regs.field(u"CREATED").asDouble();
+        packet->Id_Sensor = regs.field(u"ID_SENSOR").asString();
+        packet->UserID = regs.field(u"ID_USER").asInt();
+        packet->RegID = regs.field(u"ID").asInt();
+        packet->Type = regs.field(u"TYPE").asString();
+        packet->Trigram = packet->Type.contains(QStringLiteral("Trigr")) ? 1 : 0;
+    }
+
+    packet->FIO = users.field(u"FIO").asString();
+    packet->Gender = users.field(u"GENDER").asInt();
+    AgeString(users.field(u"BORN").asDouble(), 0.0);
+    packet->Age = AgeYears;
+    return 1;
+}

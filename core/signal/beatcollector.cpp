@@ -1,0 +1,260 @@
+#include "core/signal/beatcollector.h"
+
+#include "core/text/daytime.h"
+
+#include <algorithm>
+#include <cmath>
+
+TWAVE_FRAME::TWAVE_FRAME() : displayWave(128), clock_([] { return daytime::now(); }) {
+    Reset();
+}
+
+void TWAVE_FRAME::setClock(Clock clock) {
+    clock_ = clock ? std::move(clock) : Clock([] { return daytime::now(); });
+}
+
+int TWAVE_FRAME::AddSample(double x) {
+    if (templateUpdated()) ++beatStart;
+    ++sampleCounter;
+    beatDone = 0;
+    pushHistory(x);
+
+    if (--countdown < 0) {
+        lastSymmetry = lastCorrelation = lastRateQuality = 0;
+        acceptedPercent = 0;
+        countdown = static_cast<int>(std::trunc(2 * sampleRate));
+    }
+    historyFill = std::min(historyFill + 1, historyLength);
+
+    if (previous < 0 && x >= 0) {
+        const double t = sampleCounter - x / (x - previous);
+        x = 0;
+        if (current.hasNegative && current.value[P5::Maximum] > closeLevel &&
+            current.value[P5::Minimum] < -closeLevel)
+            closeBeat(t);
+        current.Reset();
+        positivePhase = 1;
+        negativePhase = 0;
+        current.time[P5::Start] = current.time[P5::Maximum] = t;
+        current.value[P5::Start] = current.value[P5::Maximum] = 0;
+    } else if (positivePhase && previous >= 0 && x < 0) {
+        const double t = sampleCounter + x / (previous - x);
+        current.hasNegative = 1;
+        positivePhase = 0;
+        negativePhase = 1;
+        current.time[P5::DownCrossing] = current.time[P5::Minimum] = t;
+        current.value[P5::DownCrossing] = current.value[P5::Minimum] = x;
+    }
+
+    if (positivePhase && x > 0) {
+        if (x > current.value[P5::Maximum]) {
+            current.value[P5::Maximum] = x;
+            current.time[P5::Maximum] = sampleCounter;
+        }
+        current.positiveArea += x;
+        current.totalArea = current.positiveArea + current.negativeArea;
+    } else if (negativePhase && x < 0) {
+        if (x < current.value[P5::Minimum]) {
+            current.value[P5::Minimum] = x;
+            current.time[P5::Minimum] = sampleCounter;
+        }
+        current.negativeArea += x;
+        current.totalArea = current.positiveArea + current.negativeArea;
+    }
+
+    current.wave.Append(x);
+    current.waveCount = current.wave.count();
+    previous = x;
+    return beatDone;
+}
+
+void TWAVE_FRAME::closeBeat(double crossingTime) {
+    current.time[P5::End] = crossingTime;
+    current.value[P5::End] = 0;
+    beatDone = 1;
+    current.totalArea = current.positiveArea + current.negativeArea;
+    AddBeat(&current);
+    offerNewestBeat();
+}
+
+void TWAVE_FRAME::offerNewestBeat() {
+    P5& b = *beatList_.front();
+    if (mode == 1) {
+        if (b.periodic) {
+            b.valid = 1;
+            cutWaveFromHistory(b);
+            for (int k = 0; k < P5::kLandmarks; ++k) {
+                b.time[k] = candidateBefore.time[k];
+                b.relTime[k] = candidateBefore.time[k] - candidateBefore.time[P5::Start];
+            }
+        }
+    } else {
+        b.valid = 1;
+        for (int k = 0; k < P5::kLandmarks; ++k)
+            b.relTime[k] = b.time[k] - b.time[P5::Start];
+    }
+
+    resultFresh = 0;
+    if (!b.valid || b.waveCount < 2 || hold) return;
+
+    b.interval = b.waveCount;
+    TP5LIST& list = beatTemplate;
+    list.checksOn = mode;
+    list.symmetryCheck = symmetryCheck;
+    list.rateThreshold = rateThreshold;
+    list.rate = sampleRate;
+    list.correlationHistory = static_cast<int>(std::trunc(correlationHistory));
+    list.symmetryThreshold = static_cast<int>(std::trunc(symmetryThreshold));
+    list.correlationThreshold = static_cast<int>(std::trunc(correlationThreshold));
+    b.stamp = clock_();
+
+    if (list.TryAdd(&b)) {
+        lastTemplate = list.templateBeat;
+        countdown = static_cast<int>(std::trunc(2 * sampleRate));
+        lastTemplate.valid = 1;
+        if (const P5* earlier = list.Get(1)) {
+            if (std::trunc(b.time[P5::Start] - earlier->time[P5::Start]) > 1.5 * b.interval)
+                acceptedRun = 0;
+        }
+        ++acceptedRun;
+        acceptedPercent =
+            list.capacity == 0 ? 0 : std::min(100.0, 100.0 * acceptedRun / list.capacity);
+    } else {
+        acceptedRun = 0;
+        acceptedPercent = 0;
+    }
+    lastSymmetry = list.lastSymmetry;
+    lastCorrelation = list.lastCorrelation;
+    lastRateQuality = list.lastRateQuality;
+    resultFresh = 1.0;
+}
+
+// The wave of a periodic beat is cut from the newest-first history, so it runs
+// backwards in time: from a little before the maximum, one interval into the past.
+void TWAVE_FRAME::cutWaveFromHistory(P5& b) {
+    const int margin = static_cast<int>(std::trunc(
+        (candidateBefore.time[P5::DownCrossing] - candidateBefore.time[P5::Maximum]) * 2));
+    const int start = static_cast<int>(std::trunc(b.time[P5::End] - b.time[P5::Maximum] + margin));
+    const int length = static_cast<int>(std::trunc(b.interval));
+    if (start < 0 || length < 1 || start + length >= historySize()) return;
+    cutScratch_.resize(length);
+    for (int i = 0; i < length; ++i)
+        cutScratch_[i] = historyAt(start + i);
+    b.wave.SetData(cutScratch_.data(), length);
+    b.waveCount = b.wave.count();
+    beatStart = start;
+    beatLength = length;
+}
+
+int TWAVE_FRAME::AddBeat(const P5* beat) {
+    if (!beat) return 0;
+    while (static_cast<int>(beatList_.size()) > maxBeats)
+        beatList_.pop_back();
+
+    auto c = std::make_unique<P5>(*beat);
+    c->span = 0;
+    for (int i = 0; i < static_cast<int>(beatList_.size()); ++i) {
+        const P5& older = *beatList_[i];
+        if (!(c->value[P5::Minimum] < 0.5 * older.value[P5::Minimum])) break;
+        c->span = c->time[P5::DownCrossing] - older.time[P5::DownCrossing];
+        c->runLength = i + 1;
+    }
+
+    c->periodic = 0;
+    if (c->span > std::trunc(sampleRate) || c->runLength > 5) {
+        if (lastCandidate.time[P5::Maximum] > -1) {
+            c->interval = c->time[P5::Maximum] - lastCandidate.time[P5::Maximum];
+            c->periodic = c->interval > 0.2 * sampleRate && historySize() > c->interval;
+        }
+        candidateBefore = lastCandidate;
+        lastCandidate = *c;
+    }
+    beatList_.insert(beatList_.begin(), std::move(c));
+    return 1;
+}
+
+int TWAVE_FRAME::TakeBeatDone() {
+    const int updated = lastTemplate.valid;
+    lastTemplate.valid = 0;
+    historyFill = 0;
+    return updated;
+}
+
+void TWAVE_FRAME::Restart() {
+    countdown = beatStart = beatLength = acceptedRun = 0;
+    lastSymmetry = lastCorrelation = 0;
+    hold = 0;
+    previous = 0;
+    sampleCounter = 0;
+    positivePhase = negativePhase = 0;
+    beatTemplate.Reset();
+    current.Reset();
+    lastTemplate.Reset();
+    beatList_.clear();
+    historyFill = 0;
+}
+
+void TWAVE_FRAME::Reset() {
+    Restart();
+    symmetryThreshold = correlationThreshold = correlationHistory = 0;
+    symmetryCheck = 0;
+    lastRateQuality = 0;
+    acceptedPercent = 0;
+    history_.assign(std::max(historyLength, 1), 0.0);
+    historyHead_ = 0;
+}
+
+void TWAVE_FRAME::CopySettings(const TWAVE_FRAME* other) {
+    if (!other) return;
+    mode = other->mode;
+    symmetryCheck = other->symmetryCheck;
+    symmetryThreshold = other->symmetryThreshold;
+    correlationThreshold = other->correlationThreshold;
+    correlationHistory = other->correlationHistory;
+    rateThreshold = other->rateThreshold;
+    sampleRate = other->sampleRate;
+    beatTemplate.capacity = other->beatTemplate.capacity;
+    acceptedRun = other->acceptedRun;
+}
+
+const P5* TWAVE_FRAME::GetBeat(int i) const {
+    if (i < 0 || i >= static_cast<int>(beatList_.size())) return nullptr;
+    return beatList_[i].get();
+}
+
+void TWAVE_FRAME::pushHistory(double x) {
+    const int n = static_cast<int>(history_.size());
+    historyHead_ = historyHead_ == 0 ? n - 1 : historyHead_ - 1;
+    history_[historyHead_] = x;
+}
+
+double TWAVE_FRAME::historyAt(int i) const {
+    const int n = static_cast<int>(history_.size());
+    if (i < 0 || i >= n) return 0.0;
+    int idx = historyHead_ + i;
+    if (idx >= n) idx -= n;
+    return history_[idx];
+}
+
+const TEDATA* TWAVE_FRAME::AverageCollectedWaves() {
+    TEDATA& averaged = beatTemplate.templateBeat.wave;
+    const int n = averaged.count();
+    if (n < 1) return nullptr;
+    displayWave.Clear();
+    int iMax = 0, iMin = 0;
+    double vMax = 0, vMin = 0;
+    for (int k = 0; k < n; ++k) {
+        const double v = averaged.EvaluateAt(n + 1 - k).LastValue();
+        displayWave.Append(v);
+        if (v > vMax) {
+            vMax = v;
+            iMax = k;
+        }
+        if (v < vMin) {
+            vMin = v;
+            iMin = k;
+        }
+    }
+    phaseRatio = ((iMin - iMax) * 0.5 * 7.0 + iMin) / n;
+    return &displayWave;
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The beat collector: turns a stream of filtered, zero-mean pulse samples into beats,
+// decides which beats fit the rhythm and offers them to the averaged-beat template.
+
+#include "core/signal/beatrecord.h"
+#include "core/signal/beattemplate.h"
+#include "core/wave/tedata.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TWAVE_FRAME {
+public:
+    // Day number of "now"; tests replace it to get fixed stamps.
+    using Clock = std::function<double()>;
+
+    TWAVE_FRAME();
+    TWAVE_FRAME(const TWAVE_FRAME&) = delete;
+    TWAVE_FRAME& operator=(const TWAVE_FRAME&) = delete;
+
+    // One sample; 1 when it closed a beat.
+    int AddSample(double x);
+    // Whether an accepted beat updated the template since the last call; clears it.
+    int TakeBeatDone();
+    // Restart, plus the thresholds, the symmetry switch and the last measures; the
+    // history becomes historyLength zeros.
+    void Reset();
+    // Forgets beats and template; history and settings stay.
+    void Restart();
+    void CopySettings(const TWAVE_FRAME* other);
+    // Beat i of the recent list (0 = newest); null outside it.
+    const P5* GetBeat(int i) const;
+    // Puts a copy of a closed beat at the front of the recent list, judging its rhythm.
+    int AddBeat(const P5* beat);
+
+    void setClock(Clock clock);
+    int beatListCount() const { return static_cast<int>(beatList_.size()); }
+    // History sample i, 0 = newest; 0 outside the history.
+    double historyAt(int i) const;
+    int historySize() const { return static_cast<int>(history_.size()); }
+
+    // --- What the recording pipeline reads and writes, by role ---
+    // Pause: closed beats are not offered while it is set.
+    bool paused() const { return hold != 0; }
+    void setPaused(bool on) { hold = on ? 1 : 0; }
+    // Beats accepted in a row into the current series.
+    int beatCount() const { return acceptedRun; }
+    void setBeatCount(int n) { acceptedRun = n; }
+    // Beats that make one averaged wave (the template's capacity).
+    int seriesLength() const { return beatTemplate.capacity; }
+    void setSeriesLength(int n) { beatTemplate.capacity = n; }
+    // Samples until the last measures are cleared. It is reloaded with 2 s the moment
+    // it goes negative, so a reader between samples never sees it below 0.
+    int silenceCountdown() const { return countdown; }
+    // The averaged beat with its wave and its interval in samples.
+    const P5& averagedBeat() const { return beatTemplate.templateBeat; }
+    // Set by an accepted beat until TakeBeatDone.
+    bool templateUpdated() const { return lastTemplate.valid != 0; }
+    // The averaged beat in forward time for display, and the position of its
+    // minimum relative to its maximum; both written by AverageCollectedWaves.
+    TEDATA displayWave;
+    double phaseRatio = 0;
+    // Fills displayWave from the averaged beat and sets phaseRatio; null when the
+    // averaged beat has no values.
+    const TEDATA* AverageCollectedWaves();
+
+    // --- Settings ---
+    int maxBeats = 50;
+    int historyLength = 1500;
+    // A beat closes only when its maximum exceeds closeLevel and its minimum lies
+    // below -closeLevel.
+    double closeLevel = 1.0;
+    double sampleRate = 1.0;
+    double symmetryThreshold = 0;
+    double correlationThreshold = 0;
+    double correlationHistory = 0;
+    double rateThreshold = 0;
+    int symmetryCheck = 0;
+    // 1: only beats that fit the rhythm are offered, their wave cut from history;
+    // 0: every closed beat is offered with its own samples.
+    int mode = 1;
+    int hold = 0;
+
+    // --- State ---
+    int beatStart = 0;
+    int beatLength = 0;
+    double previous = 0;
+    double lastSymmetry = 0, lastCorrelation = 0, lastRateQuality = 0;
+    double resultFresh = 0;
+    int countdown = 0;
+    int sampleCounter = 0;
+    int positivePhase = 0, negativePhase = 0;
+    int beatDone = 0;
+    int historyFill = 0;
+    int acceptedRun = 0;
+    double acceptedPercent = 0;
+    P5 current;
+    // Copy of the template after the last accepted beat; valid = template updated.
+    P5 lastTemplate;
+    P5 lastCandidate, candidateBefore;
+    TP5LIST beatTemplate;
+
+private:
+    void pushHistory(double x);
+    void closeBeat(double crossingTime);
+    void offerNewestBeat();
+    void cutWaveFromHistory(P5& beat);
+
+    std::vector<double> history_; // ring, historyHead_ = newest
+    int historyHead_ = 0;
+    std::vector<std::unique_ptr<P5>> beatList_; // newest first
+    std::vector<double> cutScratch_;
+    Clock clock_;
+};

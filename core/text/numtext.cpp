@@ -1,0 +1,121 @@
+#include "core/text/numtext.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace numtext {
+
+namespace {
+locale_t cLocale() {
+    static const locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+} // namespace
+
+std::string formatShortest(double value) {
+    std::array<char, 64> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value);
+    return std::string(buf.data(), res.ptr);
+}
+
+std::string formatFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (decimals > 40) decimals = 40;
+    std::array<char, 400> buf{};
+    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed,
+                             decimals);
+    if (res.ec != std::errc()) return std::string();
+    return std::string(buf.data(), res.ptr);
+}
+
+std::string formatFixedWidth(double value, int width, int decimals) {
+    std::string s = formatFixed(value, decimals);
+    if (width > 0 && static_cast<int>(s.size()) < width)
+        s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+    return s;
+}
+
+double parseDoublePrefix(std::string_view text, std::size_t* consumed) {
+    if (consumed) *consumed = 0;
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    // from_chars takes no leading '+', no ',' and no bare ".5": build a normalised copy
+    // and remember where the number ends in the source text.
+    std::string buf;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') buf.push_back('-');
+        ++i;
+    }
+    bool digits = false, point = false;
+    for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            if (!digits && !point) buf.push_back('0'); // harmless leading zero keeps ".5" valid
+            digits = true;
+            buf.push_back(c);
+        } else if ((c == '.' || c == ',') && !point) {
+            if (!digits) buf.push_back('0');
+            point = true;
+            buf.push_back('.');
+        } else
+            break;
+    }
+    if (!digits) return 0.0;
+    std::size_t end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        std::string exp = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+            if (text[j] == '-') exp.push_back('-');
+            ++j;
+        }
+        if (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j]))) {
+            while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])))
+                exp.push_back(text[j++]);
+            buf += exp;
+            end = j;
+        }
+    }
+    double value = 0.0;
+    auto res = std::from_chars(buf.data(), buf.data() + buf.size(), value);
+    if (res.ec == std::errc::result_out_of_range) {
+        ScopedCLocale c;
+        value = std::strtod(buf.c_str(), nullptr); // gives ±inf or ±0 as appropriate
+    } else if (res.ec != std::errc()) {
+        return 0.0;
+    }
+    if (consumed) *consumed = end;
+    return value;
+}
+
+std::optional<double> parseDouble(std::string_view text) {
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
+                             text.back() == '\n'))
+        text.remove_suffix(1);
+    std::size_t used = 0;
+    double v = parseDoublePrefix(text, &used);
+    if (used == 0 || used != text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<long long> parseInt(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    long long v = 0;
+    auto res = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (res.ec != std::errc() || res.ptr != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return v;
+}
+
+ScopedCLocale::ScopedCLocale() : previous_(uselocale(cLocale())) {}
+ScopedCLocale::~ScopedCLocale() { uselocale(previous_); }
+
+void pinNumericLocale() { std::setlocale(LC_NUMERIC, "C"); }
+
+} // namespace numtext

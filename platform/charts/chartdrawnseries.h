@@ -1,0 +1,60 @@
+#pragma once
+// The series kinds the plotting library does not draw as we need them (bars with a
+// colour per bar, pie and donut, radar, bubble, arrows, Gantt segments, colour grid)
+// and the point marks of any kind, drawn with our own painter code inside the plot
+// so that they share its axes, layers and output devices.
+
+#include "platform/charts/chartseries.h"
+
+#include <qcustomplot.h>
+
+#include <memory>
+
+class DrawnSeries : public QCPAbstractPlottable {
+public:
+    enum class Mode { Series, Marks };
+    DrawnSeries(QCPAxis* keyAxis, QCPAxis* valueAxis, Mode mode);
+
+    // The plot draws from its own copy, so a redraw started by the library itself
+    // (a resize) never reads a series the window is changing or has removed.
+    void setSnapshot(std::unique_ptr<ChartSeries> snapshot);
+    const ChartSeries* snapshot() const { return snapshot_.get(); }
+    // Side-by-side placement among the bar series of one chart.
+    void setBarSlot(int index, int count, double spacing);
+    // Radar: the value at the rim, and whether this series draws the web.
+    void setRadarScale(double maxValue, bool drawWeb);
+
+    double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
+    QCPRange getKeyRange(bool& foundRange, QCP::SignDomain = QCP::sdBoth) const override;
+    QCPRange getValueRange(bool& foundRange, QCP::SignDomain = QCP::sdBoth,
+                           const QCPRange& = QCPRange()) const override;
+
+protected:
+    QRect clipRect() const override;
+    void draw(QCPPainter* painter) override;
+    void drawLegendIcon(QCPPainter* painter, const QRectF& rect) const override;
+
+private:
+    QPointF toPixel(double x, double y) const;
+    QRectF plotRect() const;
+    void drawBars(QCPPainter* p);
+    void drawPie(QCPPainter* p);
+    void drawRadar(QCPPainter* p);
+    void drawBubbles(QCPPainter* p);
+    void drawArrows(QCPPainter* p);
+    void drawGantt(QCPPainter* p);
+    void drawColorGrid(QCPPainter* p);
+    void drawSmoothGrid(QCPPainter* p);
+    void drawMarks(QCPPainter* p);
+
+    Mode mode_;
+    std::unique_ptr<ChartSeries> snapshot_;
+    int barIndex_ = 0;
+    int barCount_ = 1;
+    double barSpacing_ = 1.0;
+    double radarMax_ = 1.0;
+    bool radarWeb_ = true;
+};
+
+// Text of a point's mark: its label, else its value.
+QString markText(const ChartSeries& s, int i);

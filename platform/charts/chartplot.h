@@ -1,0 +1,57 @@
+#pragma once
+// Brings a QCustomPlot in line with a chart model: lines and areas become the
+// library's graphs, the other kinds our drawn series; titles, axes, background,
+// legend and tools follow the model. A layout change rebuilds the plot; a data
+// change only refreshes the series whose points changed, so live traces stay cheap.
+
+#include "platform/charts/chartmodel.h"
+
+#include <qcustomplot.h>
+
+#include <vector>
+
+class DrawnSeries;
+
+class ChartPlotBinder {
+public:
+    // interactive: the widget's tools that only make sense on screen (cursor, axis
+    // arrows) are drawn too.
+    ChartPlotBinder(QCustomPlot& plot, bool interactive);
+
+    // Runs the model's before-draw hook with the plot's size, then syncs.
+    void sync(ChartModel& model);
+    // Forget the bound model; the next sync rebuilds.
+    void reset();
+
+    QCPAxis* plotAxis(AxisId id) const;
+
+    struct ArrowHit {
+        QString tool;
+        bool atStart; // the arrow at the axis minimum's end
+        QRectF rect;
+    };
+    std::vector<ArrowHit> axisArrowHits() const;
+
+private:
+    struct Bound {
+        const ChartSeries* series = nullptr;
+        QCPGraph* graph = nullptr;
+        DrawnSeries* drawn = nullptr;
+        DrawnSeries* marks = nullptr;
+        quint64 revision = 0;
+    };
+    void rebuild(ChartModel& model);
+    void pushData(const ChartModel& model, bool force);
+    void applyAxes(const ChartModel& model);
+    void applyTools(const ChartModel& model);
+    void applyAxisTicker(const ChartModel& model, AxisId id, QCPAxis* axis);
+
+    QCustomPlot& plot_;
+    bool interactive_;
+    const ChartModel* model_ = nullptr;
+    quint64 layoutRevision_ = 0;
+    quint64 dataRevision_ = 0;
+    std::vector<Bound> bound_;
+    std::vector<QCPAxis*> customAxes_;
+    std::vector<QCPLayoutElement*> textElements_;
+};

@@ -1,0 +1,269 @@
+#pragma once
+// In-memory dataset with the semantics the program's windows rely on: field definitions,
+// rows with one shared cursor, an order (index), a master-detail link, a filter, locate,
+// append/insert/edit/post/delete/cancel with events, and a file it loads from and saves
+// only its changes to (see dataset_file.h).
+
+#include "platform/datasets/dataset_types.h"
+
+#include <QCollator>
+#include <QHash>
+#include <functional>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+class Dataset;
+
+// Bound views (table models) follow the dataset through this interface.
+class DatasetObserver {
+public:
+    virtual ~DatasetObserver() = default;
+    virtual void datasetReset() = 0;                  // rows of the view changed as a whole
+    virtual void datasetRowChanged(int viewRow) = 0;  // one row's values changed
+    virtual void datasetCursorMoved(int viewRow) = 0; // -1 when there is no current row
+    virtual void datasetDestroyed() {}
+};
+
+// A handle to one field of a dataset's current record (the edit buffer while editing).
+class Field {
+public:
+    Field(Dataset* ds, int index) : ds_(ds), index_(index) {}
+    bool isValid() const { return index_ >= 0; }
+    int index() const { return index_; }
+    QString name() const;
+    FieldType type() const;
+
+    bool isNull() const;
+    int asInt() const;
+    double asDouble() const;
+    QString asString() const;
+    QByteArray asBytes() const;
+    QVariant value() const;
+    QString displayText() const;
+
+    // Setting needs the dataset in edit or insert state; false (and the dataset's
+    // lastError) otherwise.
+    bool setInt(int v);
+    bool setDouble(double v);
+    bool setString(const QString& v);
+    bool setBytes(const QByteArray& v);
+    bool setValue(const QVariant& v); // an invalid or null QVariant clears the field
+    bool clear();
+
+private:
+    Dataset* ds_;
+    int index_;
+};
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+class Dataset {
+public:
+    enum class State { Inactive, Browse, Edit, Insert };
+    using EventFn = std::function<void(Dataset&)>;
+    using GuardFn = std::function<bool(Dataset&)>; // false stops the operation
+    using FilterFn = std::function<bool(const RowRef&)>;
+    using DisplayTextFn = std::function<QString(const RowRef&)>;
+
+    explicit Dataset(const QString& name = QString());
+    ~Dataset();
+    Dataset(const Dataset&) = delete;
+    Dataset& operator=(const Dataset&) = delete;
+
+    QString name() const { return name_; }
+
+    // ---- definitions
+    void setFieldDefs(const QList<FieldDef>& defs); // only while inactive
+    const QList<FieldDef>& fieldDefs() const { return defs_; }
+    int fieldCount() const { return int(defs_.size()); }
+    int fieldIndex(QStringView name) const; // case-insensitive; -1 when missing
+    Field field(QStringView name);
+    Field field(int index) { return Field(this, index); }
+    const QList<IndexDef>& indexDefs() const { return indexes_; }
+    int findIndexDef(const QString& name) const; // case-insensitive; -1
+    void addIndexDef(const IndexDef& def);       // kept and stored with the file
+
+    // ---- life cycle
+    void createDataSet(); // empty and active, from the field definitions
+    void close();         // drops the rows; nothing is written
+    bool isActive() const { return state_ != State::Inactive; }
+    State state() const { return state_; }
+    void setFileName(const QString& path);
+    QString fileName() const { return fileName_; }
+    // Loads the file as it is: its definitions replace the dataset's, its rows are read.
+    // On failure the dataset is left as it was and lastError names the file.
+    bool open();
+    // Writes the changes since the last successful write into fileName(); a missing file
+    // is written whole. A file this dataset has not loaded or written is never replaced.
+    bool save();
+    bool saveIfChanged(); // save() when dirty or when the file does not exist
+    // Writes the whole dataset to path, replacing what is there, atomically; the dataset
+    // is then bound to path.
+    bool saveToFile(const QString& path);
+    bool isDirty() const { return dirty_; } // changed since loaded or last written
+    // The engine's merge of its change log. Saves here track their own changes, so merging
+    // neither writes nor forgets anything, and the dataset stays changed until written.
+    void mergeChangeLog() {}
+    QString lastError() const { return lastError_; }
+
+    // Deep copy of definitions, rows, order, filter and cursor; no file, link or events.
+    std::unique_ptr<Dataset> clone() const;
+
+    // ---- order, link, filter
+    void setCollator(const QCollator& collator);
+    bool setIndexFieldNames(const QString& names);
+    QString indexFieldNames() const { return indexFieldNames_; }
+    bool setIndexName(const QString& name);
+    QString indexName() const { return indexName_; }
+    // The view shows only rows whose detail fields equal the master's current fields.
+    void setMasterLink(Dataset* master, const QString& masterFields, const QString& detailFields);
+    void setMasterFields(const QString& masterFields); // empty switches the link off
+    QString masterFields() const { return masterFields_; }
+    Dataset* master() const { return master_; }
+    void setFilter(FilterFn filter);
+    void setFiltered(bool on);
+    bool filtered() const { return filtered_; }
+
+    // ---- cursor (every move posts a pending edit first; false when that post fails)
+    bool first();
+    bool last();
+    bool next();
+    bool prior();
+    bool eof() const { return eof_ || viewCount() == 0; }
+    bool bof() const { return bof_ || viewCount() == 0; }
+    int recNo() const { return cur_ + 1; } // 1-based within the view, 0 when empty
+    bool setRecNo(int recNo);
+    int recordCount() const { return viewCount(); }
+    bool isEmpty() const { return viewCount() == 0; }
+    int totalRowCount() const { return int(rows_.size()); } // ignoring link and filter
+    bool locate(const QString& keyFields, const QVariantList& values, int options = 0);
+    bool checkBrowseMode(); // posts a pending edit
+
+    // ---- editing
+    bool append();
+    bool insert();
+    bool edit();
+    bool post();
+    void cancel();
+    bool deleteRecord();
+
+    // The largest value of an integer field over every row, ignoring link and filter;
+    // 0 when there is no row with a value.
+    qint64 maxOverAllRows(int field) const;
+
+    // ---- events
+    GuardFn beforePost, beforeEdit, beforeDelete;
+    EventFn afterPost, afterInsert, afterCancel, afterScroll;
+    void setDisplayText(int field, DisplayTextFn fn);
+    QString displayText(const RowRef& row, int field) const;
+
+    // ---- bound views
+    void addObserver(DatasetObserver* o);
+    void removeObserver(DatasetObserver* o);
+    void disableControls();
+    void enableControls();
+    bool controlsDisabled() const { return disableCount_ > 0; }
+    RowRef viewRow(int i) const { return RowRef(&layout_, viewAt(i)); }
+    RowRef currentRow() const { return RowRef(&layout_, current()); }
+
+private:
+    friend class Field;
+    friend class DatasetStorage;
+    struct KeyPart {
+        int field;
+        bool desc;
+    };
+    struct KeyValue {
+        bool null = true;
+        double num = 0;
+        QString text;
+        QByteArray bytes;
+        friend bool operator==(const KeyValue&, const KeyValue&) = default;
+    };
+
+    const Row* current() const;
+    Row* viewAt(int i) const { return viewAll_ ? rows_[i].get() : view_[i]; }
+    int viewCount() const { return viewAll_ ? int(rows_.size()) : int(view_.size()); }
+    bool fail(const QString& message);
+    bool writable(int field);
+    void resetRows();
+    int compareValues(const Row& a, const Row& b, int field) const;
+    int compareToKey(const Row& r, int field, const KeyValue& k) const;
+    bool less(const Row* a, const Row* b) const;
+    void resort();
+    std::size_t rowPosition(const Row* r) const; // in rows_
+    void insertSorted(std::unique_ptr<Row> row);
+    std::unique_ptr<Row> takeRow(Row* r);
+    bool setOrder(std::vector<KeyPart> order);
+    void rebuildView(const Row* keep, int fallbackPos);
+    std::vector<KeyValue> currentKey(const std::vector<int>& fields) const;
+    void masterChanged();
+    void notifyDetails();
+    bool moveTo(int pos);
+    void scrolled();
+    void notifyReset();
+    void notifyRow(int viewRow);
+    void notifyEdited() {
+        if (state_ == State::Edit) notifyRow(cur_);
+    }
+    void notifyCursor();
+    void normalize(Row& r) const;
+    void fillLinkFields(Row& r) const;
+    void markChanged(Row* r);
+    void detachMaster();
+
+    QString name_;
+    QList<FieldDef> defs_;
+    RowLayout layout_;
+    QList<IndexDef> indexes_;
+    std::vector<std::unique_ptr<Row>> rows_; // sorted by order_, then seq
+    std::vector<Row*> view_;
+    bool viewAll_ = true;
+    int cur_ = -1;
+    bool eof_ = false, bof_ = false;
+    State state_ = State::Inactive;
+    Row buf_;
+    Row* editRow_ = nullptr;
+
+    QString indexFieldNames_, indexName_;
+    std::vector<KeyPart> order_;
+    QCollator collator_;
+
+    Dataset* master_ = nullptr;
+    std::vector<Dataset*> details_;
+    QString masterFields_, detailFields_;
+    std::vector<int> masterIdx_, detailIdx_;
+    std::vector<KeyValue> masterKey_;
+    bool linkActive_ = false;
+
+    FilterFn filter_;
+    bool filtered_ = false;
+
+    QString fileName_;
+    bool storeLinked_ = false; // rows_ mirror fileName_ plus the tracked changes
+    bool layoutChanged_ = false;
+    bool indexesChanged_ = false;
+    std::unordered_set<Row*> changed_;
+    std::vector<std::int64_t> deletedRids_;
+    std::int64_t nextRid_ = 1;
+    std::uint64_t nextSeq_ = 1;
+    bool dirty_ = false;
+
+    int disableCount_ = 0;
+    std::vector<DatasetObserver*> observers_;
+    QHash<int, DisplayTextFn> displayText_;
+    QString lastError_;
+};
+
+// Suspends the notifications of bound views for its lifetime (bulk work).
+class ControlsDisabled {
+public:
+    explicit ControlsDisabled(Dataset& ds) : ds_(ds) { ds_.disableControls(); }
+    ~ControlsDisabled() { ds_.enableControls(); }
+    ControlsDisabled(const ControlsDisabled&) = delete;
+    ControlsDisabled& operator=(const ControlsDisabled&) = delete;
+
+private:
+    Dataset& ds_;
+};

@@ -1,0 +1,557 @@
+#include "platform/datasets/dataset_file.h"
+
+#include "platform/datasets/sqlite_db.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kFormat = "pulse-dataset";
+constexpr int kVersion = 1;
+
+// Which column carries which field.
+struct Columns {
+    std::vector<int> own;    // fields with a column "f<position>"
+    std::vector<int> floats; // float fields, packed into the column "floats"
+
+    explicit Columns(const QList<FieldDef>& defs) {
+        for (int i = 0; i < defs.size(); ++i)
+            (defs[i].type == FieldType::Float ? floats : own).push_back(i);
+    }
+    QByteArray names() const {
+        QByteArray s = "rid";
+        for (int f : own)
+            s += ",f" + QByteArray::number(f);
+        if (!floats.empty()) s += ",floats";
+        return s;
+    }
+    int count() const { return 1 + int(own.size()) + (floats.empty() ? 0 : 1); }
+    int packedSize() const { return int(floats.size()) * 8 + (int(floats.size()) + 7) / 8; }
+};
+
+const char* columnType(FieldType t) {
+    switch (t) {
+    case FieldType::Integer:
+        return " INTEGER";
+    case FieldType::WideString:
+    case FieldType::String:
+    case FieldType::Memo:
+        return " TEXT";
+    case FieldType::DateTime:
+    case FieldType::Bcd:
+    case FieldType::Float:
+        return " REAL";
+    case FieldType::Bytes:
+        return " BLOB";
+    }
+    return "";
+}
+
+QString fileError(const QString& path, const QString& what) {
+    return QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), what);
+}
+
+void bindRow(SqliteStatement& st, const Columns& cols, const RowLayout& layout, const Row& r,
+             QByteArray& packed) {
+    int p = 1;
+    st.bindInt(p++, r.rid);
+    for (int f : cols.own) {
+        const int param = p++;
+        if (r.isNull(f)) {
+            st.bindNull(param);
+            continue;
+        }
+        const auto& s = layout.cells[f];
+        switch (s.type) {
+        case FieldType::Integer:
+            st.bindInt(param, qint64(r.num[s.slot]));
+            break;
+        case FieldType::DateTime:
+        case FieldType::Bcd:
+        case FieldType::Float:
+            st.bindDouble(param, r.num[s.slot]);
+            break;
+        case FieldType::WideString:
+        case FieldType::String:
+        case FieldType::Memo:
+            st.bindText(param, r.text[s.slot]);
+            break;
+        case FieldType::Bytes:
+            st.bindBlob(param, r.bytes[s.slot]);
+            break;
+        }
+    }
+    if (cols.floats.empty()) return;
+    bool anyValue = false;
+    for (int f : cols.floats)
+        anyValue |= !r.isNull(f);
+    if (!anyValue) {
+        st.bindNull(p);
+        return;
+    }
+    // Doubles little-endian, then one null bit per field.
+    const int n = int(cols.floats.size());
+    packed.fill('\0', cols.packedSize());
+    char* out = packed.data();
+    for (int i = 0; i < n; ++i) {
+        const int f = cols.floats[std::size_t(i)];
+        if (r.isNull(f)) {
+            out[n * 8 + i / 8] = char(out[n * 8 + i / 8] | (1 << (i % 8)));
+            continue;
+        }
+        quint64 bits;
+        std::memcpy(&bits, &r.num[layout.cells[f].slot], 8);
+        qToLittleEndian(bits, out + i * 8);
+    }
+    st.bindBlob(p, packed);
+}
+
+bool readRow(const SqliteStatement& st, const Columns& cols, const RowLayout& layout,
+             int fieldCount, Row& r) {
+    r.init(layout, fieldCount);
+    r.rid = st.columnInt(0);
+    int c = 1;
+    for (int f : cols.own) {
+        const int col = c++;
+        if (st.isNull(col)) continue;
+        const auto& s = layout.cells[f];
+        if (isNumericType(s.type))
+            r.num[s.slot] = st.columnDouble(col);
+        else if (isTextType(s.type))
+            r.text[s.slot] = st.columnText(col);
+        else
+            r.bytes[s.slot] = st.columnBlob(col);
+        r.setNull(f, false);
+    }
+    if (cols.floats.empty() || st.isNull(c)) return true;
+    int size = 0;
+    const auto* in = static_cast<const char*>(st.blobData(c, &size));
+    if (size != cols.packedSize()) return false;
+    const int n = int(cols.floats.size());
+    for (int i = 0; i < n; ++i) {
+        if (in[n * 8 + i / 8] & (1 << (i % 8))) continue;
+        const int f = cols.floats[std::size_t(i)];
+        const quint64 bits = qFromLittleEndian<quint64>(in + i * 8);
+        std::memcpy(&r.num[layout.cells[f].slot], &bits, 8);
+        r.setNull(f, false);
+    }
+    return true;
+}
+
+bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<IndexDef>* indexes,
+              QString* error) {
+    {
+        SqliteStatement st(db, "SELECT key, value FROM dataset_meta");
+        if (!st.ok()) {
+            *error = fileError(path, QStringLiteral("not a dataset file (%1)").arg(db.errorText()));
+            return false;
+        }
+        QString format, version;
+        int rc;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            if (st.columnText(0) == QLatin1String("format")) format = st.columnText(1);
+            if (st.columnText(0) == QLatin1String("version")) version = st.columnText(1);
+        }
+        if (rc != SQLITE_DONE) {
+            *error = fileError(path, db.errorText());
+            return false;
+        }
+        if (format != QLatin1String(kFormat) || version != QString::number(kVersion)) {
+            *error = fileError(path, QStringLiteral("not a dataset file of this program"));
+            return false;
+        }
+    }
+    SqliteStatement sf(db, "SELECT name, type, size, required FROM dataset_fields ORDER BY pos");
+    SqliteStatement si(db, "SELECT name, fields, descending FROM dataset_indexes ORDER BY pos");
+    if (!sf.ok() || !si.ok()) {
+        *error = fileError(path, db.errorText());
+        return false;
+    }
+    int rc;
+    while ((rc = sf.step()) == SQLITE_ROW) {
+        FieldDef d;
+        d.name = sf.columnText(0);
+        d.size = int(sf.columnInt(2));
+        d.required = sf.columnInt(3) != 0;
+        if (d.name.isEmpty() || !fieldTypeFromName(sf.columnText(1), &d.type)) {
+            *error = fileError(path, QStringLiteral("damaged field definitions"));
+            return false;
+        }
+        fields->append(d);
+    }
+    if (rc != SQLITE_DONE) {
+        *error = fileError(path, db.errorText());
+        return false;
+    }
+    while ((rc = si.step()) == SQLITE_ROW)
+        indexes->append({si.columnText(0), si.columnText(1), si.columnInt(2) != 0});
+    if (rc != SQLITE_DONE) {
+        *error = fileError(path, db.errorText());
+        return false;
+    }
+    return true;
+}
+
+bool execOrFail(SqliteDb& db, const char* sql, const QString& path, QString* error) {
+    if (db.exec(sql)) return true;
+    *error = fileError(path, db.errorText());
+    return false;
+}
+
+bool writeIndexes(SqliteDb& db, const QByteArray& schema, const QList<IndexDef>& indexes) {
+    if (!db.exec(QByteArray("DELETE FROM " + schema + ".dataset_indexes").constData()))
+        return false;
+    SqliteStatement st(db, "INSERT INTO " + schema +
+                               ".dataset_indexes(pos, name, fields, descending) VALUES(?,?,?,?)");
+    if (!st.ok()) return false;
+    for (int i = 0; i < indexes.size(); ++i) {
+        st.bindInt(1, i);
+        st.bindText(2, indexes[i].name);
+        st.bindText(3, indexes[i].fields);
+        st.bindInt(4, indexes[i].descending ? 1 : 0);
+        if (!st.run()) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool DatasetStorage::readDefinitions(const QString& path, QList<FieldDef>* fields,
+                                     QList<IndexDef>* indexes, QString* error) {
+    QList<FieldDef> f;
+    QList<IndexDef> ix;
+    if (!QFileInfo::exists(path)) {
+        *error = fileError(path, QStringLiteral("file not found"));
+        return false;
+    }
+    SqliteDb db;
+    if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
+        *error = fileError(path, db.errorText());
+        return false;
+    }
+    if (!readDefs(db, path, &f, &ix, error)) return false;
+    if (fields) *fields = f;
+    if (indexes) *indexes = ix;
+    return true;
+}
+
+bool DatasetStorage::load(Dataset& ds, const QString& path, QString* error) {
+    DatasetContent content;
+    if (!read(path, &content, error)) return false;
+    apply(ds, std::move(content));
+    return true;
+}
+
+bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* error) {
+    if (!QFileInfo::exists(path)) {
+        *error = fileError(path, QStringLiteral("file not found"));
+        return false;
+    }
+    SqliteDb db;
+    if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
+        *error = fileError(path, db.errorText());
+        return false;
+    }
+    QList<FieldDef> defs;
+    QList<IndexDef> indexes;
+    if (!readDefs(db, path, &defs, &indexes, error)) return false;
+    const RowLayout layout = RowLayout::build(defs);
+    const Columns cols(defs);
+    std::vector<std::unique_ptr<Row>> rows;
+    std::int64_t maxRid = 0;
+    {
+        SqliteStatement st(db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
+        if (!st.ok()) {
+            *error = fileError(path, db.errorText());
+            return false;
+        }
+        int rc;
+        std::uint64_t seq = 1;
+        while ((rc = st.step()) == SQLITE_ROW) {
+            auto r = std::make_unique<Row>();
+            if (!readRow(st, cols, layout, int(defs.size()), *r)) {
+                *error = fileError(path, QStringLiteral("damaged row %1").arg(st.columnInt(0)));
+                return false;
+            }
+            r->seq = seq++;
+            r->state = RowState::Stored;
+            maxRid = std::max(maxRid, r->rid);
+            rows.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE) {
+            *error = fileError(path, db.errorText());
+            return false;
+        }
+    }
+    out->fields = std::move(defs);
+    out->indexes = std::move(indexes);
+    out->rows = std::move(rows);
+    out->maxRid = maxRid;
+    out->path = path;
+    return true;
+}
+
+void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
+    const QString path = content.path;
+    const QList<FieldDef> defs = content.fields;
+    const QList<IndexDef> indexes = content.indexes;
+    const RowLayout layout = RowLayout::build(defs);
+    auto rows = std::move(content.rows);
+    const std::int64_t maxRid = content.maxRid;
+    // The definitions the program gave the dataset stay known, and are stored with the file.
+    const QList<IndexDef> own = ds.indexes_;
+    ds.close();
+    ds.defs_ = defs;
+    ds.layout_ = layout;
+    ds.indexes_ = indexes;
+    ds.indexesChanged_ = false;
+    for (const IndexDef& d : own)
+        if (ds.findIndexDef(d.name) < 0) {
+            ds.indexes_.append(d);
+            ds.indexesChanged_ = true;
+        }
+    ds.rows_ = std::move(rows);
+    ds.nextSeq_ = ds.rows_.size() + 1;
+    ds.nextRid_ = maxRid + 1;
+    ds.fileName_ = path;
+    ds.storeLinked_ = true;
+    ds.layoutChanged_ = false;
+    ds.dirty_ = false;
+    ds.state_ = Dataset::State::Browse;
+    // Re-resolve the order against the file's fields.
+    std::vector<Dataset::KeyPart> order;
+    if (!ds.indexName_.isEmpty() && ds.findIndexDef(ds.indexName_) >= 0) {
+        const IndexDef& d = ds.indexes_[ds.findIndexDef(ds.indexName_)];
+        for (const QString& n : splitFieldNames(d.fields))
+            if (ds.fieldIndex(n) >= 0) order.push_back({ds.fieldIndex(n), d.descending});
+    } else {
+        for (const QString& n : splitFieldNames(ds.indexFieldNames_))
+            if (ds.fieldIndex(n) >= 0) order.push_back({ds.fieldIndex(n), false});
+    }
+    ds.setOrder(std::move(order));
+    if (ds.master_) ds.setMasterFields(ds.masterFields_);
+    if (ds.linkActive_) ds.masterKey_ = ds.master_->currentKey(ds.masterIdx_);
+    ds.rebuildView(nullptr, 0);
+    ds.scrolled();
+}
+
+bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error) {
+    const QString tmp = path + QStringLiteral(".new");
+    QFile::remove(tmp);
+    QFile::remove(tmp + QStringLiteral("-journal"));
+    {
+        SqliteDb db;
+        if (!db.open(tmp, SqliteDb::Mode::Create)) {
+            *error = fileError(path, db.errorText());
+            QFile::remove(tmp);
+            return false;
+        }
+        auto failed = [&]() {
+            *error = fileError(path, db.errorText());
+            db.exec("ROLLBACK");
+            db.close();
+            QFile::remove(tmp);
+            QFile::remove(tmp + QStringLiteral("-journal"));
+            return false;
+        };
+        const Columns cols(ds.defs_);
+        QByteArray create = "CREATE TABLE dataset_rows(rid INTEGER PRIMARY KEY";
+        for (int f : cols.own)
+            create += ",f" + QByteArray::number(f) + columnType(ds.defs_[f].type);
+        if (!cols.floats.empty()) create += ",floats BLOB";
+        create += ")";
+        if (!db.exec("BEGIN") ||
+            !db.exec("CREATE TABLE dataset_meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)") ||
+            !db.exec("CREATE TABLE dataset_fields(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                     "type TEXT NOT NULL, size INTEGER NOT NULL, required INTEGER NOT NULL)") ||
+            !db.exec("CREATE TABLE dataset_indexes(pos INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                     "fields TEXT NOT NULL, descending INTEGER NOT NULL)") ||
+            !db.exec(create.constData()))
+            return failed();
+        {
+            SqliteStatement meta(db, "INSERT INTO dataset_meta(key, value) VALUES(?,?)");
+            meta.bindText(1, QStringLiteral("format"));
+            meta.bindText(2, QString::fromLatin1(kFormat));
+            if (!meta.run()) return failed();
+            meta.bindText(1, QStringLiteral("version"));
+            meta.bindText(2, QString::number(kVersion));
+            if (!meta.run()) return failed();
+            SqliteStatement fs(db, "INSERT INTO dataset_fields(pos, name, type, size, required) "
+                                   "VALUES(?,?,?,?,?)");
+            for (int i = 0; i < ds.defs_.size(); ++i) {
+                fs.bindInt(1, i);
+                fs.bindText(2, ds.defs_[i].name);
+                fs.bindText(3, fieldTypeName(ds.defs_[i].type));
+                fs.bindInt(4, ds.defs_[i].size);
+                fs.bindInt(5, ds.defs_[i].required ? 1 : 0);
+                if (!fs.run()) return failed();
+            }
+            if (!writeIndexes(db, "main", ds.indexes_)) return failed();
+            QByteArray params = "?";
+            for (int i = 1; i < cols.count(); ++i)
+                params += ",?";
+            SqliteStatement ins(db, "INSERT INTO dataset_rows(" + cols.names() + ") VALUES(" +
+                                        params + ")");
+            if (!ins.ok()) return failed();
+            QByteArray packed;
+            for (const auto& r : ds.rows_) {
+                bindRow(ins, cols, ds.layout_, *r, packed);
+                if (!ins.run()) return failed();
+            }
+        }
+        if (!db.exec("COMMIT")) return failed();
+    }
+    // The old file's journal belongs to content that is being replaced as a whole.
+    QFile::remove(path + QStringLiteral("-journal"));
+    if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
+        *error = fileError(path, QStringLiteral("cannot replace the file"));
+        QFile::remove(tmp);
+        return false;
+    }
+    for (auto& r : ds.rows_)
+        r->state = RowState::Stored;
+    markWritten(ds, path);
+    return true;
+}
+
+bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema,
+                                  QString* error) {
+    auto failed = [&]() {
+        *error = fileError(ds.fileName_, db.errorText());
+        return false;
+    };
+    if (ds.indexesChanged_ && !writeIndexes(db, schema, ds.indexes_)) return failed();
+    if (!ds.deletedRids_.empty()) {
+        SqliteStatement del(db, "DELETE FROM " + schema + ".dataset_rows WHERE rid = ?");
+        if (!del.ok()) return failed();
+        for (std::int64_t rid : ds.deletedRids_) {
+            del.bindInt(1, rid);
+            if (!del.run()) return failed();
+        }
+    }
+    if (!ds.changed_.empty()) {
+        const Columns cols(ds.defs_);
+        QByteArray params = "?";
+        for (int i = 1; i < cols.count(); ++i)
+            params += ",?";
+        SqliteStatement put(db, "INSERT OR REPLACE INTO " + schema + ".dataset_rows(" +
+                                    cols.names() + ") VALUES(" + params + ")");
+        if (!put.ok()) return failed();
+        QByteArray packed;
+        for (const Row* r : ds.changed_) {
+            bindRow(put, cols, ds.layout_, *r, packed);
+            if (!put.run()) return failed();
+        }
+    }
+    return true;
+}
+
+void DatasetStorage::markWritten(Dataset& ds, const QString& path) {
+    for (Row* r : ds.changed_)
+        r->state = RowState::Stored;
+    ds.changed_.clear();
+    ds.deletedRids_.clear();
+    ds.indexesChanged_ = false;
+    ds.layoutChanged_ = false;
+    ds.storeLinked_ = true;
+    ds.fileName_ = path;
+    ds.dirty_ = false;
+}
+
+bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString* error) {
+    std::vector<Dataset*> toWrite;
+    for (Dataset* ds : datasets) {
+        if (!ds->isActive()) {
+            *error = QStringLiteral("%1: dataset not open").arg(ds->name());
+            return false;
+        }
+        if (ds->fileName_.isEmpty()) {
+            *error = QStringLiteral("%1: no file name").arg(ds->name());
+            return false;
+        }
+        const bool exists = QFileInfo::exists(ds->fileName_);
+        if (!ds->storeLinked_ || ds->layoutChanged_ || !exists) {
+            if (datasets.size() == 1 && (!exists || (ds->storeLinked_ && ds->layoutChanged_)))
+                return writeWhole(*ds, ds->fileName_, error);
+            *error =
+                fileError(ds->fileName_,
+                          exists ? QStringLiteral("not loaded by this dataset; not overwritten")
+                                 : QStringLiteral("file not found"));
+            return false;
+        }
+        if (!ds->changed_.empty() || !ds->deletedRids_.empty() || ds->indexesChanged_)
+            toWrite.push_back(ds);
+    }
+    if (!toWrite.empty()) {
+        SqliteDb db;
+        const QString& mainPath = toWrite.front()->fileName_;
+        if (!db.open(mainPath, SqliteDb::Mode::ReadWrite)) {
+            *error = fileError(mainPath, db.errorText());
+            return false;
+        }
+        // Rollback journals (not WAL) and full syncs make a commit over several attached
+        // files atomic: SQLite ties their journals together through a super-journal.
+        std::vector<QByteArray> schemas{"main"};
+        for (std::size_t i = 1; i < toWrite.size(); ++i) {
+            schemas.push_back("a" + QByteArray::number(qulonglong(i)));
+            if (!db.attach(toWrite[i]->fileName_, schemas.back().constData())) {
+                *error = fileError(toWrite[i]->fileName_, db.errorText());
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < toWrite.size(); ++i) {
+            const QByteArray& s = schemas[i];
+            if (!execOrFail(db, ("PRAGMA " + s + ".journal_mode=DELETE").constData(),
+                            toWrite[i]->fileName_, error) ||
+                !execOrFail(db, ("PRAGMA " + s + ".synchronous=FULL").constData(),
+                            toWrite[i]->fileName_, error))
+                return false;
+        }
+        if (!execOrFail(db, "BEGIN IMMEDIATE", mainPath, error)) return false;
+        for (std::size_t i = 0; i < toWrite.size(); ++i) {
+            if (!writeChanges(*toWrite[i], db, schemas[i], error)) {
+                db.exec("ROLLBACK");
+                return false;
+            }
+        }
+        if (!db.exec("COMMIT")) {
+            *error = fileError(mainPath, db.errorText());
+            db.exec("ROLLBACK");
+            return false;
+        }
+    }
+    for (Dataset* ds : datasets)
+        markWritten(*ds, ds->fileName_);
+    return true;
+}
+
+// ---------------------------------------------------------------- Dataset's file operations
+
+bool Dataset::open() {
+    QString error;
+    if (!DatasetStorage::load(*this, fileName_, &error)) return fail(error);
+    return true;
+}
+
+bool Dataset::save() {
+    QString error;
+    if (!checkBrowseMode()) return false;
+    if (!DatasetStorage::saveTogether({this}, &error)) return fail(error);
+    return true;
+}
+
+bool Dataset::saveIfChanged() {
+    if (!dirty_ && !layoutChanged_ && !indexesChanged_ && QFileInfo::exists(fileName_)) return true;
+    return save();
+}
+
+bool Dataset::saveToFile(const QString& path) {
+    QString error;
+    if (!checkBrowseMode()) return false;
+    if (!DatasetStorage::writeWhole(*this, path, &error)) return fail(error);
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Dataset files: each is an SQLite database holding the field and index definitions and
+// one table of rows. Float fields travel packed in one blob per row; every other field has
+// a column of its own, named after its position. Saves write only what changed.
+
+#include "platform/datasets/dataset.h"
+
+#include <QString>
+#include <vector>
+
+class SqliteDb;
+
+// What a file holds, read but not yet handed to a dataset.
+struct DatasetContent {
+    QString path;
+    QList<FieldDef> fields;
+    QList<IndexDef> indexes;
+    std::vector<std::unique_ptr<Row>> rows;
+    std::int64_t maxRid = 0;
+};
+
+class DatasetStorage {
+public:
+    // Reads a file's definitions without its rows (to recognise or convert older layouts).
+    static bool readDefinitions(const QString& path, QList<FieldDef>* fields,
+                                QList<IndexDef>* indexes, QString* error);
+    // Replaces ds's definitions and rows by the file's; ds is untouched on failure.
+    static bool load(Dataset& ds, const QString& path, QString* error);
+    // The two halves of load, so that several files can be read before any dataset changes.
+    static bool read(const QString& path, DatasetContent* out, QString* error);
+    static void apply(Dataset& ds, DatasetContent&& content);
+    // Writes the whole dataset to path through a temporary file and a rename.
+    static bool writeWhole(Dataset& ds, const QString& path, QString* error);
+    // Writes the changes of every dataset to its own file in one transaction over one
+    // connection (the others attached): all files change, or none does.
+    static bool saveTogether(const std::vector<Dataset*>& datasets, QString* error);
+
+private:
+    static bool writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema, QString* error);
+    static void markWritten(Dataset& ds, const QString& path);
+};

@@ -1,0 +1,82 @@
+#include "platform/datasets/dataset_model.h"
+
+DatasetTableModel::DatasetTableModel(Dataset* ds, const QStringList& columns, QObject* parent)
+    : QAbstractTableModel(parent), ds_(ds), columns_(columns), titles_(columns) {
+    for (const QString& c : columns_)
+        fields_.push_back(ds_->fieldIndex(c));
+    ds_->addObserver(this);
+}
+
+DatasetTableModel::~DatasetTableModel() {
+    if (ds_) ds_->removeObserver(this);
+}
+
+void DatasetTableModel::setTitles(const QStringList& titles) {
+    titles_ = titles;
+    emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+}
+
+int DatasetTableModel::currentRow() const {
+    return ds_ && ds_->isActive() && !ds_->isEmpty() ? ds_->recNo() - 1 : -1;
+}
+
+int DatasetTableModel::fieldOfColumn(int column) const {
+    return column >= 0 && column < int(fields_.size()) ? fields_[std::size_t(column)] : -1;
+}
+
+int DatasetTableModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() || !ds_ || !ds_->isActive()) return 0;
+    return ds_->recordCount();
+}
+
+int DatasetTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : int(columns_.size());
+}
+
+QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
+    if (!ds_ || !index.isValid() || index.row() >= rowCount()) return {};
+    const int field = fieldOfColumn(index.column());
+    if (field < 0) return {};
+    // The row being edited shows its pending values, as data-aware grids do.
+    const bool editing = ds_->state() == Dataset::State::Edit && index.row() == ds_->recNo() - 1;
+    const RowRef row = editing ? ds_->currentRow() : ds_->viewRow(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return ds_->displayText(row, field);
+    case Qt::EditRole:
+        return row.value(field);
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole) return {};
+    if (orientation == Qt::Horizontal)
+        return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();
+    return section + 1;
+}
+
+void DatasetTableModel::setCurrentRow(int row) {
+    if (ds_ && ds_->isActive() && row >= 0 && row != currentRow()) ds_->setRecNo(row + 1);
+}
+
+void DatasetTableModel::datasetReset() {
+    beginResetModel();
+    endResetModel();
+}
+
+void DatasetTableModel::datasetRowChanged(int viewRow) {
+    if (viewRow >= rowCount()) return;
+    emit dataChanged(index(viewRow, 0), index(viewRow, columnCount() - 1));
+}
+
+void DatasetTableModel::datasetCursorMoved(int) {
+    emit currentRowChanged(currentRow());
+}
+
+void DatasetTableModel::datasetDestroyed() {
+    beginResetModel();
+    ds_ = nullptr;
+    endResetModel();
+}

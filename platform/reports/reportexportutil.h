@@ -1,0 +1,23 @@
+#pragma once
+// Pieces shared by the report exports.
+
+#include "platform/reports/reportlayout.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace reportexport {
+
+// Lays the report out, reporting the first tenth of the progress; false (with the
+// cancel message in *error) when the user cancelled.
+bool layout(Report& report, LaidOutReport& laid, const ReportProgress& progress,
+            QString* error);
+// Page i of n done; false (with the cancel message in *error) when cancelled.
+bool pageDone(const ReportProgress& progress, int i, int n, QString* error = nullptr);
+// A chart object as PNG, at twice screen resolution for sharp printing.
+QByteArray chartPng(ChartModel& chart, const QSizeF& sizeMm, QSize* pixels = nullptr);
+// The page's items in reading order: top to bottom, then left to right.
+std::vector<const LaidOutItem*> readingOrder(const LaidOutPage& page);
+void fail(QString* error, const QString& text);
+
+} // namespace reportexport

@@ -1,0 +1,176 @@
+#include "core/krv/krv_tables.h"
+#include "core/text/textfile.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeText(const QString& path, const QStringList& lines) {
+    ASSERT_TRUE(textfile::writeLines(path, lines));
+}
+
+QStringList cellBlock(const QString& header, const QString& token) {
+    QStringList lines{header};
+    for (int r = 0; r < 6; ++r) {
+        QStringList row;
+        for (int c = 0; c < 12; ++c)
+            row << token;
+        lines << row.join(' ');
+    }
+    return lines;
+}
+
+TEST(KrvTables, SavedBaseFileRoundTrips) {
+    TestDir tmp;
+    TTabChange t(tmp.path());
+    t.ParseConst(); // normalised built-in lines
+    t.yangBase[0] = 1.25;
+    t.constLines[1] = "Y_SAM    1.25";
+    t.ParseConst();
+    ASSERT_EQ(t.constLines.size(), 21);
+    ASSERT_EQ(t.SaveConst("DefaultConst.txt"), 1);
+
+    TTabChange back(tmp.path());
+    back.LoadConst("DefaultConst.txt");
+    EXPECT_EQ(back.constError, 0);
+    EXPECT_DOUBLE_EQ(back.yangBase[0], 1.25);
+    EXPECT_DOUBLE_EQ(back.divisor[5], 50);
+    EXPECT_EQ(back.constLines, t.constLines);
+    EXPECT_EQ(back.constLines[1], "Y_SAM    1.25");
+}
+
+TEST(KrvTables, BaseFileChecks) {
+    TTabChange t;
+    t.ParseConst();
+    const QStringList full = t.constLines;
+
+    struct Case {
+        const char* what;
+        QStringList lines;
+        int error;
+        double matYang;
+        double samYang;
+    };
+    QStringList noMat = full;
+    noMat.removeAt(5); // the line of MAT
+    QStringList withMat = full;
+    withMat[5] = "Y_MAT -3";
+    QStringList dup = full;
+    dup[2] = "Y_SAM 7"; // SYN missing, SAM twice
+    QStringList seventeen = full.mid(0, 17);
+    seventeen[1] = "y_sam 3,5";
+    QStringList tab = full;
+    tab[1] = "Y_SAM\t4.5";
+    const Case cases[] = {
+        {"full", full, 0, -26, 26},
+        {"without MAT", noMat, 1, -26, 26},
+        {"MAT changed", withMat, 0, -3, 26},
+        {"duplicate name", dup, 1, -26, 7},
+        {"17 lines, lower case, comma", seventeen, 1, -26, 3.5},
+        {"tab separator", tab, 0, -26, 4.5},
+    };
+    for (const auto& c : cases) {
+        TTabChange x;
+        x.constLines = c.lines;
+        x.ParseConst();
+        EXPECT_EQ(x.constError, c.error) << c.what;
+        EXPECT_DOUBLE_EQ(x.yangBase[4], c.matYang) << c.what;
+        EXPECT_DOUBLE_EQ(x.yangBase[0], c.samYang) << c.what;
+        EXPECT_EQ(x.constLines.size(), 21) << c.what;
+    }
+}
+
+TEST(KrvTables, CellFileParsing) {
+    TestDir tmp;
+    QStringList lines = cellBlock("// Ce-My man", "Y12");
+    lines << cellBlock("// Ce-My woman", "I34") << cellBlock("// Trigramm man", "Y56")
+          << cellBlock("// Trigramm woman", "I21");
+    // An 11-token line is skipped and the next line fills the same row.
+    lines.insert(1, "Y11 Y11 Y11 Y11 Y11 Y11 Y11 Y11 Y11 Y11 Y11");
+    writeText(tmp.path("DefaultChange.txt"), lines);
+
+    TTabChange t(tmp.path());
+    EXPECT_EQ(t.Load("DefaultChange.txt"), 1);
+    EXPECT_EQ(t.changeError, 0);
+    EXPECT_EQ(t.constError, 1); // no base file: built-in values stay
+    EXPECT_DOUBLE_EQ(t.yangBase[4], -26);
+    const struct {
+        int group, a, b, notYang;
+    } expect[] = {{0, 1, 2, 0}, {1, 3, 4, 1}, {2, 5, 6, 0}, {3, 2, 1, 1}};
+    for (const auto& e : expect) {
+        t.SetModel(e.group / 2, e.group % 2);
+        EXPECT_EQ(t.group, e.group);
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 12; ++c) {
+                EXPECT_EQ(t.CellRow(r, c), e.a);
+                EXPECT_EQ(t.CellColumn(r, c), e.b);
+                EXPECT_EQ(t.CellNotYang(r, c), e.notYang);
+            }
+    }
+
+    // Six lines: error 1 and the cells stay as they were.
+    writeText(tmp.path("Short.txt"), lines.mid(0, 6));
+    EXPECT_EQ(t.Load("Short.txt"), 0);
+    EXPECT_EQ(t.changeError, 1);
+    t.SetModel(0, 0);
+    EXPECT_EQ(t.CellRow(0, 0), 1);
+    EXPECT_EQ(t.Load("Missing.txt"), 0);
+    EXPECT_EQ(t.changeError, 1);
+
+    t.changeLines = lines.mid(0, 6);
+    EXPECT_EQ(t.ParseChange(), 0);
+    EXPECT_EQ(t.changeError, 2);
+}
+
+TEST(KrvTables, InvalidCellsSelectNothing) {
+    const struct {
+        const char* token;
+        bool valid;
+    } cases[] = {{"Y15", true},  {"I66", true},  {"Y1", false}, {"I", false},
+                 {"Y70", false}, {"Y0A", false}, {"", false},   {"Y16", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseTrigramCell(c.token).valid(), c.valid) << c.token;
+    TTabChange t;
+    EXPECT_FALSE(t.Snapshot().cell(0, 0).valid()) << "cells are empty before any load";
+}
+
+TEST(KrvTables, FailedSaveReturnsZeroAndLeavesNoFile) {
+    TestDir tmp;
+    QFile blocker(tmp.path("notadir"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    TTabChange t(tmp.path("notadir")); // a file where the folder should be
+    t.ParseConst();
+    EXPECT_EQ(t.SaveConst("DefaultConst.txt"), 0);
+    EXPECT_EQ(t.SaveChange("DefaultChange.txt"), 0);
+    TTabChange ok(tmp.path());
+    ok.ParseConst();
+    EXPECT_EQ(ok.SaveConst("DefaultConst.txt"), 1);
+}
+
+TEST(KrvTables, SignFile) {
+    TestDir tmp;
+    {
+        T_SignFile none(tmp.path());
+        for (int r = 0; r < 7; ++r)
+            for (int c = 0; c < 12; ++c)
+                EXPECT_EQ(none.Get(r, c), 1.0);
+    }
+    writeText(tmp.path("Signs.txt"), {"D = -1 1 1"});
+    EXPECT_EQ(T_SignFile(tmp.path()).Get(0, 0), 1.0) << "fewer than two lines are ignored";
+
+    writeText(tmp.path("Signs.txt"), {"// signs", "D = -1 1 1", "X = -1 -1", "O=0,5\t-2",
+                                      "Z = 1 1 1 1 1 1 1 1 1 1 1 1 -7"});
+    T_SignFile s(tmp.path());
+    EXPECT_EQ(s.Get(0, 0), -1.0);
+    EXPECT_EQ(s.Get(0, 1), 1.0);
+    for (int c = 3; c < 12; ++c)
+        EXPECT_EQ(s.Get(0, c), 1.0);
+    EXPECT_EQ(s.Get(1, 0), 0.5) << "an unknown key is skipped without taking a row";
+    EXPECT_EQ(s.Get(1, 1), -2.0);
+    EXPECT_EQ(s.Get(2, 11), 1.0) << "at most 12 numbers a row";
+}
+
+} // namespace

@@ -1,0 +1,426 @@
+#include "core/signal/beatcollector.h"
+#include "tests/support/pulsestream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// Feeds samples; returns how many closed a beat.
+int feed(TWAVE_FRAME& f, const std::vector<double>& xs) {
+    int closed = 0;
+    for (double x : xs)
+        closed += f.AddSample(x);
+    return closed;
+}
+
+std::vector<double> sine(double amplitude, int period, int count, double phase = 0.1) {
+    std::vector<double> out(count);
+    for (int i = 0; i < count; ++i)
+        out[i] = amplitude * std::sin(kTwoPi * (i + phase) / period);
+    return out;
+}
+
+double correlation(const std::vector<double>& a, const std::vector<double>& b) {
+    return TEDATA::Correlation(a.data(), b.data(), 0,
+                               static_cast<int>(std::min(a.size(), b.size())));
+}
+
+std::vector<double> values(const TEDATA& w) {
+    return std::vector<double>(w.values().data(), w.values().data() + w.count());
+}
+
+TEST(TWAVE_FRAME, ConstructionState) {
+    TWAVE_FRAME f;
+    EXPECT_EQ(f.mode, 1);
+    EXPECT_EQ(f.maxBeats, 50);
+    EXPECT_EQ(f.historySize(), 1500);
+    EXPECT_EQ(f.historyAt(0), 0.0);
+    EXPECT_EQ(f.historyAt(1499), 0.0);
+    EXPECT_EQ(f.beatListCount(), 0);
+    EXPECT_EQ(f.GetBeat(0), nullptr);
+}
+
+TEST(TWAVE_FRAME, HistoryIsNewestFirst) {
+    TWAVE_FRAME f;
+    for (int i = 1; i <= 1600; ++i)
+        f.AddSample(i % 2 ? 0.25 * i : 0.0);
+    EXPECT_EQ(f.historyAt(0), 0.0);
+    EXPECT_EQ(f.historyAt(1), 0.25 * 1599);
+    EXPECT_EQ(f.historyAt(1499), 0.25 * 101);
+    EXPECT_EQ(f.historyAt(1500), 0.0) << "beyond the history";
+    EXPECT_EQ(f.historySize(), 1500);
+}
+
+TEST(TWAVE_FRAME, SmallBeatsDoNotCloseLargeOnesClosePerPeriod) {
+    for (int mode : {0, 1}) {
+        TWAVE_FRAME small;
+        small.mode = mode;
+        small.sampleRate = 372;
+        EXPECT_EQ(feed(small, sine(0.5, 100, 1000)), 0);
+
+        TWAVE_FRAME f;
+        f.mode = mode;
+        f.sampleRate = 372;
+        const auto xs = sine(2.0, 100, 1000);
+        std::vector<int> closedAt;
+        for (int i = 0; i < 1000; ++i)
+            if (f.AddSample(xs[i])) closedAt.push_back(i);
+        // Upward crossings at samples 100, 200, ...; the first beat closes at the second.
+        ASSERT_EQ(closedAt.size(), 8u) << mode;
+        EXPECT_EQ(closedAt.front(), 200);
+        for (size_t k = 1; k < closedAt.size(); ++k)
+            EXPECT_EQ(closedAt[k] - closedAt[k - 1], 100);
+    }
+}
+
+TEST(TWAVE_FRAME, CrossingTimesInterpolate) {
+    TWAVE_FRAME f;
+    for (int i = 0; i < 98; ++i)
+        f.AddSample(0.0);
+    f.AddSample(-1.0); // sample 99
+    f.AddSample(3.0);  // sample 100
+    EXPECT_DOUBLE_EQ(f.current.time[P5::Start], 99.25);
+    EXPECT_DOUBLE_EQ(f.current.time[P5::Maximum], 99.25);
+    EXPECT_DOUBLE_EQ(f.current.value[P5::Maximum], 0.0) << "the crossing sample counts as 0";
+    EXPECT_EQ(f.positivePhase, 1);
+    f.AddSample(4.0); // 101
+    EXPECT_DOUBLE_EQ(f.current.time[P5::Maximum], 101.0);
+    EXPECT_DOUBLE_EQ(f.current.value[P5::Maximum], 4.0);
+    f.AddSample(-3.0); // 102: downward crossing at 102 - 3/7
+    EXPECT_DOUBLE_EQ(f.current.time[P5::DownCrossing], 102 - 3.0 / 7);
+    EXPECT_DOUBLE_EQ(f.current.value[P5::DownCrossing], -3.0);
+    EXPECT_EQ(f.current.hasNegative, 1);
+    f.AddSample(-5.0); // 103
+    f.AddSample(-2.0);
+    EXPECT_DOUBLE_EQ(f.current.value[P5::Minimum], -5.0);
+    EXPECT_DOUBLE_EQ(f.current.time[P5::Minimum], 103.0);
+    EXPECT_DOUBLE_EQ(f.current.positiveArea, 4.0);
+    EXPECT_DOUBLE_EQ(f.current.negativeArea, -10.0);
+    EXPECT_EQ(f.AddSample(2.0), 1); // 105: closes at 105 - 2/4
+    const P5* b = f.GetBeat(0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_DOUBLE_EQ(b->time[P5::End], 104.5);
+    EXPECT_DOUBLE_EQ(b->totalArea, -6.0);
+    EXPECT_EQ(b->waveCount, 5);
+    EXPECT_DOUBLE_EQ(f.current.time[P5::Start], 104.5);
+}
+
+TEST(TWAVE_FRAME, RecentListHoldsAtMost51) {
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = 372;
+    feed(f, sine(2.0, 20, 20 * 80));
+    EXPECT_EQ(f.beatListCount(), 51);
+    P5 extra = *f.GetBeat(0);
+    f.AddBeat(&extra);
+    EXPECT_EQ(f.beatListCount(), 51);
+    EXPECT_EQ(f.AddBeat(nullptr), 0);
+}
+
+// Beats whose minima are comparable form a run; a candidate needs a run longer than
+// one second or more than five beats, and its interval to the last one above 0.2 s.
+TEST(TWAVE_FRAME, RunRuleAndCandidates) {
+    TWAVE_FRAME f;
+    f.sampleRate = 372;
+    auto beat = [](double t0, double depth) {
+        P5 p;
+        const double t[] = {t0, t0 + 20, t0 + 60, t0 + 100, t0 + 300};
+        const double v[] = {0, 4, -1, depth, 0};
+        for (int k = 0; k < 5; ++k) {
+            p.time[k] = t[k];
+            p.value[k] = v[k];
+        }
+        return p;
+    };
+    // Five comparable beats 300 samples apart: the first two runs are too short.
+    for (int i = 0; i < 2; ++i) {
+        auto p = beat(300.0 * i, -3);
+        f.AddBeat(&p);
+        EXPECT_EQ(f.GetBeat(0)->periodic, 0) << i;
+    }
+    EXPECT_EQ(f.lastCandidate.time[P5::Maximum], -1) << "300 samples are not above 372";
+    auto p2 = beat(600, -3);
+    f.AddBeat(&p2);
+    EXPECT_DOUBLE_EQ(f.GetBeat(0)->span, 600);
+    EXPECT_EQ(f.GetBeat(0)->runLength, 2);
+    EXPECT_EQ(f.GetBeat(0)->periodic, 0) << "the first candidate has none before it";
+    EXPECT_DOUBLE_EQ(f.lastCandidate.time[P5::Start], 600);
+    auto p3 = beat(900, -3);
+    f.AddBeat(&p3);
+    EXPECT_EQ(f.GetBeat(0)->periodic, 1);
+    EXPECT_DOUBLE_EQ(f.GetBeat(0)->interval, 300);
+    EXPECT_DOUBLE_EQ(f.candidateBefore.time[P5::Start], 600);
+    EXPECT_DOUBLE_EQ(f.lastCandidate.time[P5::Start], 900);
+
+    // A shallow beat breaks the run: its minimum is not deeper than half the last one.
+    auto shallow = beat(1200, -1);
+    f.AddBeat(&shallow);
+    EXPECT_EQ(f.GetBeat(0)->runLength, 0);
+    EXPECT_EQ(f.GetBeat(0)->periodic, 0);
+    EXPECT_DOUBLE_EQ(f.lastCandidate.time[P5::Start], 900);
+
+    // Too close to the last candidate: 0.2 s is 74.4 samples.
+    auto close = beat(970, -6);
+    close.time[P5::Maximum] = 970;
+    f.AddBeat(&close);
+    EXPECT_EQ(f.GetBeat(0)->periodic, 0);
+    EXPECT_DOUBLE_EQ(f.GetBeat(0)->interval, 970 - 920);
+}
+
+TEST(TWAVE_FRAME, ModeZeroSyntheticStream) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = stream.sampleRate;
+    f.setSeriesLength(10);
+    const auto xs = stream.generate(static_cast<int>(stream.sampleRate * 20));
+    int updates = 0;
+    for (double x : xs) {
+        f.AddSample(x);
+        updates += f.TakeBeatDone();
+    }
+    EXPECT_GE(updates, 22);
+    EXPECT_EQ(f.beatStart, 0) << "mode 0 sets no cut position";
+    EXPECT_EQ(f.beatLength, 0);
+    const P5& avg = f.averagedBeat();
+    EXPECT_NEAR(avg.interval, stream.samplesPerBeat(), 1.0);
+    EXPECT_NEAR(60.0 * stream.sampleRate / avg.interval, 72.0, 0.3);
+    ASSERT_EQ(avg.wave.count(), 128);
+    EXPECT_GT(correlation(values(avg.wave), testpulse::sampledShape(128)), 95.0);
+    EXPECT_EQ(f.beatCount(), updates) << "no gaps: the run goes on past the series length";
+    EXPECT_DOUBLE_EQ(f.acceptedPercent, 100.0);
+}
+
+TEST(TWAVE_FRAME, ModeOneSyntheticStream) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.sampleRate = stream.sampleRate;
+    f.setSeriesLength(8);
+    const auto xs = stream.generate(static_cast<int>(stream.sampleRate * 20));
+    int updates = 0;
+    for (double x : xs) {
+        f.AddSample(x);
+        updates += f.TakeBeatDone();
+    }
+    EXPECT_GE(updates, 18);
+    EXPECT_NEAR(f.beatLength, stream.samplesPerBeat(), 2.0);
+    EXPECT_GT(f.beatStart, 0);
+    const P5& avg = f.averagedBeat();
+    EXPECT_NEAR(60.0 * stream.sampleRate / avg.interval, 72.0, 0.5);
+    ASSERT_EQ(avg.wave.count(), 128);
+
+    // The cut runs backwards in time from a point the collector chooses.
+    auto shape = testpulse::sampledShape(128);
+    std::reverse(shape.begin(), shape.end());
+    const auto wave = values(avg.wave);
+    double best = -100;
+    for (int shift = 0; shift < 128; ++shift) {
+        std::vector<double> rotated(128);
+        for (int i = 0; i < 128; ++i)
+            rotated[i] = shape[(i + shift) % 128];
+        best = std::max(best, correlation(wave, rotated));
+    }
+    EXPECT_GT(best, 95.0);
+}
+
+TEST(TWAVE_FRAME, DisplayWaveRunsForwardAgain) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.sampleRate = stream.sampleRate;
+    EXPECT_EQ(f.AverageCollectedWaves(), nullptr);
+    feed(f, stream.generate(static_cast<int>(stream.sampleRate * 10)));
+    const TEDATA* shown = f.AverageCollectedWaves();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->count(), 128);
+    // Forward again: the shape at some circular shift, not the reversed shape.
+    const auto display = values(*shown);
+    const auto shape = testpulse::sampledShape(128);
+    double best = -100;
+    for (int shift = 0; shift < 128; ++shift) {
+        std::vector<double> rotated(128);
+        for (int i = 0; i < 128; ++i)
+            rotated[i] = shape[(i + shift) % 128];
+        best = std::max(best, correlation(display, rotated));
+    }
+    EXPECT_GT(best, 95.0);
+    EXPECT_NE(f.phaseRatio, 0.0);
+}
+
+// The display evaluates the series without its mean, so only a flat averaged beat
+// shows no negative value; the minimum's index then stays 0.
+TEST(TWAVE_FRAME, PhaseRatioWithoutNegativeValues) {
+    TWAVE_FRAME f;
+    std::vector<double> w(128, 2.5);
+    P5 beat;
+    beat.wave.SetData(w.data(), 128);
+    beat.waveCount = 128;
+    f.beatTemplate.AddToAverage(&beat);
+    const TEDATA* shown = f.AverageCollectedWaves();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(values(*shown), std::vector<double>(128, 0.0));
+    EXPECT_LE(f.phaseRatio, 0.0);
+}
+
+TEST(TWAVE_FRAME, AcceptedRunRestartsAfterAGap) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = stream.sampleRate;
+    f.setSeriesLength(50);
+    feed(f, stream.generate(static_cast<int>(stream.samplesPerBeat() * 6.5)));
+    // A pause of about 1.8 beats (below two seconds), then the pulse again. The pause
+    // ends the beat in progress; the beat around the pause is long, and the first
+    // regular beat after it starts more than 1.5 intervals after the one before.
+    feed(f, std::vector<double>(static_cast<int>(stream.samplesPerBeat() * 1.8), 0.0));
+    const int before = f.beatCount();
+    EXPECT_GE(before, 5);
+    feed(f, stream.generate(static_cast<int>(stream.samplesPerBeat() * 2.2)));
+    EXPECT_EQ(f.beatCount(), 1);
+}
+
+TEST(TWAVE_FRAME, CountdownClearsMeasuresAfterTwoSeconds) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = stream.sampleRate;
+    f.setSeriesLength(4);
+    // Ends in a positive lobe, so the zeros after it close no beat.
+    feed(f, stream.generate(static_cast<int>(stream.samplesPerBeat() * 4.0)));
+    ASSERT_DOUBLE_EQ(f.acceptedPercent, 75.0);
+    ASSERT_EQ(f.resultFresh, 1.0);
+    const int full = static_cast<int>(std::trunc(2 * stream.sampleRate));
+    int lowest = full;
+    // Quiet input: zeros close no beat.
+    const int left = f.silenceCountdown();
+    for (int i = 0; i < left; ++i) {
+        f.AddSample(0.0);
+        lowest = std::min(lowest, f.silenceCountdown());
+    }
+    EXPECT_GT(f.acceptedPercent, 0.0) << "not yet";
+    f.AddSample(0.0);
+    EXPECT_EQ(f.acceptedPercent, 0.0);
+    EXPECT_EQ(f.lastSymmetry, 0.0);
+    EXPECT_EQ(f.lastRateQuality, 0.0);
+    EXPECT_EQ(f.silenceCountdown(), full) << "reloaded at once";
+    EXPECT_GE(lowest, 0) << "never seen below 0";
+}
+
+TEST(TWAVE_FRAME, HoldOffersNothing) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = stream.sampleRate;
+    f.setPaused(true);
+    EXPECT_TRUE(f.paused());
+    int closed = 0, updates = 0;
+    for (double x : stream.generate(3000)) {
+        closed += f.AddSample(x);
+        updates += f.TakeBeatDone();
+    }
+    EXPECT_GT(closed, 5);
+    EXPECT_EQ(updates, 0);
+    EXPECT_EQ(f.beatTemplate.count(), 0);
+    EXPECT_EQ(f.resultFresh, 0.0);
+}
+
+TEST(TWAVE_FRAME, TemplateUpdatedUntilTaken) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.sampleRate = stream.sampleRate;
+    int startAtUpdate = -1, samplesSince = 0;
+    for (double x : stream.generate(4000)) {
+        f.AddSample(x);
+        if (startAtUpdate < 0 && f.templateUpdated())
+            startAtUpdate = f.beatStart;
+        else if (startAtUpdate >= 0)
+            ++samplesSince;
+        if (samplesSince == 50) break;
+    }
+    ASSERT_GE(startAtUpdate, 0);
+    EXPECT_TRUE(f.templateUpdated());
+    EXPECT_EQ(f.beatStart, startAtUpdate + 50) << "the cut position follows the history";
+    EXPECT_GT(f.historyFill, 0);
+    EXPECT_EQ(f.TakeBeatDone(), 1);
+    EXPECT_FALSE(f.templateUpdated());
+    EXPECT_EQ(f.historyFill, 0);
+    EXPECT_EQ(f.TakeBeatDone(), 0);
+}
+
+TEST(TWAVE_FRAME, StampComesFromTheClock) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = stream.sampleRate;
+    f.setClock([] { return 46000.5; });
+    feed(f, stream.generate(2000));
+    ASSERT_GT(f.beatTemplate.count(), 0);
+    EXPECT_EQ(f.beatTemplate.Get(0)->stamp, 46000.5);
+}
+
+TEST(TWAVE_FRAME, RestartAndResetKeepWhatTheyShould) {
+    testpulse::PulseStream stream;
+    TWAVE_FRAME f;
+    f.sampleRate = stream.sampleRate;
+    f.symmetryThreshold = 20;
+    f.correlationHistory = 3;
+    f.rateThreshold = 5;
+    f.symmetryCheck = 1;
+    f.setSeriesLength(4);
+    feed(f, stream.generate(4000));
+    ASSERT_GT(f.lastCandidate.time[P5::Maximum], 0);
+    const double candidate = f.lastCandidate.time[P5::Maximum];
+    const double newest = f.historyAt(0);
+
+    f.Restart();
+    EXPECT_EQ(f.beatListCount(), 0);
+    EXPECT_EQ(f.beatTemplate.count(), 0);
+    EXPECT_EQ(f.sampleCounter, 0);
+    EXPECT_EQ(f.beatCount(), 0);
+    EXPECT_EQ(f.historyAt(0), newest) << "history stays";
+    EXPECT_EQ(f.symmetryThreshold, 20);
+    EXPECT_EQ(f.lastCandidate.time[P5::Maximum], candidate);
+
+    f.Reset();
+    EXPECT_EQ(f.symmetryThreshold, 0);
+    EXPECT_EQ(f.correlationHistory, 0);
+    EXPECT_EQ(f.symmetryCheck, 0);
+    EXPECT_EQ(f.rateThreshold, 5) << "not among the thresholds Reset clears";
+    EXPECT_EQ(f.historyAt(0), 0.0);
+    EXPECT_EQ(f.historySize(), 1500);
+    EXPECT_EQ(f.lastCandidate.time[P5::Maximum], candidate);
+    EXPECT_EQ(f.sampleRate, stream.sampleRate);
+}
+
+TEST(TWAVE_FRAME, CopySettings) {
+    TWAVE_FRAME a, b;
+    a.mode = 0;
+    a.symmetryCheck = 1;
+    a.symmetryThreshold = 12;
+    a.correlationThreshold = 80;
+    a.correlationHistory = 2;
+    a.rateThreshold = 40;
+    a.sampleRate = 380;
+    a.setSeriesLength(7);
+    a.setBeatCount(3);
+    a.closeLevel = 9;
+    b.CopySettings(&a);
+    EXPECT_EQ(b.mode, 0);
+    EXPECT_EQ(b.symmetryCheck, 1);
+    EXPECT_EQ(b.symmetryThreshold, 12);
+    EXPECT_EQ(b.correlationThreshold, 80);
+    EXPECT_EQ(b.correlationHistory, 2);
+    EXPECT_EQ(b.rateThreshold, 40);
+    EXPECT_EQ(b.sampleRate, 380);
+    EXPECT_EQ(b.seriesLength(), 7);
+    EXPECT_EQ(b.beatCount(), 3);
+    EXPECT_EQ(b.closeLevel, 1.0);
+    b.CopySettings(nullptr);
+    EXPECT_EQ(b.mode, 0);
+}
+
+} // namespace

@@ -1,3 +1,0 @@
-# Qt-free worker tests: also run under ThreadSanitizer (tests/tsan.sh).
-include(${CMAKE_CURRENT_LIST_DIR}/../tsan.cmake)
-pulse_add_tsan_twin(${CMAKE_CURRENT_LIST_DIR}/test_qi_threads.cpp core)

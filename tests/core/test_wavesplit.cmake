@@ -1,3 +1,0 @@
-# The splitter starts Qi workers: also run under ThreadSanitizer (tests/tsan.sh).
-include(${CMAKE_CURRENT_LIST_DIR}/../tsan.cmake)
-pulse_add_tsan_twin(${CMAKE_CURRENT_LIST_DIR}/test_wavesplit.cpp core)

@@ -1,0 +1,59 @@
+#include "core/text/daytime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DayTime, DayNumbersOfKnownDates) {
+    EXPECT_DOUBLE_EQ(daytime::fromDate(QDate(1899, 12, 30)), 0.0);
+    EXPECT_DOUBLE_EQ(daytime::fromDate(QDate(1900, 1, 1)), 2.0);
+    EXPECT_DOUBLE_EQ(daytime::fromDate(QDate(2000, 1, 1)), 36526.0);
+    EXPECT_DOUBLE_EQ(daytime::fromDateTime(QDateTime(QDate(2000, 1, 1), QTime(18, 0))), 36526.75);
+    EXPECT_DOUBLE_EQ(daytime::fromDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
+    EXPECT_EQ(daytime::toDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+}
+
+TEST(DayTime, RoundTripsToTheMillisecond) {
+    const QDateTime samples[] = {
+        QDateTime(QDate(2026, 12, 17), QTime(4, 45, 51, 123)),
+        QDateTime(QDate(1950, 2, 28), QTime(23, 59, 59, 999)),
+        QDateTime(QDate(1899, 12, 30), QTime(0, 0)),
+    };
+    for (const auto& dt : samples)
+        EXPECT_EQ(daytime::toDateTime(daytime::fromDateTime(dt)), dt) << dt.toString().toStdString();
+    // A fraction that rounds up to the next midnight moves to the next day.
+    EXPECT_EQ(daytime::toDateTime(1.0 - 1e-10), QDateTime(QDate(1899, 12, 31), QTime(0, 0)));
+    EXPECT_FALSE(daytime::toDateTime(std::nan("")).isValid());
+    EXPECT_FALSE(daytime::toDateTime(1e300).isValid());
+}
+
+TEST(DayTime, CalendarDateIgnoresTheTimeOfDay) {
+    EXPECT_EQ(daytime::toDate(36526.9999999), QDate(2000, 1, 1)) << "no rounding into the next day";
+    EXPECT_EQ(daytime::toDate(-1.25), QDate(1899, 12, 29));
+    EXPECT_FALSE(daytime::toDate(std::nan("")).isValid());
+}
+
+TEST(DayTime, FormatsThePatternsOfTheProgram) {
+    const QDateTime dt(QDate(2024, 5, 7), QTime(9, 5, 3, 42));
+    const double v = daytime::fromDateTime(dt);
+    struct Case {
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"dd-mm-yyyy hh:nn:ss:zzz", "07-05-2024 09:05:03:042"},
+        {"dd.mm.yy", "07.05.24"},
+        {"yyyy-mm-dd hh:nn", "2024-05-07 09:05"},
+        {"hh:mm", "09:05"},
+        {"d.m.yyyy h:n:s", "7.5.2024 9:5:3"},
+        {"'at' hh\"h\"", "at 09h"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(daytime::format(c.pattern, v).toStdString(), c.expected) << c.pattern;
+    EXPECT_EQ(daytime::format("d mmmm yyyy hh:nn", v, QLocale(QLocale::English)), "7 May 2024 09:05");
+    const QString ru = daytime::format("d mmmm yyyy", v);
+    EXPECT_TRUE(ru.startsWith(QString::fromUtf8("7 ма"))) << ru.toStdString();
+    EXPECT_TRUE(daytime::format("dd", std::nan("")).isEmpty());
+}
+
+} // namespace

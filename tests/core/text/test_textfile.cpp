@@ -1,0 +1,73 @@
+#include "core/text/textfile.h"
+#include "tests/support/tempdir.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void writeRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+TEST(TextFile, ReadsEveryEncodingAndLineEnd) {
+    TestDir tmp;
+    const QString ru = QString::fromUtf8("Пульс");
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        textfile::Encoding encoding;
+    };
+    const QByteArray cp = QByteArray("\xCF\xF3\xEB\xFC\xF1", 5); // "Пульс" in CP1251
+    const Case cases[] = {
+        {"crlf-utf8", ru.toUtf8() + "\r\nb\r\n", textfile::Encoding::Utf8},
+        {"lf-bom", QByteArray("\xEF\xBB\xBF") + ru.toUtf8() + "\nb", textfile::Encoding::Utf8Bom},
+        {"cr-cp1251", cp + "\rb\r", textfile::Encoding::Cp1251},
+        {"mixed", ru.toUtf8() + "\r\nb\n", textfile::Encoding::Utf8},
+    };
+    for (const auto& c : cases) {
+        const QString path = tmp.path(c.name);
+        writeRaw(path, c.bytes);
+        auto r = textfile::readLines(path);
+        ASSERT_TRUE(r.ok) << c.name;
+        EXPECT_EQ(r.lines, QStringList({ru, "b"})) << c.name;
+        EXPECT_EQ(r.encoding, c.encoding) << c.name;
+    }
+    EXPECT_EQ(textfile::splitLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
+}
+
+TEST(TextFile, WritesCp1251WhenItFitsElseUtf8WithBom) {
+    TestDir tmp;
+    const QString ru = QString::fromUtf8("Ёлка №1");
+    ASSERT_TRUE(textfile::writeLines(tmp.path("a.txt"), {ru, "x"}));
+    QByteArray bytes = readAll(tmp.path("a.txt"));
+    EXPECT_EQ(bytes, QByteArray("\xA8\xEB\xEA\xE0 \xB9" "1\r\nx\r\n"));
+    auto r = textfile::readLines(tmp.path("a.txt"));
+    EXPECT_EQ(r.lines, QStringList({ru, "x"}));
+
+    const QString zh = QString::fromUtf8("脉 Пульс");
+    ASSERT_TRUE(textfile::writeLines(tmp.path("b.txt"), {zh}));
+    bytes = readAll(tmp.path("b.txt"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    r = textfile::readLines(tmp.path("b.txt"));
+    EXPECT_EQ(r.lines, QStringList({zh}));
+    EXPECT_EQ(r.encoding, textfile::Encoding::Utf8Bom);
+}
+
+TEST(TextFile, FailedWriteReportsAndKeepsTheOldFile) {
+    TestDir tmp;
+    QString error;
+    EXPECT_FALSE(textfile::writeLines(tmp.path("missing/dir/a.txt"), {"x"}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(textfile::readLines(tmp.path("nothing.txt")).ok);
+}
+
+} // namespace

@@ -1,0 +1,135 @@
+#include "platform/charts/chartpaint.h"
+#include "platform/charts/chartwidget.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ShownChart {
+    ChartWidget w;
+    ShownChart() {
+        w.resize(600, 400);
+        w.show();
+        QApplication::processEvents();
+    }
+    void press(const QPointF& at, QEvent::Type type = QEvent::MouseButtonPress) {
+        QMouseEvent e(type, at, w.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&w, &e);
+    }
+};
+
+} // namespace
+
+TEST(ChartWidget, ManyChangesInOneTickGiveOneRedraw) {
+    ShownChart c;
+    ChartSeries* s = c.w.model().addSeries(SeriesKind::FastLine);
+    for (int i = 0; i < 3000; ++i)
+        s->add(i, 0);
+    QApplication::processEvents();
+    int replots = 0;
+    QObject::connect(&c.w, &QCustomPlot::afterReplot, [&] { ++replots; });
+    for (int i = 0; i < 3000; ++i)
+        s->setY(i, i % 50);
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    ASSERT_EQ(c.w.graphCount(), 1);
+    EXPECT_EQ(c.w.graph(0)->data()->size(), 3000);
+    EXPECT_EQ((c.w.graph(0)->data()->constBegin() + 49)->value, 49.0);
+}
+
+TEST(ChartWidget, InactiveSeriesAreNotDrawnAndTheHookSeesTheWidgetSize) {
+    ShownChart c;
+    QSizeF seen;
+    c.w.model().setBeforeDraw([&](ChartModel&, const QSizeF& size) { seen = size; });
+    c.w.model().addSeries(SeriesKind::Line)->add(0, 1);
+    ChartSeries* off = c.w.model().addSeries(SeriesKind::Line);
+    off->add(0, 2);
+    off->setActive(false);
+    c.w.model().addSeries(SeriesKind::Pie)->addValue(1);
+    c.w.redrawNow();
+    EXPECT_EQ(c.w.graphCount(), 1);
+    EXPECT_EQ(c.w.plottableCount(), 2); // the line and the pie
+    EXPECT_EQ(seen, QSizeF(600, 400));
+}
+
+TEST(ChartWidget, ClicksReportChartCoordinatesCellsAndAxisArrows) {
+    ShownChart c;
+    ChartModel& m = c.w.model();
+    ChartSeries* grid = m.addSeries(SeriesKind::ColorGrid);
+    for (int z = 0; z < 6; ++z)
+        for (int x = 0; x < 12; ++x)
+            grid->addCell(x, z, x - z);
+    ChartTool arrows;
+    arrows.kind = ToolKind::AxisArrow;
+    arrows.name = "DimLeft";
+    arrows.axis = AxisId::Left;
+    m.addTool(arrows);
+    c.w.redrawNow();
+
+    std::vector<std::pair<int, int>> cells;
+    std::vector<ChartMouse> clicks;
+    std::vector<std::pair<QString, bool>> arrowClicks;
+    QObject::connect(&c.w, &ChartWidget::cellClicked,
+                     [&](int s, int p) { cells.emplace_back(s, p); });
+    QObject::connect(&c.w, &ChartWidget::chartClicked,
+                     [&](const ChartMouse& e) { clicks.push_back(e); });
+    QObject::connect(&c.w, &ChartWidget::axisArrowClicked,
+                     [&](const QString& t, bool atStart) { arrowClicks.emplace_back(t, atStart); });
+    const QPointF cell(c.w.xAxis->coordToPixel(3.5), c.w.yAxis->coordToPixel(2.5));
+    c.press(cell);
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0], std::make_pair(0, 2 * 12 + 3));
+    ASSERT_EQ(clicks.size(), 1u);
+    EXPECT_NEAR(clicks[0].x, 3.5, 0.05);
+    EXPECT_NEAR(clicks[0].y, 2.5, 0.05);
+
+    const QRect r = c.w.axisRect()->rect();
+    c.press(QPointF(r.left(), r.bottom() + 5)); // the arrow at the minimum's end
+    c.press(QPointF(r.left(), r.top() - 5));
+    ASSERT_EQ(arrowClicks.size(), 2u);
+    EXPECT_EQ(arrowClicks[0], std::make_pair(QString("DimLeft"), true));
+    EXPECT_EQ(arrowClicks[1], std::make_pair(QString("DimLeft"), false));
+    EXPECT_EQ(clicks.size(), 1u); // arrow clicks are not chart clicks
+}
+
+TEST(ChartWidget, LeavingFullScreenSwitchesTheToolOff) {
+    ShownChart c;
+    ChartTool fs;
+    fs.kind = ToolKind::FullScreen;
+    fs.name = "FullScreenMonitor";
+    fs.active = true;
+    c.w.model().addTool(fs);
+    std::vector<bool> changes;
+    QObject::connect(&c.w, &ChartWidget::fullScreenChanged,
+                     [&](bool on) { changes.push_back(on); });
+    c.w.redrawNow();
+    EXPECT_EQ(changes, std::vector<bool>{true});
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&c.w, &esc);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(c.w.model().tool("FullScreenMonitor")->active);
+}
+
+TEST(ChartPaint, HookSizesAPieInsideTheChartOnAnyDevice) {
+    // The star places its pies from the chart size just before drawing.
+    ChartModel m;
+    m.editSettings().axesVisible = false;
+    ChartSeries* pie = m.addSeries(SeriesKind::Pie);
+    pie->addValue(1, QString(), Qt::red);
+    pie->addValue(1, QString(), Qt::blue);
+    QSizeF seen;
+    m.setBeforeDraw([&](ChartModel& chart, const QSizeF& size) {
+        seen = size;
+        SeriesStyle& st = chart.series(0)->editStyle();
+        st.customRect = QRectF(0, 0, size.width() / 4, size.height() / 4);
+    });
+    const QImage img = renderChartImage(m, QSize(400, 400));
+    EXPECT_EQ(seen, QSizeF(400, 400));
+    // The pie sits in the top-left quarter of the top-left quarter.
+    EXPECT_EQ(img.pixelColor(50, 30), QColor(Qt::red));
+    EXPECT_EQ(img.pixelColor(50, 70), QColor(Qt::blue));
+    EXPECT_EQ(img.pixelColor(300, 300), QColor(Qt::white));
+}
