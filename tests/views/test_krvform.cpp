@@ -7,6 +7,7 @@
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
 #include "platform/shell/windowregistry.h"
+#include "platform/translations/languagemanager.h"
 #include "views/krvopen.h"
 
 #include <QAbstractButton>
@@ -330,6 +331,69 @@ TEST_F(FormFixture, StoredSizeAndSplitterComeBack) {
         EXPECT_EQ(again->size(), size);
         EXPECT_EQ(again->parentWidget()->pos(), QPoint(1, 1));
     }
+}
+
+TEST_F(FormFixture, LanguageSwitchRetranslatesAndRedraws) {
+    LanguageManager languages;
+    ctx.languages = &languages;
+    writeKrvCellFile(dir.path(), krvCellLines(0, 0, QStringLiteral("Y77")));
+    TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
+    qis[0]->finishAll();
+    const QString caption = form->windowTitle();
+    auto settle = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCoreApplication::processEvents();
+    };
+    auto angle = [&] { return form->charts().chart8.axis(AxisId::Bottom).labelAngle; };
+    struct Step {
+        int language;
+        const char* item0;
+        const char* chart9Title;
+        const char* label;
+        const char* notice;
+        double angle;
+    } steps[] = {
+        {2, "Qi", "Qi circulation", "Wind", "of 72", 90},
+        {3, "气", "气的循环", "风", "/72", 0},
+        {1, "Ци", "Циркуляция Ци", "Ветер", "из 72", 90},
+    };
+    EXPECT_EQ(angle(), 90);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.language);
+        languages.setActiveLanguage(s.language);
+        settle();
+        EXPECT_EQ(form->ListKRV->item(0)->text(), QString::fromUtf8(s.item0));
+        EXPECT_EQ(form->charts().chart9.settings().title, QStringList{QString::fromUtf8(s.chart9Title)});
+        EXPECT_EQ(form->charts().chart8.findSeries(QStringLiteral("Series38"))->label(0),
+                  QString::fromUtf8(s.label));
+        EXPECT_TRUE(form->CellNotice->text().contains(QString::fromUtf8(s.notice)))
+            << form->CellNotice->text().toStdString();
+        EXPECT_EQ(angle(), s.angle);
+    }
+    EXPECT_EQ(form->windowTitle(), caption);
+
+    // In Chinese the report prints the English labels; the window shows its own again.
+    languages.setActiveLanguage(3);
+    settle();
+    std::vector<QString> printed;
+    ctx.preview = nullptr;
+    form->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    KrvWindowContext chinese = ctx;
+    chinese.preview = [&](Report& r, QWidget*) {
+        printed.push_back(r.findChart(QStringLiteral("Chart11"))->chart.series(0)->label(0));
+        printed.push_back(r.findMemo(QStringLiteral("Memo14"))->text());
+    };
+    TKrvForm* zh = OpenKrvForArchive(chinese, packet(0, false), QString());
+    qis.back()->finishAll();
+    zh->PrintReport();
+    ASSERT_EQ(printed.size(), 2u);
+    EXPECT_EQ(printed[0], QStringLiteral("Wind"));
+    EXPECT_EQ(printed[1], QStringLiteral("KRV 分析"));
+    EXPECT_EQ(zh->charts().chart8.findSeries(QStringLiteral("Series38"))->label(0), QStringLiteral("风"));
+    languages.setActiveLanguage(1);
+    settle();
 }
 
 // The real engine on its Qi workers: closing the window while they run frees it at once.
