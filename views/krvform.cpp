@@ -410,16 +410,15 @@ void TKrvForm::ScheduleUnsavedCaption() {
 }
 
 void TKrvForm::ShowInFrame() {
-    QMdiArea* area = context_.main ? context_.main->mdiArea() : nullptr;
     const QSize client(width_, height_);
-    if (!area && context_.registry && context_.registry->adoptChild) {
-        context_.registry->adoptChild(this);
-        area = qobject_cast<QMdiArea*>(parentWidget() ? parentWidget()->parentWidget() : nullptr);
-    }
-    QMdiSubWindow* sub = nullptr;
-    if (area) {
-        sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        if (!sub) sub = area->addSubWindow(this);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) {
+        if (QMdiArea* area = context_.main ? context_.main->mdiArea() : nullptr) {
+            sub = area->addSubWindow(this);
+        } else if (context_.registry && context_.registry->adoptChild) {
+            context_.registry->adoptChild(this);
+            sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+        }
     }
     if (!sub) {
         resize(client);
