@@ -32,7 +32,7 @@ std::vector<double> ys(const ChartModel& c, const char* name) {
     return out;
 }
 
-struct FormFixture : ::testing::Test {
+struct KrvFormFixture : ::testing::Test {
     QTemporaryDir dir;
     TTabChange tables{dir.path()};
     FakeMainWindowLink main;
@@ -84,7 +84,7 @@ struct FormFixture : ::testing::Test {
     }
 };
 
-TEST_F(FormFixture, ArchiveEntryComputesInTheBackgroundAndRedrawsOnCompletion) {
+TEST_F(KrvFormFixture, ArchiveEntryComputesInTheBackgroundAndRedrawsOnCompletion) {
     writeKrvCellFile(dir.path());
     TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QStringLiteral("Пульс ровный"));
     ASSERT_TRUE(form);
@@ -118,7 +118,7 @@ TEST_F(FormFixture, ArchiveEntryComputesInTheBackgroundAndRedrawsOnCompletion) {
     EXPECT_TRUE(reports[0]["MemoCellNotice"].isEmpty());
 }
 
-TEST_F(FormFixture, PrepareAndComputeSelectsTheCellTableOfTypeAndGender) {
+TEST_F(KrvFormFixture, PrepareAndComputeSelectsTheCellTableOfTypeAndGender) {
     writeKrvCellFile(dir.path());
     struct Case {
         int gender;
@@ -136,7 +136,7 @@ TEST_F(FormFixture, PrepareAndComputeSelectsTheCellTableOfTypeAndGender) {
     }
 }
 
-TEST_F(FormFixture, ASecondWindowSetUpMeanwhileLeavesTheFirstResultAlone) {
+TEST_F(KrvFormFixture, ASecondWindowSetUpMeanwhileLeavesTheFirstResultAlone) {
     writeKrvCellFile(dir.path());
     TKrvForm* first = OpenKrvForArchive(ctx, packet(0, false), QString());
     TKrvForm* second = OpenKrvForArchive(ctx, packet(1, true), QString());
@@ -163,7 +163,7 @@ TEST_F(FormFixture, ASecondWindowSetUpMeanwhileLeavesTheFirstResultAlone) {
               0);
 }
 
-TEST_F(FormFixture, WithoutACellFileTheResultIsMarkedInvalid) {
+TEST_F(KrvFormFixture, WithoutACellFileTheResultIsMarkedInvalid) {
     ctx.makeQi = [this] {
         auto s = std::make_shared<ScriptedQiState>(); // Qi all 0
         qis.push_back(s);
@@ -194,7 +194,7 @@ TEST_F(FormFixture, WithoutACellFileTheResultIsMarkedInvalid) {
     EXPECT_EQ(reports[0]["MemoCellNotice"], form->CellNotice->text());
 }
 
-TEST_F(FormFixture, OneMissingCellIsCounted) {
+TEST_F(KrvFormFixture, OneMissingCellIsCounted) {
     writeKrvCellFile(dir.path(), krvCellLines(3, 4, QStringLiteral("Y17")));
     TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
     EXPECT_TRUE(form->Label4->text().isEmpty());
@@ -205,7 +205,7 @@ TEST_F(FormFixture, OneMissingCellIsCounted) {
     EXPECT_FALSE(woman->CellNotice->isVisibleTo(woman));
 }
 
-TEST_F(FormFixture, StoredResultOpensWithoutComputingAndKeepsTheRowsCaption) {
+TEST_F(KrvFormFixture, StoredResultOpensWithoutComputingAndKeepsTheRowsCaption) {
     writeKrvCellFile(dir.path());
     TKrvForm* computing = OpenKrvForArchive(ctx, packet(0, false), QString());
     qis[0]->finishAll();
@@ -244,7 +244,7 @@ TEST_F(FormFixture, StoredResultOpensWithoutComputingAndKeepsTheRowsCaption) {
     EXPECT_EQ(ys(refused->charts().chart9, "Series23"), std::vector<double>(12, 0.0));
 }
 
-TEST_F(FormFixture, UnsavedRecordingComputesInAnalysisOrderAndShowsItsTimeForAWhile) {
+TEST_F(KrvFormFixture, UnsavedRecordingComputesInAnalysisOrderAndShowsItsTimeForAWhile) {
     writeKrvCellFile(dir.path());
     ctx.unsavedCaptionDelayMs = 50;
     UnsavedRecording u;
@@ -272,7 +272,7 @@ TEST_F(FormFixture, UnsavedRecordingComputesInAnalysisOrderAndShowsItsTimeForAWh
     EXPECT_TRUE(early.isNull());
 }
 
-TEST_F(FormFixture, ListItemsSelectPagesAndPrintOnce) {
+TEST_F(KrvFormFixture, ListItemsSelectPagesAndPrintOnce) {
     TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
     QListWidget* list = form->ListKRV;
     ASSERT_EQ(list->count(), 5);
@@ -294,7 +294,7 @@ TEST_F(FormFixture, ListItemsSelectPagesAndPrintOnce) {
     EXPECT_EQ(reports.size(), 1u);
 }
 
-TEST_F(FormFixture, CtrlOneAndADoubleClickOnTheQiChartOpenTheTablePage) {
+TEST_F(KrvFormFixture, CtrlOneAndADoubleClickOnTheQiChartOpenTheTablePage) {
     TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
     TKrvForm* other = OpenKrvForArchive(ctx, packet(0, false), QString());
     auto dbl = [](ChartWidget* w) {
@@ -319,7 +319,7 @@ TEST_F(FormFixture, CtrlOneAndADoubleClickOnTheQiChartOpenTheTablePage) {
     EXPECT_EQ(form->Pages->currentIndex(), 0);
 }
 
-TEST_F(FormFixture, StoredSizeAndSplitterComeBack) {
+TEST_F(KrvFormFixture, StoredSizeAndSplitterComeBack) {
     {
         TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
         form->parentWidget()->resize(760, 640);
@@ -333,7 +333,7 @@ TEST_F(FormFixture, StoredSizeAndSplitterComeBack) {
     }
 }
 
-TEST_F(FormFixture, LanguageSwitchRetranslatesAndRedraws) {
+TEST_F(KrvFormFixture, LanguageSwitchRetranslatesAndRedraws) {
     LanguageManager languages;
     ctx.languages = &languages;
     writeKrvCellFile(dir.path(), krvCellLines(0, 0, QStringLiteral("Y77")));
