@@ -3,8 +3,11 @@
 #include "core/system/appfolders.h"
 #include "platform/datasets/dataset_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <climits>
 
 namespace archive {
 
@@ -87,7 +90,27 @@ int NextId(Dataset& ds) {
     const int id = ds.fieldIndex(u"ID");
     if (ds.totalRowCount() > 0 && ds.findIndexDef(QStringLiteral("ID")) < 0)
         ds.addIndexDef({QStringLiteral("ID"), QStringLiteral("ID"), false});
-    return int(ds.maxOverAllRows(id) + 1);
+    // Every field that carries these IDs, following the master-detail links down: a
+    // detail's field linked to a carrier's field carries them too.
+    std::vector<std::pair<const Dataset*, int>> carriers{{&ds, id}};
+    for (std::size_t i = 0; i < carriers.size() && i < 16; ++i) {
+        const auto [carrier, field] = carriers[i];
+        if (field < 0) continue;
+        const QString name = carrier->fieldDefs()[field].name;
+        for (const Dataset* detail : carrier->details()) {
+            const QStringList from = splitFieldNames(detail->masterFields());
+            const QStringList to = splitFieldNames(detail->detailFields());
+            for (qsizetype k = 0; k < from.size() && k < to.size(); ++k)
+                if (from[k].compare(name, Qt::CaseInsensitive) == 0 && detail->isActive())
+                    carriers.push_back({detail, detail->fieldIndex(to[k])});
+        }
+    }
+    // An empty file starts at 1, and so does one whose IDs are all below 1.
+    qint64 largest = 0;
+    for (const auto& [carrier, field] : carriers)
+        if (field >= 0) largest = std::max(largest, carrier->maxOverAllRows(field));
+    if (largest >= INT_MAX) return 0;
+    return int(largest + 1);
 }
 
 ArchiveData::ArchiveData() {
@@ -206,5 +229,13 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     for (int i = 0; i < 4; ++i)
         DatasetStorage::apply(*sets[i], std::move(content[i]));
     ArchivePath = folder.isEmpty() ? base : folder;
+    // A new archive is made silently; a file missing from an existing one is news: its
+    // rows are gone, and the other files may still refer to them.
+    OpenNotices.clear();
+    if (created.size() < 4)
+        for (const QString& p : std::as_const(created))
+            OpenNotices << QCoreApplication::translate(
+                               "ArchiveData", "Файл архива %1 не найден; он создан заново, пустым")
+                               .arg(QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()));
     return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/datasets/dataset.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace archive {
 
@@ -34,6 +35,10 @@ QString defaultFolder();
 
 // One more than the largest ID of the dataset's whole file, whatever the link, index and
 // cursor (which stay as they were); 1 for an empty file. Adds the index definition "ID".
+// The IDs that the rows of linked details refer to (registrations' and wave rows'
+// ID_USER for patients, wave rows' ID_REG for registrations) count as taken too, so that
+// rows left behind by a lost file never join a new row. 0 when no ID is left (the file
+// already holds the largest one): the caller refuses the insert; never a duplicate.
 int NextId(Dataset& ds);
 
 class ArchiveData {
@@ -54,6 +59,10 @@ public:
     // changes are written first; a missing file is created empty. On failure the error
     // names the file, and ArchivePath and the open archive stay as they were.
     bool OpenArchive(const QString& folder, QString* error = nullptr);
+    // What the last OpenArchive had to tell the user although it opened (a file that was
+    // missing and has been recreated empty); empty when there is nothing to tell.
+    QStringList OpenNotices;
+
     // Writes the changes of all four datasets in one transaction: all files or none.
     // On failure the files stay as they were and the changes stay in memory.
     bool SaveArchive(QString* error = nullptr);

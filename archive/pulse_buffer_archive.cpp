@@ -159,6 +159,7 @@ bool TPulseBuffer::PasteAsPatient() {
     if (!usable(users_) || !users_->checkBrowseMode() || FindEqualUser() > 0) return false;
     Dataset& ds = *users_;
     const int id = NextId(ds);
+    if (id <= 0) return false;
     const bool ok =
         ds.append() && ds.field(u"ID").setInt(id) && ds.field(u"FIO").setString(User.FIO) &&
         ds.field(u"NAME1").setString(User.NAME1) && ds.field(u"NAME2").setString(User.NAME2) &&
@@ -185,6 +186,7 @@ bool TPulseBuffer::PasteAsRegistration(int* importFlag) {
     const int uid = users_->field(u"ID").asInt();
     Dataset& regs = *regs_;
     const int rid = NextId(regs);
+    if (rid <= 0) return false;
     const bool regOk =
         regs.append() && regs.field(u"ID").setInt(rid) && regs.field(u"ID_USER").setInt(uid) &&
         regs.field(u"NOTES").setString(Reg.NOTES) &&

@@ -120,7 +120,9 @@ public:
     void setMasterLink(Dataset* master, const QString& masterFields, const QString& detailFields);
     void setMasterFields(const QString& masterFields); // empty switches the link off
     QString masterFields() const { return masterFields_; }
+    QString detailFields() const { return detailFields_; }
     Dataset* master() const { return master_; }
+    const std::vector<Dataset*>& details() const { return details_; }
     void setFilter(FilterFn filter);
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }

@@ -5,8 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -110,15 +113,32 @@ void bindRow(SqliteStatement& st, const Columns& cols, const RowLayout& layout, 
     st.bindBlob(p, packed);
 }
 
-bool readRow(const SqliteStatement& st, const Columns& cols, const RowLayout& layout,
-             int fieldCount, Row& r) {
-    r.init(layout, fieldCount);
+// An integer field holds a 32-bit integer, as the program's IDs do; anything else in it
+// comes from a damaged or crafted file and would wrap the next ID.
+bool isInt32(double v) {
+    return v == std::trunc(v) && v >= double(INT_MIN) && v <= double(INT_MAX);
+}
+
+// Fills r from the statement's current row; false with *why on a value the file cannot hold.
+bool readRow(const SqliteStatement& st, const Columns& cols, const QList<FieldDef>& defs,
+             const RowLayout& layout, Row& r, QString* why) {
+    r.init(layout, int(defs.size()));
     r.rid = st.columnInt(0);
+    if (r.rid == std::numeric_limits<std::int64_t>::max()) {
+        *why = QStringLiteral("row id %1 out of range").arg(r.rid);
+        return false;
+    }
     int c = 1;
     for (int f : cols.own) {
         const int col = c++;
         if (st.isNull(col)) continue;
         const auto& s = layout.cells[f];
+        if (s.type == FieldType::Integer && !isInt32(st.columnDouble(col))) {
+            *why = QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
+                       .arg(r.rid)
+                       .arg(defs[f].name, st.columnText(col));
+            return false;
+        }
         if (isNumericType(s.type))
             r.num[s.slot] = st.columnDouble(col);
         else if (isTextType(s.type))
@@ -130,7 +150,10 @@ bool readRow(const SqliteStatement& st, const Columns& cols, const RowLayout& la
     if (cols.floats.empty() || st.isNull(c)) return true;
     int size = 0;
     const auto* in = static_cast<const char*>(st.blobData(c, &size));
-    if (size != cols.packedSize()) return false;
+    if (size != cols.packedSize()) {
+        *why = QStringLiteral("damaged row %1").arg(r.rid);
+        return false;
+    }
     const int n = int(cols.floats.size());
     for (int i = 0; i < n; ++i) {
         if (in[n * 8 + i / 8] & (1 << (i % 8))) continue;
@@ -273,8 +296,9 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         std::uint64_t seq = 1;
         while ((rc = st.step()) == SQLITE_ROW) {
             auto r = std::make_unique<Row>();
-            if (!readRow(st, cols, layout, int(defs.size()), *r)) {
-                *error = fileError(path, QStringLiteral("damaged row %1").arg(st.columnInt(0)));
+            QString why;
+            if (!readRow(st, cols, defs, layout, *r, &why)) {
+                *error = fileError(path, why);
                 return false;
             }
             r->seq = seq++;
