@@ -162,8 +162,28 @@ bool ArchiveData::hasUnsavedChanges() const {
            HistoryDataSet.isDirty();
 }
 
+namespace {
+QString heldElsewhere(const QString& folder) {
+    return QCoreApplication::translate("ArchiveData",
+                                       "Архив в папке %1 открыт другой программой; "
+                                       "изменения в нём не сохраняются")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
+} // namespace
+
+bool ArchiveData::holdForSave(QString* error) {
+    if (lock_.held() || ArchivePath.isEmpty()) return true;
+    if (lock_.acquire(ArchivePath) != ArchiveLock::Result::Elsewhere) return true;
+    *error = heldElsewhere(ArchivePath);
+    return false;
+}
+
 bool ArchiveData::SaveArchive(QString* error) {
     QString err;
+    if (readOnly_ || !holdForSave(&err)) {
+        if (error) *error = readOnly_ ? heldElsewhere(ArchivePath) : err;
+        return false;
+    }
     for (Dataset* ds : all()) {
         if (!ds->checkBrowseMode()) {
             if (error) *error = ds->lastError();
@@ -183,10 +203,19 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         if (error) *error = e;
         return false;
     };
-    // The open archive's changes belong to its own folder: write them before switching.
-    if (isOpen() && hasUnsavedChanges() && !SaveArchive(&err)) return failWith(err);
+    // The open archive's changes belong to its own folder: write them before switching
+    // (a read-only archive was told at its open that its changes are not saved).
+    if (isOpen() && !readOnly_ && hasUnsavedChanges() && !SaveArchive(&err))
+        return failWith(err);
 
     const QString base = folder.isEmpty() ? archive::defaultFolder() : folder;
+    // The folder is held while its archive is open: a second program opens it read-only.
+    // Reopening the folder this object holds keeps its lock.
+    ArchiveLock newLock;
+    ArchiveLock::Result lockResult = ArchiveLock::Result::Held;
+    const bool sameFolder = lock_.held() && lock_.folder() == QDir(base).absolutePath();
+    if (!sameFolder) lockResult = newLock.acquire(base);
+    const bool readOnly = lockResult == ArchiveLock::Result::Elsewhere;
     Dataset* sets[4] = {&HistoryDataSet, &WaveDataSet, &RegDataSet, &UserDataSet};
     const char* names[4] = {archive::kHistoryFile, archive::kWaveFile, archive::kRegFile,
                             archive::kUserFile};
@@ -202,6 +231,11 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     };
     for (int i = 0; i < 4; ++i) {
         if (QFileInfo::exists(paths[i])) continue;
+        // The program that holds the folder makes its files; this one writes nothing there.
+        if (readOnly) {
+            undoCreated();
+            return failWith(heldElsewhere(base));
+        }
         Dataset empty;
         empty.setFieldDefs(sets[i]->fieldDefs());
         for (const IndexDef& d : sets[i]->indexDefs())
@@ -229,9 +263,12 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     for (int i = 0; i < 4; ++i)
         DatasetStorage::apply(*sets[i], std::move(content[i]));
     ArchivePath = folder.isEmpty() ? base : folder;
+    if (!sameFolder) lock_ = std::move(newLock);
+    readOnly_ = readOnly;
+    OpenNotices.clear();
+    if (readOnly) OpenNotices << heldElsewhere(base);
     // A new archive is made silently; a file missing from an existing one is news: its
     // rows are gone, and the other files may still refer to them.
-    OpenNotices.clear();
     if (created.size() < 4)
         for (const QString& p : std::as_const(created))
             OpenNotices << QCoreApplication::translate(

@@ -3,6 +3,7 @@
 // registrations, wave rows, history pages), their orders and links, the cascading deletes,
 // the identifier rule and the all-or-nothing save. The archive window owns one of these.
 
+#include "archive/archive_lock.h"
 #include "platform/datasets/dataset.h"
 
 #include <QString>
@@ -59,14 +60,18 @@ public:
     // changes are written first; a missing file is created empty. On failure the error
     // names the file, and ArchivePath and the open archive stay as they were.
     bool OpenArchive(const QString& folder, QString* error = nullptr);
-    // What the last OpenArchive had to tell the user although it opened (a file that was
-    // missing and has been recreated empty); empty when there is nothing to tell.
+    // What the last OpenArchive had to tell the user although it opened (the folder held
+    // by another program, a file that was missing and has been recreated empty); empty
+    // when there is nothing to tell.
     QStringList OpenNotices;
 
     // Writes the changes of all four datasets in one transaction: all files or none.
     // On failure the files stay as they were and the changes stay in memory.
     bool SaveArchive(QString* error = nullptr);
     bool isOpen() const { return UserDataSet.isActive(); }
+    // Another program held the folder when it was opened: the archive is shown as it is,
+    // and every save is refused (OpenNotices says so).
+    bool isReadOnly() const { return readOnly_; }
     bool hasUnsavedChanges() const;
 
     // The handlers the datasets call (public so that a window can chain its own).
@@ -75,6 +80,12 @@ public:
     bool RegDataSetBeforeDelete(Dataset& ds);
 
 private:
+    // Takes the folder's lock for a save when the open could not (no lock file could be
+    // made then); false with *error when another program holds it.
+    bool holdForSave(QString* error);
+
+    ArchiveLock lock_;
+    bool readOnly_ = false;
     std::vector<Dataset*> all() {
         return {&UserDataSet, &RegDataSet, &HistoryDataSet, &WaveDataSet};
     }

@@ -249,6 +249,7 @@ private:
     std::unordered_set<Row*> changed_;
     std::vector<std::int64_t> deletedRids_;
     std::int64_t nextRid_ = 1;
+    std::int64_t generation_ = 0; // the file's save count when loaded or last written
     std::uint64_t nextSeq_ = 1;
     bool dirty_ = false;
 

@@ -219,6 +219,24 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
     return true;
 }
 
+// The file's save count; 0 for a file written before it was counted.
+bool readGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t* out) {
+    SqliteStatement st(db, "SELECT value FROM " + schema +
+                               ".dataset_meta WHERE key = 'generation'");
+    if (!st.ok()) return false;
+    const int rc = st.step();
+    *out = rc == SQLITE_ROW ? st.columnText(0).toLongLong() : 0;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+bool writeGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t generation) {
+    SqliteStatement st(db, "INSERT OR REPLACE INTO " + schema +
+                               ".dataset_meta(key, value) VALUES('generation', ?)");
+    if (!st.ok()) return false;
+    st.bindText(1, QString::number(generation));
+    return st.run();
+}
+
 bool execOrFail(SqliteDb& db, const char* sql, const QString& path, QString* error) {
     if (db.exec(sql)) return true;
     *error = fileError(path, db.errorText());
@@ -282,6 +300,11 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     QList<FieldDef> defs;
     QList<IndexDef> indexes;
     if (!readDefs(db, path, &defs, &indexes, error)) return false;
+    std::int64_t generation = 0;
+    if (!readGeneration(db, "main", &generation)) {
+        *error = fileError(path, db.errorText());
+        return false;
+    }
     const RowLayout layout = RowLayout::build(defs);
     const Columns cols(defs);
     std::vector<std::unique_ptr<Row>> rows;
@@ -315,6 +338,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     out->indexes = std::move(indexes);
     out->rows = std::move(rows);
     out->maxRid = maxRid;
+    out->generation = generation;
     out->path = path;
     return true;
 }
@@ -326,6 +350,7 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
     const RowLayout layout = RowLayout::build(defs);
     auto rows = std::move(content.rows);
     const std::int64_t maxRid = content.maxRid;
+    const std::int64_t generation = content.generation;
     // The definitions the program gave the dataset stay known, and are stored with the file.
     const QList<IndexDef> own = ds.indexes_;
     ds.close();
@@ -341,6 +366,7 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
     ds.rows_ = std::move(rows);
     ds.nextSeq_ = ds.rows_.size() + 1;
     ds.nextRid_ = maxRid + 1;
+    ds.generation_ = generation;
     ds.fileName_ = path;
     ds.storeLinked_ = true;
     ds.layoutChanged_ = false;
@@ -404,6 +430,7 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
             meta.bindText(1, QStringLiteral("version"));
             meta.bindText(2, QString::number(kVersion));
             if (!meta.run()) return failed();
+            if (!writeGeneration(db, "main", ds.generation_ + 1)) return failed();
             SqliteStatement fs(db, "INSERT INTO dataset_fields(pos, name, type, size, required) "
                                    "VALUES(?,?,?,?,?)");
             for (int i = 0; i < ds.defs_.size(); ++i) {
@@ -438,6 +465,7 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     }
     for (auto& r : ds.rows_)
         r->state = RowState::Stored;
+    ++ds.generation_;
     markWritten(ds, path);
     return true;
 }
@@ -448,6 +476,17 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
         *error = fileError(ds.fileName_, db.errorText());
         return false;
     };
+    // Under the write lock of the transaction: nobody can write between this look and
+    // the commit.
+    std::int64_t stored = 0;
+    if (!readGeneration(db, schema, &stored)) return failed();
+    if (stored != ds.generation_) {
+        *error = fileError(ds.fileName_,
+                           QStringLiteral("changed by another program since it was opened; "
+                                          "not overwritten (open the archive again)"));
+        return false;
+    }
+    if (!writeGeneration(db, schema, ds.generation_ + 1)) return failed();
     if (ds.indexesChanged_ && !writeIndexes(db, schema, ds.indexes_)) return failed();
     if (!ds.deletedRids_.empty()) {
         SqliteStatement del(db, "DELETE FROM " + schema + ".dataset_rows WHERE rid = ?");
@@ -547,6 +586,8 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             db.exec("ROLLBACK");
             return false;
         }
+        for (Dataset* ds : toWrite)
+            ++ds->generation_;
     }
     for (Dataset* ds : datasets)
         markWritten(*ds, ds->fileName_);

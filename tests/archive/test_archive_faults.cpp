@@ -2,6 +2,7 @@
 #include "archive/pulse_buffer.h"
 #include "archive/recording_store.h"
 #include "core/wave/pulswavepacket.h"
+#include "platform/datasets/dataset_file.h"
 #include "platform/datasets/sqlite_db.h"
 #include "tests/archive/archive_fixture.h"
 #include "tests/archive/pulse_fixture.h"
@@ -9,6 +10,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -125,6 +128,83 @@ TEST_F(ArchiveFaults, ALostRegistrationFileIsToldAndItsWaveRowsAdoptNoNewRegistr
     ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.error.toStdString();
     EXPECT_EQ(r.regId, 2);
     EXPECT_EQ(a.WaveDataSet.recordCount(), 12) << "only the new registration's own rows";
+}
+
+// Forks a second program that opens the same folder and reports through its exit code:
+// 0 opened read-only with a notice and refused to save; 1 opened for writing; 2 failed.
+int secondProgram(const QString& folder) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ArchiveData b;
+        if (!b.OpenArchive(folder)) _exit(2);
+        if (!b.isReadOnly()) _exit(1);
+        addPatient(b, "Второй");
+        QString error;
+        const bool refused = !b.SaveArchive(&error) && !error.isEmpty();
+        _exit(refused && b.OpenNotices.size() == 1 ? 0 : 3);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ArchiveFaults, ASecondProgramOnTheFolderOpensReadOnly) {
+    makeArchive();
+    {
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        EXPECT_FALSE(a.isReadOnly());
+        addPatient(a, "Первый");
+        EXPECT_EQ(secondProgram(folder()), 0);
+        // The first program's save goes through, and nothing of the second one's is there.
+        QString error;
+        ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+        EXPECT_EQ(a.UserDataSet.totalRowCount(), 2);
+        // Reopening the folder it holds keeps it writable.
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        EXPECT_FALSE(a.isReadOnly());
+        EXPECT_EQ(secondProgram(folder()), 0);
+    }
+    // Closed, the folder is free again.
+    EXPECT_EQ(secondProgram(folder()), 1);
+    ArchiveData c;
+    ASSERT_TRUE(c.OpenArchive(folder()));
+    EXPECT_EQ(c.UserDataSet.totalRowCount(), 2);
+}
+
+TEST_F(ArchiveFaults, ASaveRefusesAFileChangedSinceItWasOpened) {
+    makeArchive();
+    ArchiveData a;
+    ASSERT_TRUE(a.OpenArchive(folder()));
+    addPatient(a, "Борис");
+    addRegistration(a, 45100.5);
+    // Someone writes the registrations behind the lock's back (another machine on a
+    // shared folder, a copy put back).
+    {
+        Dataset other;
+        ASSERT_TRUE((other.setFileName(dir.path(archive::kRegFile)), other.open()));
+        other.append();
+        other.field(u"ID").setInt(2);
+        other.field(u"ID_USER").setInt(1);
+        ASSERT_TRUE(other.post());
+        ASSERT_TRUE(other.save()) << other.lastError().toStdString();
+    }
+    QString error;
+    EXPECT_FALSE(a.SaveArchive(&error));
+    EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
+    EXPECT_TRUE(error.contains("another program")) << error.toStdString();
+    // All files or none: the other registration stays, and neither the patient nor the
+    // registration of this program went to disk; its changes stay in memory.
+    auto rowsOf = [&](const char* file) {
+        DatasetContent content;
+        QString e;
+        EXPECT_TRUE(DatasetStorage::read(dir.path(file), &content, &e)) << e.toStdString();
+        return int(content.rows.size());
+    };
+    EXPECT_EQ(rowsOf(archive::kUserFile), 1);
+    EXPECT_EQ(rowsOf(archive::kRegFile), 2);
+    EXPECT_EQ(rowsOf(archive::kWaveFile), 12);
+    EXPECT_TRUE(a.hasUnsavedChanges());
 }
 
 } // namespace
