@@ -178,10 +178,29 @@ bool ArchiveData::holdForSave(QString* error) {
     return false;
 }
 
+QString ArchiveData::damageNotice(const QStringList& damaged) const {
+    return QCoreApplication::translate("ArchiveData",
+                                       "Файл архива повреждён: %1. Изменения архива не "
+                                       "сохраняются, чтобы не умножить повреждение; "
+                                       "восстановите файл из резервной копии")
+        .arg(damaged.join(QStringLiteral("; ")));
+}
+
+QString ArchiveData::TakeDamageNotice() {
+    if (!check_ || damageTold_ || !check_->done() || check_->wait().isEmpty()) return {};
+    damageTold_ = true;
+    return damageNotice(check_->wait());
+}
+
 bool ArchiveData::SaveArchive(QString* error) {
     QString err;
     if (readOnly_ || !holdForSave(&err)) {
         if (error) *error = readOnly_ ? heldElsewhere(ArchivePath) : err;
+        return false;
+    }
+    if (check_ && !check_->wait().isEmpty()) {
+        damageTold_ = true;
+        if (error) *error = damageNotice(check_->wait());
         return false;
     }
     for (Dataset* ds : all()) {
@@ -260,8 +279,12 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         }
     }
     // Details before their masters, so that each master's move lands on loaded details.
+    check_.reset(); // the previous folder's check, if it still runs
     for (int i = 0; i < 4; ++i)
         DatasetStorage::apply(*sets[i], std::move(content[i]));
+    check_ = std::make_unique<DatasetFileCheck>(
+        QStringList{paths[0], paths[1], paths[2], paths[3]});
+    damageTold_ = false;
     ArchivePath = folder.isEmpty() ? base : folder;
     if (!sameFolder) lock_ = std::move(newLock);
     readOnly_ = readOnly;

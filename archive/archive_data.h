@@ -5,9 +5,11 @@
 
 #include "archive/archive_lock.h"
 #include "platform/datasets/dataset.h"
+#include "platform/datasets/dataset_check.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace archive {
 
@@ -72,6 +74,11 @@ public:
     // Another program held the folder when it was opened: the archive is shown as it is,
     // and every save is refused (OpenNotices says so).
     bool isReadOnly() const { return readOnly_; }
+    // The open checks the files' inner structure in the background. Once that check has
+    // found damage, this returns its notice, once; empty before and otherwise. Saves
+    // wait for the check and are refused while a file is damaged, so that damage is
+    // never written over.
+    QString TakeDamageNotice();
     bool hasUnsavedChanges() const;
 
     // The handlers the datasets call (public so that a window can chain its own).
@@ -84,8 +91,12 @@ private:
     // made then); false with *error when another program holds it.
     bool holdForSave(QString* error);
 
+    QString damageNotice(const QStringList& damaged) const;
+
     ArchiveLock lock_;
     bool readOnly_ = false;
+    std::unique_ptr<DatasetFileCheck> check_;
+    bool damageTold_ = false;
     std::vector<Dataset*> all() {
         return {&UserDataSet, &RegDataSet, &HistoryDataSet, &WaveDataSet};
     }

@@ -165,12 +165,62 @@ bool readRow(const SqliteStatement& st, const Columns& cols, const QList<FieldDe
     return true;
 }
 
+// Why SQLite could not read a file, in words that point at the real cause.
+QString readFailure(SqliteDb& db) {
+    const QString text = db.errorText();
+    const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("locked by another program (%1); try again once it is done")
+            .arg(text);
+    case SQLITE_NOTADB:
+        return QStringLiteral("not a dataset file (%1)").arg(text);
+    case SQLITE_CORRUPT:
+        return QStringLiteral("damaged (%1)").arg(text);
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return QStringLiteral("a broken save left a journal that cannot be rolled back "
+                                  "where the file lies (read-only); open it where it can be "
+                                  "written (%1)")
+                .arg(text);
+        return QStringLiteral("cannot be written (%1)").arg(text);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QStringLiteral("cannot be read (%1)").arg(text);
+    default:
+        if (text.contains(QLatin1String("no such table")))
+            return QStringLiteral("not a dataset file of this program (%1)").arg(text);
+        return text;
+    }
+}
+
+bool isBusy(const SqliteDb& db) {
+    const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) & 0xff : 0;
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+}
+
+// A save of several files that finds a lock is told against the file that holds it: each
+// file is asked on its own, without waiting, whether it could be written alone now.
+QString firstLocked(const QStringList& paths) {
+    for (const QString& p : paths) {
+        SqliteDb probe;
+        if (!probe.open(p, SqliteDb::Mode::ReadWrite)) continue;
+        sqlite3_busy_timeout(probe.handle(), 0);
+        if (!probe.exec("BEGIN EXCLUSIVE")) return p;
+        probe.exec("ROLLBACK");
+    }
+    return {};
+}
+
 bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<IndexDef>* indexes,
               QString* error) {
     {
         SqliteStatement st(db, "SELECT key, value FROM dataset_meta");
         if (!st.ok()) {
-            *error = fileError(path, QStringLiteral("not a dataset file (%1)").arg(db.errorText()));
+            *error = fileError(path, readFailure(db));
             return false;
         }
         QString format, version;
@@ -180,7 +230,7 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
             if (st.columnText(0) == QLatin1String("version")) version = st.columnText(1);
         }
         if (rc != SQLITE_DONE) {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, readFailure(db));
             return false;
         }
         if (format != QLatin1String(kFormat) || version != QString::number(kVersion)) {
@@ -188,10 +238,16 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
             return false;
         }
     }
+    // Each statement's failure is told before the next one is prepared, which would reset
+    // the connection's error to "not an error".
     SqliteStatement sf(db, "SELECT name, type, size, required FROM dataset_fields ORDER BY pos");
+    if (!sf.ok()) {
+        *error = fileError(path, readFailure(db));
+        return false;
+    }
     SqliteStatement si(db, "SELECT name, fields, descending FROM dataset_indexes ORDER BY pos");
-    if (!sf.ok() || !si.ok()) {
-        *error = fileError(path, db.errorText());
+    if (!si.ok()) {
+        *error = fileError(path, readFailure(db));
         return false;
     }
     int rc;
@@ -207,15 +263,39 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
         fields->append(d);
     }
     if (rc != SQLITE_DONE) {
-        *error = fileError(path, db.errorText());
+        *error = fileError(path, readFailure(db));
         return false;
     }
     while ((rc = si.step()) == SQLITE_ROW)
         indexes->append({si.columnText(0), si.columnText(1), si.columnInt(2) != 0});
     if (rc != SQLITE_DONE) {
-        *error = fileError(path, db.errorText());
+        *error = fileError(path, readFailure(db));
         return false;
     }
+    return true;
+}
+
+// A file cut short (a copy broken off, a full disk) still opens, and its missing pages
+// read as blank rows. The header tells the database's size in pages whenever it is valid
+// (its change counter equals the "valid for" number); a shorter file is refused.
+bool shorterThanItsHeader(const QString& path, QString* why) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray h = f.read(100);
+    if (h.size() < 100) return false; // an empty database has no header yet
+    const auto* b = reinterpret_cast<const uchar*>(h.constData());
+    const quint32 pageSize = qFromBigEndian<quint16>(b + 16) == 1
+                                 ? 65536u
+                                 : qFromBigEndian<quint16>(b + 16);
+    const quint32 pages = qFromBigEndian<quint32>(b + 28);
+    const bool valid = pages > 0 && qFromBigEndian<quint32>(b + 24) ==
+                                        qFromBigEndian<quint32>(b + 92);
+    const qint64 expected = qint64(pages) * pageSize;
+    if (!valid || f.size() >= expected) return false;
+    *why = QStringLiteral("the file is shorter (%1 bytes) than its header says (%2 bytes): it "
+                          "is damaged, probably cut short; not opened")
+               .arg(f.size())
+               .arg(expected);
     return true;
 }
 
@@ -239,7 +319,7 @@ bool writeGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t genera
 
 bool execOrFail(SqliteDb& db, const char* sql, const QString& path, QString* error) {
     if (db.exec(sql)) return true;
-    *error = fileError(path, db.errorText());
+    *error = fileError(path, readFailure(db));
     return false;
 }
 
@@ -271,7 +351,7 @@ bool DatasetStorage::readDefinitions(const QString& path, QList<FieldDef>* field
     }
     SqliteDb db;
     if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
-        *error = fileError(path, db.errorText());
+        *error = fileError(path, readFailure(db));
         return false;
     }
     if (!readDefs(db, path, &f, &ix, error)) return false;
@@ -292,17 +372,30 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         *error = fileError(path, QStringLiteral("file not found"));
         return false;
     }
+    // A journal left by a broken save may still restore the file's size: then the size
+    // is judged after the first read has rolled it back.
+    QString shortWhy;
+    if (!QFileInfo::exists(path + QStringLiteral("-journal")) &&
+        shorterThanItsHeader(path, &shortWhy)) {
+        *error = fileError(path, shortWhy);
+        return false;
+    }
     SqliteDb db;
     if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
-        *error = fileError(path, db.errorText());
+        *error = fileError(path, readFailure(db));
         return false;
     }
     QList<FieldDef> defs;
     QList<IndexDef> indexes;
     if (!readDefs(db, path, &defs, &indexes, error)) return false;
+    // After the first reads, which roll back a journal left by a broken save.
+    if (shorterThanItsHeader(path, &shortWhy)) {
+        *error = fileError(path, shortWhy);
+        return false;
+    }
     std::int64_t generation = 0;
     if (!readGeneration(db, "main", &generation)) {
-        *error = fileError(path, db.errorText());
+        *error = fileError(path, readFailure(db));
         return false;
     }
     const RowLayout layout = RowLayout::build(defs);
@@ -312,7 +405,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     {
         SqliteStatement st(db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
         if (!st.ok()) {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, readFailure(db));
             return false;
         }
         int rc;
@@ -330,7 +423,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE) {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, readFailure(db));
             return false;
         }
     }
@@ -574,16 +667,34 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
                             toWrite[i]->fileName_, error))
                 return false;
         }
-        if (!execOrFail(db, "BEGIN IMMEDIATE", mainPath, error)) return false;
+        QStringList paths;
+        for (const Dataset* ds : toWrite)
+            paths << ds->fileName_;
+        // A lock is named against its own file once this connection has let go of all.
+        auto lockedFailure = [&]() {
+            if (!isBusy(db)) return false;
+            db.exec("ROLLBACK");
+            const QString locked = firstLocked(paths);
+            *error = fileError(locked.isEmpty() ? mainPath : locked,
+                               QStringLiteral("locked by another program; nothing was "
+                                              "saved, try again once it is done"));
+            return true;
+        };
+        if (!db.exec("BEGIN IMMEDIATE")) {
+            if (!lockedFailure()) *error = fileError(mainPath, db.errorText());
+            return false;
+        }
         for (std::size_t i = 0; i < toWrite.size(); ++i) {
             if (!writeChanges(*toWrite[i], db, schemas[i], error)) {
-                db.exec("ROLLBACK");
+                if (!lockedFailure()) db.exec("ROLLBACK");
                 return false;
             }
         }
         if (!db.exec("COMMIT")) {
-            *error = fileError(mainPath, db.errorText());
-            db.exec("ROLLBACK");
+            if (!lockedFailure()) {
+                *error = fileError(mainPath, db.errorText());
+                db.exec("ROLLBACK");
+            }
             return false;
         }
         for (Dataset* ds : toWrite)

@@ -9,8 +9,11 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <gtest/gtest.h>
+#include <chrono>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include <vector>
@@ -128,6 +131,121 @@ TEST_F(ArchiveFaults, ALostRegistrationFileIsToldAndItsWaveRowsAdoptNoNewRegistr
     ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.error.toStdString();
     EXPECT_EQ(r.regId, 2);
     EXPECT_EQ(a.WaveDataSet.recordCount(), 12) << "only the new registration's own rows";
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+TEST_F(ArchiveFaults, ATruncatedFileIsRefusedByName) {
+    {
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        addPatient(a, "Анна");
+        for (int r = 0; r < 40; ++r)
+            addRegistration(a, 45000.5 + r);
+        ASSERT_TRUE(a.SaveArchive());
+    }
+    const QByteArray whole = fileBytes(dir.path(archive::kWaveFile));
+    ASSERT_GT(whole.size(), 8 * 4096);
+    // Cut at a page boundary and inside a page: both short of what the header says.
+    for (const qsizetype size : {whole.size() / 2 / 4096 * 4096, whole.size() - 100}) {
+        writeBytes(dir.path(archive::kWaveFile), whole.left(size));
+        ArchiveData b;
+        QString error;
+        EXPECT_FALSE(b.OpenArchive(folder(), &error)) << size;
+        EXPECT_TRUE(error.contains(archive::kWaveFile)) << error.toStdString();
+        EXPECT_TRUE(error.contains("shorter")) << error.toStdString();
+        EXPECT_EQ(fileBytes(dir.path(archive::kWaveFile)), whole.left(size)) << "untouched";
+    }
+    writeBytes(dir.path(archive::kWaveFile), whole);
+    ArchiveData c;
+    ASSERT_TRUE(c.OpenArchive(folder()));
+    EXPECT_EQ(c.WaveDataSet.totalRowCount(), 480);
+}
+
+TEST_F(ArchiveFaults, DamageFoundAfterTheOpenIsToldOnceAndRefusesSaves) {
+    makeArchive();
+    // A free-page list that points at the first page: every row still reads, but the next
+    // write would take pages that are in use.
+    QByteArray bytes = fileBytes(dir.path(archive::kRegFile));
+    ASSERT_GT(bytes.size(), 100);
+    qToBigEndian<quint32>(1, bytes.data() + 32);
+    qToBigEndian<quint32>(3, bytes.data() + 36);
+    writeBytes(dir.path(archive::kRegFile), bytes);
+
+    {
+        // The notice comes once the background check is through, and only once.
+        ArchiveData a;
+        QString error;
+        ASSERT_TRUE(a.OpenArchive(folder(), &error)) << error.toStdString();
+        EXPECT_EQ(a.RegDataSet.totalRowCount(), 1);
+        QString notice;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (notice.isEmpty() && std::chrono::steady_clock::now() < until) {
+            notice = a.TakeDamageNotice();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_TRUE(notice.contains(archive::kRegFile)) << notice.toStdString();
+        EXPECT_TRUE(a.TakeDamageNotice().isEmpty());
+    }
+    // A save waits for the check and writes nothing into a damaged archive.
+    ArchiveData a;
+    QString error;
+    ASSERT_TRUE(a.OpenArchive(folder(), &error)) << error.toStdString();
+    addRegistration(a, 45200.5);
+    EXPECT_FALSE(a.SaveArchive(&error));
+    EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
+    EXPECT_EQ(fileBytes(dir.path(archive::kRegFile)), bytes) << "nothing written into it";
+    EXPECT_TRUE(a.TakeDamageNotice().isEmpty()) << "the failed save has told it already";
+    EXPECT_FALSE(a.SaveArchive(&error)) << "and stays refused";
+}
+
+TEST_F(ArchiveFaults, MessagesNameTheRightFileAndTheRealReason) {
+    makeArchive();
+    {
+        // A file another program has locked is locked, not foreign.
+        SqliteDb holder;
+        ASSERT_TRUE(holder.open(dir.path(archive::kRegFile), SqliteDb::Mode::ReadWrite));
+        ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+        ArchiveData a;
+        QString error;
+        EXPECT_FALSE(a.OpenArchive(folder(), &error));
+        EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
+        EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+        EXPECT_FALSE(error.contains("not a dataset file")) << error.toStdString();
+    }
+    {
+        // A lock on one of the files a save writes together is told against that file.
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        addPatient(a, "Борис");
+        addRegistration(a, 45100.5);
+        SqliteDb holder;
+        ASSERT_TRUE(holder.open(dir.path(archive::kWaveFile), SqliteDb::Mode::ReadWrite));
+        ASSERT_TRUE(holder.exec("BEGIN EXCLUSIVE"));
+        QString error;
+        EXPECT_FALSE(a.SaveArchive(&error));
+        EXPECT_TRUE(error.contains(archive::kWaveFile)) << error.toStdString();
+        EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+        holder.exec("ROLLBACK");
+        EXPECT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+    }
+    // A missing table is named, not "not an error".
+    tamper(dir.path(archive::kHistoryFile), "DROP TABLE dataset_fields");
+    ArchiveData a;
+    QString error;
+    EXPECT_FALSE(a.OpenArchive(folder(), &error));
+    EXPECT_TRUE(error.contains(archive::kHistoryFile)) << error.toStdString();
+    EXPECT_TRUE(error.contains("dataset_fields")) << error.toStdString();
+    EXPECT_FALSE(error.contains("not an error")) << error.toStdString();
 }
 
 // Forks a second program that opens the same folder and reports through its exit code:
