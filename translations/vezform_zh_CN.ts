@@ -165,7 +165,7 @@
     </message>
     <message>
         <source>Стихии</source>
-        <translation>五行</translation>
+        <translation>元素</translation>
     </message>
     <message>
         <source>Ян</source>
