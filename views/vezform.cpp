@@ -1,5 +1,6 @@
 #include "views/vezform.h"
 
+#include "core/system/qtposter.h"
 #include "core/text/daytime.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
@@ -33,8 +34,10 @@ constexpr int kCopyStepMs = 100;
 } // namespace
 
 TVezForm::TVezForm(const VezFormServices& services, QWidget* parent)
-    : QMdiSubWindow(parent), analyzer(*services.poster), services_(services),
+    : QMdiSubWindow(parent),
+      analyzer(services.poster ? *services.poster : applicationPoster()), services_(services),
       controller_(*this) {
+    if (!services_.poster) services_.poster = &applicationPoster();
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("VezForm"));
     setMinimumHeight(kMinimumHeight);

@@ -32,8 +32,8 @@ struct ChartMouse;
 
 // What a VEZ window needs from the program; copies get the same.
 struct VezFormServices {
-    // Where the analyser's workers hand their results back (applicationPoster() in the
-    // program, a drained queue in tests). Must outlive every window.
+    // Where the analyser's workers hand their results back (a drained queue in tests).
+    // Must outlive every window; null: the program's applicationPoster().
     MainThreadPoster* poster = nullptr;
     // The main window: its MDI area holds the windows and gives the height of the
     // three-matrix layout. Null: free-standing windows (tests).

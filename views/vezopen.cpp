@@ -5,14 +5,14 @@
 
 #include <QMdiArea>
 
-TVezForm* OpenVezAnalysis(const VezFormServices& services, const TPulsWavePacket& recording,
+TVezForm* OpenVezAnalysis(const VezFormServices& services, const VezRecordingLoader& load,
                           bool threeMatricesRequested) {
     auto* window = new TVezForm(services);
     window->setVezFormReady(false);
     if (services.mainWindow && services.mainWindow->mdiArea())
         services.mainWindow->mdiArea()->addSubWindow(window);
     window->hide();
-    window->recording.Assign(recording);
+    if (load) load(&window->recording);
     window->threeMatricesRequested = threeMatricesRequested;
     window->StartAnalysis();
     window->move(1, 1);
@@ -24,7 +24,22 @@ TVezForm* OpenVezAnalysis(const VezFormServices& services, const TPulsWavePacket
 
 TVezForm* OpenVezAnalysis(const VezFormServices& services, ArchiveData& archive,
                           bool femaleCorrection, bool threeMatricesRequested) {
-    TPulsWavePacket packet;
-    LoadRegToPacket(archive, &packet, femaleCorrection);
-    return OpenVezAnalysis(services, packet, threeMatricesRequested);
+    return OpenVezAnalysis(
+        services,
+        [&archive, femaleCorrection](TPulsWavePacket* packet) {
+            return LoadRegToPacket(archive, packet, femaleCorrection);
+        },
+        threeMatricesRequested);
+}
+
+TVezForm* OpenVezAnalysis(const VezFormServices& services, const TPulsWavePacket& recording,
+                          bool threeMatricesRequested) {
+    return OpenVezAnalysis(
+        services,
+        [&recording](TPulsWavePacket* packet) {
+            if (!packet) return 0;
+            packet->Assign(recording);
+            return 1;
+        },
+        threeMatricesRequested);
 }
