@@ -514,6 +514,10 @@ void TArhiveForm::buildMenus() {
 
 void TArhiveForm::bindGrid(QTableView* view, ArchiveGridModel* model) {
     view->setModel(model);
+    // The columns keep their pixel widths: a compact font lets the dates fit them.
+    QFont small = view->font();
+    small.setPixelSize(11);
+    view->setFont(small);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -6,6 +6,8 @@
 #include "core/wave/pulswavepacket.h"
 
 #include <QAction>
+#include <QDir>
+#include <QPixmap>
 #include <QApplication>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -295,4 +297,45 @@ TEST(ArchiveForm, CloseMinimisesAndRestartRestoresRecord) {
     TArhiveForm second(o);
     pump();
     EXPECT_EQ(second.controller().archive().UserDataSet.recNo(), 10);
+}
+
+// Renders each page of a small archive and of an empty one; with PULSE_SCREENSHOT_DIR set
+// the pictures are kept there for a look.
+TEST(ArchiveForm, RendersEveryPage) {
+    const QString out = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+    auto shoot = [&](QWidget* w, const QString& name) {
+        const QPixmap pm = w->grab();
+        EXPECT_FALSE(pm.isNull());
+        if (!out.isEmpty()) pm.save(QDir(out).filePath(name + QStringLiteral(".png")));
+    };
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"BORN").setDouble(dayOf(1975, 4, 3, 14, 30));
+        a.UserDataSet.field(u"ADDRESS0").setString(QStringLiteral("Тверь"));
+        a.UserDataSet.post();
+        for (int r = 0; r < 3; ++r)
+            addRegistration(a, dayOf(2026, 11, 20 + r, 10 + r, 15));
+        addHistory(a, QStringLiteral("17 декабря 2026 14:05\nЖалобы на сон."));
+        addPatient(a, QStringLiteral("Петрова"), QStringLiteral("Анна"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"GENDER").setInt(1);
+        a.UserDataSet.post();
+        addPatient(a, QStringLiteral("Сидоров"), QStringLiteral("Пётр"));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    form.controller().archive().UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Иванов")});
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    const char* names[] = {"archive_patient", "archive_registrations", "archive_history"};
+    for (int i = 0; i < 3; ++i) {
+        pages->setCurrentIndex(i);
+        pump();
+        shoot(&f.area, QLatin1String(names[i]));
+    }
+    FormFixture empty;
+    empty.openForm();
+    pump();
+    shoot(&empty.area, QStringLiteral("archive_empty"));
 }
