@@ -445,17 +445,66 @@ void ArchiveWindowController::DelHistoryBtnClick() {
 
 // ---------------------------------------------------------------- the recording window's entries
 
-std::optional<ArchiveWindowController::PatientKey>
-ArchiveWindowController::currentPatient() const {
+std::optional<ArchivePatient> ArchiveWindowController::currentPatient() const {
     if (!archive_.isOpen() || archive_.UserDataSet.isEmpty()) return std::nullopt;
     Dataset& users = const_cast<Dataset&>(archive_.UserDataSet);
-    PatientKey p;
-    p.id = users.field(u"ID").asInt();
-    p.created = users.field(u"CREATED").asDouble();
-    p.fio = users.field(u"FIO").asString();
-    p.gender = users.field(u"GENDER").asInt();
-    p.born = users.field(u"BORN").asDouble();
+    ArchivePatient p;
+    p.ID = users.field(u"ID").asInt();
+    p.CREATED = users.field(u"CREATED").asDouble();
+    // The name as the grid shows it, also while the patient is being edited.
+    p.FIO = archive::buildFio(users.field(u"NAME1").asString(), users.field(u"NAME2").asString(),
+                              users.field(u"NAME3").asString());
+    p.GENDER = users.field(u"GENDER").asInt();
+    p.BORN = users.field(u"BORN").asDouble();
     return p;
+}
+
+// ---------------------------------------------------------------- the recording command
+
+void ArchiveWindowController::BtnRegClick() {
+    if (RecordingShellLink* rec = env_.recordingWindow ? env_.recordingWindow() : nullptr) {
+        if (rec->fullScreenMonitor()) rec->setFullScreenMonitor(false);
+        if (env_.regMode && env_.regMode() == 2)
+            rec->showMonitorPage();
+        else
+            rec->showRecorderPage();
+        rec->setAutoRegDown();
+    }
+    OpenRecordingForm();
+}
+
+void ArchiveWindowController::OpenRecordingForm() {
+    if (busy_) return;
+    BusyScope busy(busy_);
+    RecordingShellLink* rec = env_.recordingWindow ? env_.recordingWindow() : nullptr;
+    if (rec && rec->fullScreenMonitor()) rec->setFullScreenMonitor(false);
+    // The patient is captured here: whatever becomes current while the recording starts,
+    // the recording belongs to this one.
+    const std::optional<ArchivePatient> patient = currentPatient();
+    if (!patient || !state().recordGateEnabled) return;
+    if (!rec) {
+        rec = env_.makeRecordingWindow ? env_.makeRecordingWindow() : nullptr;
+        if (!rec) return;
+        rec->setSensorPort(env_.sensorPort ? env_.sensorPort() : nullptr);
+    }
+    if (env_.regMode && env_.regMode() == 2)
+        rec->showMonitorPage();
+    else
+        rec->showRecorderPage();
+    const int stream = env_.streamState ? env_.streamState() : -1;
+    if (stream <= 0) {
+        if (env_.showRecordingWindow) env_.showRecordingWindow(true);
+        rec->BtnStartClick();
+        // The start may close the window (a failed open): nothing more is asked of it.
+        RecordingShellLink* now = env_.recordingWindow ? env_.recordingWindow() : nullptr;
+        if (now != rec) return;
+        rec->setAutoRegDown();
+    } else if (rec->autoRegDown() && !(env_.pulseMethod && env_.pulseMethod() == 1)) {
+        rec->SelectChannel(rec->FirstEmptyChannel());
+    }
+    rec->BindPatient(patient->ID, patient->CREATED, patient->FIO, patient->GENDER, patient->BORN);
+    if (env_.showRecordingWindow) env_.showRecordingWindow(false);
+    rec->UpdateCaptionAndMethod(0);
 }
 
 bool ArchiveWindowController::HasPatient(int id, double created) const {

@@ -5,6 +5,7 @@
 // of the window. The window binds its controls to this and shows what state() says.
 
 #include "app/archivedialogs.h"
+#include "app/shelllinks.h"
 #include "archive/archive_data.h"
 #include "archive/pulse_buffer.h"
 #include "archive/recording_store.h"
@@ -18,6 +19,7 @@
 #include <functional>
 #include <optional>
 
+class TMPort;
 class TPulsWavePacket;
 
 // Loads the archive's current registration into a packet in analysis order; 0 for a null
@@ -67,6 +69,17 @@ public:
         std::function<bool()> femaleCorrection;     // the main window's BtnWk check mark
         std::function<QLocale()> locale;            // the interface language's locale
         QString startFolder;                        // the archive folder opened at creation
+
+        // The main window's facts for the recording command.
+        std::function<int()> regMode;       // TMainForm::RegMode: 1 registration, 2 monitor
+        std::function<TMPort*()> sensorPort; // TMainForm::SensorPort
+        std::function<int()> streamState;   // its StreamState; -1 without a port
+        std::function<int()> pulseMethod;   // the sensor panel's method: 1 trigram
+        // The recording window: the one that exists (null when none), a new one made and
+        // taken into the main window, and showing it (normal: restored from minimised).
+        std::function<RecordingShellLink*()> recordingWindow;
+        std::function<RecordingShellLink*()> makeRecordingWindow;
+        std::function<void(bool normal)> showRecordingWindow;
     };
 
     ArchiveWindowController(Environment env, ArchiveDialogs& dialogs, QObject* parent = nullptr);
@@ -140,19 +153,20 @@ public:
     void DelHistoryBtnClick();
 
     // ---- the recording window's entries
-    struct PatientKey {
-        int id = 0;
-        double created = 0;
-        QString fio;
-        int gender = 0;
-        double born = 0;
-    };
-    std::optional<PatientKey> currentPatient() const;
+    std::optional<ArchivePatient> currentPatient() const;
     bool HasPatient(int id, double created) const;
     // Stores a recording under the patient captured when it started (ID and CREATED),
     // refused when that patient is not in the archive now open.
     SaveRecordingResult SaveRecording(const TPulsWavePacket& packet, int id, double created,
                                       const QString& fio);
+
+    // ---- the recording command
+    // BtnRegClick: the recording window (when it exists) on its page with BtnAutoReg down,
+    // then OpenRecordingForm.
+    void BtnRegClick();
+    // The recording window for the current patient: made when missing, started when the
+    // sensor is not streaming, bound to the patient captured here.
+    void OpenRecordingForm();
 
     // ---- buffer and file commands
     void N3Click() { copyToBuffer(); }

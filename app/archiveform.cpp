@@ -678,6 +678,12 @@ void TArhiveForm::closeEvent(QCloseEvent* event) {
         showMinimized();
 }
 
+bool TArhiveForm::FormCloseQuery(bool applicationEnding) {
+    if (!controller_->FormCloseQuery(applicationEnding)) return false;
+    saveSettings();
+    return true;
+}
+
 void TArhiveForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;

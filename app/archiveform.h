@@ -4,6 +4,8 @@
 // edits, menus and buttons to it and shows what its state says.
 
 #include "app/archivecontroller.h"
+#include "app/shelllinks.h"
+#include "platform/shell/closequery.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -28,7 +30,7 @@ class QTimeEdit;
 class QToolButton;
 class QtArchiveDialogs;
 
-class TArhiveForm : public QWidget {
+class TArhiveForm : public QWidget, public ArchiveLink, public CloseQuery {
     Q_OBJECT
 public:
     struct Options {
@@ -49,6 +51,27 @@ public:
     // Stores the position, the two widths, the record number and the folder dialog's last
     // folder in the settings file.
     void saveSettings();
+
+    // ArchiveLink
+    int patientCount() const override { return controller_->patientCount(); }
+    void setRecordGateEnabled(bool on) override { controller_->setRecordGateEnabled(on); }
+    void BtnRegClick() override { controller_->BtnRegClick(); }
+    void OpenRecordingForm() override { controller_->OpenRecordingForm(); }
+    std::optional<ArchivePatient> currentPatient() const override {
+        return controller_->currentPatient();
+    }
+    SaveRecordingResult SaveRecording(const TPulsWavePacket& packet, int ID, double CREATED,
+                                      const QString& FIO) override {
+        return controller_->SaveRecording(packet, ID, CREATED, FIO);
+    }
+    bool HasPatient(int ID, double CREATED) const override {
+        return controller_->HasPatient(ID, CREATED);
+    }
+    void setOpenThreeMatrices(int request) override { controller_->setOpenThreeMatrices(request); }
+    void OpenAnalysisBtnClick() override { controller_->OpenAnalysisBtnClick(); }
+
+    // CloseQuery: the application's end (a user's close goes through closeEvent).
+    bool FormCloseQuery(bool applicationEnding) override;
 
 protected:
     void changeEvent(QEvent* event) override;

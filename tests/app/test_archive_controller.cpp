@@ -2,6 +2,7 @@
 #include "tests/app/archive_window_fixture.h"
 
 #include "core/wave/pulswavepacket.h"
+#include "tests/support/fakeshelllinks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -498,7 +499,7 @@ TEST(ArchiveController, SaveRecordingUnderCapturedPatient) {
     f.users().setRecNo(1);
     const auto captured = c.currentPatient();
     ASSERT_TRUE(captured.has_value());
-    EXPECT_EQ(captured->fio, QStringLiteral("Анисимов"));
+    EXPECT_EQ(captured->FIO, QStringLiteral("Анисимов"));
     f.users().setRecNo(2);
 
     TPulsWavePacket packet;
@@ -507,14 +508,14 @@ TEST(ArchiveController, SaveRecordingUnderCapturedPatient) {
     std::vector<double> wave(128, 1.5);
     for (int k = 0; k < 12; ++k)
         packet.SetChannel(wave.data(), 128, 0.8, k);
-    auto r = c.SaveRecording(packet, captured->id, captured->created, captured->fio);
+    auto r = c.SaveRecording(packet, captured->ID, captured->CREATED, captured->FIO);
     EXPECT_EQ(r.outcome, SaveOutcome::Saved);
     EXPECT_EQ(fieldText(f.users(), u"NAME1"), QStringLiteral("Анисимов"));
     EXPECT_EQ(f.regs().field(u"CREATED").asDouble(), 46000.25);
 
     // Refused while the import flag is set.
     c.importFlag() = 1;
-    r = c.SaveRecording(packet, captured->id, captured->created, captured->fio);
+    r = c.SaveRecording(packet, captured->ID, captured->CREATED, captured->FIO);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
     c.importFlag() = 0;
 
@@ -525,9 +526,9 @@ TEST(ArchiveController, SaveRecordingUnderCapturedPatient) {
     c.deletePatient();
     f.clock += 1;
     c.AddPatientBtnClick();
-    EXPECT_EQ(f.users().field(u"ID").asInt(), captured->id);
-    EXPECT_FALSE(c.HasPatient(captured->id, captured->created));
-    r = c.SaveRecording(packet, captured->id, captured->created, captured->fio);
+    EXPECT_EQ(f.users().field(u"ID").asInt(), captured->ID);
+    EXPECT_FALSE(c.HasPatient(captured->ID, captured->CREATED));
+    r = c.SaveRecording(packet, captured->ID, captured->CREATED, captured->FIO);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
     EXPECT_EQ(r.error, QStringLiteral("Пациент Анисимов (ID 1) не найден в открытом архиве; "
                                       "запись не сохранена."));
@@ -554,7 +555,7 @@ TEST(ArchiveController, SaveRecordingAfterFolderSwitch) {
     ASSERT_EQ(c.archive().ArchivePath, other.path() + QLatin1Char('/'));
     TPulsWavePacket packet;
     packet.Created = 46000.25;
-    const auto r = c.SaveRecording(packet, captured->id, captured->created, captured->fio);
+    const auto r = c.SaveRecording(packet, captured->ID, captured->CREATED, captured->FIO);
     EXPECT_EQ(r.outcome, SaveOutcome::Refused);
     EXPECT_TRUE(r.error.contains(QStringLiteral("Анисимов")));
     EXPECT_EQ(f.regs().totalRowCount(), 0);
@@ -650,4 +651,149 @@ TEST(ArchiveController, ExportAndImportFiles) {
     c.BtnImportUserFromFileClick();
     ASSERT_EQ(f.dialogs.errors.size(), 1);
     EXPECT_EQ(c.patientCount(), patients);
+}
+
+namespace {
+
+// The recording window's fake, which may do something of its own inside BtnStartClick.
+struct RecordingFake : FakeRecordingShellLink {
+    using FakeRecordingShellLink::FakeRecordingShellLink;
+    std::function<void()> onStart;
+    void BtnStartClick() override {
+        FakeRecordingShellLink::BtnStartClick();
+        if (onStart) onStart();
+    }
+};
+
+struct RecordingCommand {
+    ArchiveWindowFixture f;
+    QStringList calls;
+    std::unique_ptr<RecordingFake> window;
+    int regMode = 1, stream = -1, method = 0;
+    bool made = false;
+
+    ArchiveWindowController& open() {
+        f.prepare([](ArchiveData& a) {
+            addPatient(a, QStringLiteral("Анисимов"));
+            addPatient(a, QStringLiteral("Борисова"));
+            a.UserDataSet.edit();
+            a.UserDataSet.field(u"GENDER").setInt(1);
+            a.UserDataSet.field(u"BORN").setDouble(36666.5);
+            a.UserDataSet.post();
+        });
+        auto& c = f.open();
+        // The environment is the controller's own copy: rebuild it with the recording hooks.
+        ArchiveWindowController::Environment env;
+        env.now = [this] { return f.clock; };
+        env.startFolder = f.folder;
+        env.regMode = [this] { return regMode; };
+        env.streamState = [this] { return stream; };
+        env.pulseMethod = [this] { return method; };
+        env.sensorPort = [] { return nullptr; };
+        env.recordingWindow = [this]() -> RecordingShellLink* { return window.get(); };
+        env.makeRecordingWindow = [this]() -> RecordingShellLink* {
+            made = true;
+            calls << QStringLiteral("make");
+            window = std::make_unique<RecordingFake>(&calls);
+            return window.get();
+        };
+        env.showRecordingWindow = [this](bool normal) {
+            calls << (normal ? QStringLiteral("showNormal") : QStringLiteral("show"));
+        };
+        f.controller = std::make_unique<ArchiveWindowController>(env, f.dialogs);
+        f.controller->FormCreate();
+        f.controller->TimerCreateTimer();
+        return *f.controller;
+    }
+};
+
+} // namespace
+
+TEST(ArchiveRecordingCommand, NothingWithoutPatientOrGate) {
+    RecordingCommand r;
+    auto& c = r.open();
+    c.OpenRecordingForm(); // gate off
+    EXPECT_TRUE(r.calls.isEmpty());
+    c.setRecordGateEnabled(true);
+    r.f.users().setRecNo(1);
+    c.deletePatient();
+    c.deletePatient();
+    ASSERT_EQ(c.patientCount(), 0);
+    c.BtnRegClick();
+    EXPECT_TRUE(r.calls.isEmpty());
+}
+
+TEST(ArchiveRecordingCommand, MakesStartsAndBindsTheWindow) {
+    for (const int mode : {1, 2}) {
+        RecordingCommand r;
+        r.regMode = mode;
+        auto& c = r.open();
+        c.setRecordGateEnabled(true);
+        r.f.users().setRecNo(2);
+        c.OpenRecordingForm();
+        const QString page = mode == 2 ? QStringLiteral("rec.showMonitorPage")
+                                       : QStringLiteral("rec.showRecorderPage");
+        EXPECT_EQ(r.calls, (QStringList{"make", "rec.setSensorPort", page, "showNormal",
+                                        "rec.BtnStartClick", "rec.setAutoRegDown",
+                                        "rec.BindPatient 2 Борисова 1", "show",
+                                        "rec.UpdateCaptionAndMethod 0"}))
+            << mode;
+    }
+}
+
+TEST(ArchiveRecordingCommand, StreamingSelectsTheFirstEmptyPosition) {
+    RecordingCommand r;
+    auto& c = r.open();
+    c.setRecordGateEnabled(true);
+    r.window = std::make_unique<RecordingFake>(&r.calls);
+    r.window->autoReg = true;
+    r.window->firstEmpty = 4;
+    r.stream = 1;
+    c.OpenRecordingForm();
+    EXPECT_FALSE(r.made);
+    EXPECT_FALSE(r.calls.contains(QStringLiteral("rec.BtnStartClick")));
+    EXPECT_TRUE(r.calls.contains(QStringLiteral("rec.SelectChannel 4")));
+
+    // The trigram method selects nothing.
+    r.calls.clear();
+    r.method = 1;
+    c.OpenRecordingForm();
+    EXPECT_FALSE(r.calls.contains(QStringLiteral("rec.FirstEmptyChannel")));
+
+    // BtnRegClick puts the existing window on its page with BtnAutoReg down first.
+    r.calls.clear();
+    r.method = 0;
+    r.window->autoReg = false;
+    r.window->fullScreen = true;
+    c.BtnRegClick();
+    EXPECT_EQ(r.calls.mid(0, 3), (QStringList{"rec.setFullScreenMonitor 0", "rec.showRecorderPage",
+                                              "rec.setAutoRegDown"}));
+    EXPECT_TRUE(r.calls.contains(QStringLiteral("rec.SelectChannel 4")));
+}
+
+TEST(ArchiveRecordingCommand, WindowClosedDuringStart) {
+    RecordingCommand r;
+    auto& c = r.open();
+    c.setRecordGateEnabled(true);
+    r.window = std::make_unique<RecordingFake>(&r.calls);
+    r.window->onStart = [&r] { r.window.reset(); };
+    c.OpenRecordingForm();
+    EXPECT_EQ(r.calls.last(), QStringLiteral("rec.BtnStartClick"));
+    EXPECT_EQ(r.window, nullptr);
+}
+
+TEST(ArchiveRecordingCommand, PatientChangedDuringStartIsNotBound) {
+    RecordingCommand r;
+    auto& c = r.open();
+    c.setRecordGateEnabled(true);
+    r.f.users().setRecNo(1);
+    r.window = std::make_unique<RecordingFake>(&r.calls);
+    r.window->onStart = [&r] { r.f.users().setRecNo(2); };
+    c.OpenRecordingForm();
+    EXPECT_TRUE(r.calls.contains(QStringLiteral("rec.BindPatient 1 Анисимов 0")));
+    // A second start while this one runs is ignored.
+    r.calls.clear();
+    r.window->onStart = [&c] { c.OpenRecordingForm(); };
+    c.OpenRecordingForm();
+    EXPECT_EQ(r.calls.count(QStringLiteral("rec.BtnStartClick")), 1);
 }

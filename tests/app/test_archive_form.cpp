@@ -1,6 +1,9 @@
 // The archive window offscreen, on a small archive in a temporary folder.
 #include "app/archiveform.h"
 #include "app/archivegridmodel.h"
+#include "app/archivewindow.h"
+#include "platform/shell/windowregistry.h"
+#include "tests/support/fakeshelllinks.h"
 #include "tests/app/archive_window_fixture.h"
 
 #include "core/wave/pulswavepacket.h"
@@ -338,4 +341,46 @@ TEST(ArchiveForm, RendersEveryPage) {
     empty.openForm();
     pump();
     shoot(&empty.area, QStringLiteral("archive_empty"));
+}
+
+namespace {
+struct FakeRecordingWindow : QWidget, FakeRecordingShellLink {
+    using FakeRecordingShellLink::FakeRecordingShellLink;
+};
+} // namespace
+
+// The archive made by the registry's factory serves the main window and reaches the
+// recording window through the registry.
+TEST(ArchiveForm, ThroughTheRegistry) {
+    ArchiveWindowFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+    WindowRegistry registry;
+    FakeMainWindowLink main;
+    QMdiArea area;
+    main.area = &area;
+    main.state.RegMode = 2;
+    registry.adoptChild = [&area](QWidget* w) { area.addSubWindow(w); };
+    QStringList calls;
+    registry.makeRecording = [&calls]() -> QWidget* { return new FakeRecordingWindow(&calls); };
+    ArchiveWindowSetup setup;
+    setup.startFolder = f.folder;
+    setup.streamState = [] { return -1; };
+    installArchiveWindow(registry, main, setup);
+
+    QWidget* w = registry.ensureArchive();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(registry.ensureArchive(), w);
+    pump();
+    auto* link = WindowRegistry::as<ArchiveLink>(registry.ArhiveForm);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->patientCount(), 1);
+    link->setRecordGateEnabled(true);
+    link->BtnRegClick();
+    ASSERT_NE(registry.RegForm.data(), nullptr);
+    EXPECT_EQ(calls, (QStringList{"rec.setSensorPort", "rec.showMonitorPage", "rec.BtnStartClick",
+                                  "rec.setAutoRegDown", "rec.BindPatient 1 Анисимов 0",
+                                  "rec.UpdateCaptionAndMethod 0"}));
+    auto* query = dynamic_cast<CloseQuery*>(w);
+    ASSERT_NE(query, nullptr);
+    EXPECT_TRUE(query->FormCloseQuery(true));
 }
