@@ -2,6 +2,7 @@
 
 #include "core/text/daytime.h"
 #include "core/wave/pulswavepacket.h"
+#include "platform/translations/stringtable.h"
 #include "platform/widgets/waitcursor.h"
 
 #include <QFileInfo>
@@ -10,11 +11,11 @@
 
 namespace {
 
-const char* const kMessageMemo[] = {
-    QT_TRANSLATE_NOOP("ArchiveWindowController", "Нет данных"),
-    QT_TRANSLATE_NOOP("ArchiveWindowController", "Новый пациент"),
-    QT_TRANSLATE_NOOP("ArchiveWindowController", "Нет файла БД:"),
-};
+// The window's MessageMemo.
+const StringTable kMessageMemo("ArchiveWindowController",
+                               {QT_TRANSLATE_NOOP("ArchiveWindowController", "Нет данных"),
+                                QT_TRANSLATE_NOOP("ArchiveWindowController", "Новый пациент"),
+                                QT_TRANSLATE_NOOP("ArchiveWindowController", "Нет файла БД:")});
 
 // MODIFIED at or before this day (18-02-1982) counts as never set.
 constexpr double kModifiedUnset = 30000.0;
@@ -97,8 +98,7 @@ void ArchiveWindowController::installHandlers() {
 // ---------------------------------------------------------------- texts
 
 QString ArchiveWindowController::messageMemo(int line) {
-    if (line < 0 || line >= int(std::size(kMessageMemo))) return QString();
-    return tr(kMessageMemo[line]);
+    return kMessageMemo.line(line);
 }
 
 QString ArchiveWindowController::caption() const {
@@ -356,8 +356,12 @@ void ArchiveWindowController::deletePatient() {
     deleteCurrent(archive_.UserDataSet);
 }
 
+bool ArchiveWindowController::askDelete() {
+    return canDelete() && dialogs_.confirmDelete();
+}
+
 void ArchiveWindowController::navigatorDeletePatient() {
-    if (!canDelete() || archive_.UserDataSet.isEmpty() || !dialogs_.confirmDelete()) return;
+    if (archive_.UserDataSet.isEmpty() || !askDelete()) return;
     deleteCurrent(archive_.UserDataSet);
 }
 
@@ -373,7 +377,7 @@ void ArchiveWindowController::deleteRegistrationKey() {
 }
 
 void ArchiveWindowController::confirmDeleteRegistration() {
-    if (!canDelete() || archive_.RegDataSet.isEmpty() || !dialogs_.confirmDelete()) return;
+    if (archive_.UserDataSet.isEmpty() || archive_.RegDataSet.isEmpty() || !askDelete()) return;
     deleteCurrent(archive_.RegDataSet);
 }
 

@@ -135,6 +135,8 @@ public:
     void deletePatient();
     // The patient navigator's delete: asks first.
     void navigatorDeletePatient();
+    // The question of the navigators' deletes: refused while the import flag is set.
+    bool askDelete();
 
     // ---- registrations
     void BtnDeleteRegClick();          // menu item, no question

@@ -3,7 +3,9 @@
 #include "app/archivedialogs_qt.h"
 #include "app/archivegridmodel.h"
 #include "core/text/daytime.h"
+#include "platform/formstorage/formstorage.h"
 #include "platform/widgets/datasetbinding.h"
+#include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/recordimages.h"
 
 #include <QAction>
@@ -54,46 +56,6 @@ QToolButton* toolButton(QWidget* parent, const char* name) {
     return b;
 }
 
-// First, prior, next, last and (optionally) delete on a dataset; the delete runs onDelete.
-QWidget* makeNavigator(QWidget* parent, const char* name, Dataset& ds,
-                       std::function<void()> onDelete, QToolButton** deleteButton) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QLatin1String(name));
-    auto* lay = new QHBoxLayout(w);
-    lay->setContentsMargins(0, 0, 0, 0);
-    lay->setSpacing(0);
-    struct Step {
-        const char* name;
-        QStyle::StandardPixmap icon;
-        std::function<void()> run;
-    };
-    const Step steps[] = {
-        {"First", QStyle::SP_MediaSkipBackward, [&ds] { ds.first(); }},
-        {"Prior", QStyle::SP_MediaSeekBackward, [&ds] { ds.prior(); }},
-        {"Next", QStyle::SP_MediaSeekForward, [&ds] { ds.next(); }},
-        {"Last", QStyle::SP_MediaSkipForward, [&ds] { ds.last(); }},
-    };
-    for (const Step& s : steps) {
-        auto* b = new QToolButton(w);
-        b->setObjectName(QLatin1String(s.name));
-        b->setAutoRaise(true);
-        b->setIcon(w->style()->standardIcon(s.icon));
-        QObject::connect(b, &QToolButton::clicked, w, [run = s.run] { run(); });
-        lay->addWidget(b);
-    }
-    if (onDelete) {
-        auto* b = new QToolButton(w);
-        b->setObjectName(QStringLiteral("Delete"));
-        b->setAutoRaise(true);
-        b->setIcon(w->style()->standardIcon(QStyle::SP_DialogDiscardButton));
-        QObject::connect(b, &QToolButton::clicked, w, [onDelete] { onDelete(); });
-        lay->addWidget(b);
-        if (deleteButton) *deleteButton = b;
-    }
-    lay->addStretch();
-    return w;
-}
-
 QLabel* fieldLabel(QWidget* parent, std::vector<QLabel*>& labels, const char* source) {
     auto* l = new QLabel(parent);
     l->setProperty("sourceText", QByteArray(source));
@@ -134,7 +96,7 @@ TArhiveForm::TArhiveForm(Options options, QWidget* parent)
     });
 
     controller_->FormCreate();
-    restoreSettings();
+    bindSettings();
     PageControl1->setCurrentWidget(controller_->patientCount() == 0 ? TabSheet1 : TabSheet3);
     applyState();
     QTimer::singleShot(options.startDelayMs, this, [this] { controller_->TimerCreateTimer(); });
@@ -173,10 +135,7 @@ void TArhiveForm::buildUi() {
     connect(AddPatientBtn, &QToolButton::clicked, controller_.get(),
             &ArchiveWindowController::AddPatientBtnClick);
     bar->addWidget(AddPatientBtn);
-    QToolButton* del = nullptr;
-    DBNavigator4 = makeNavigator(PatientsBox, "DBNavigator4", a.UserDataSet,
-                                 [this] { controller_->navigatorDeletePatient(); }, &del);
-    navDeletes_.push_back(del);
+    DBNavigator4 = makeNavigator(PatientsBox, "DBNavigator4", a.UserDataSet);
     bar->addWidget(DBNavigator4, 1);
     left->addLayout(bar);
     BtnReg = new QAction(this);
@@ -367,10 +326,7 @@ void TArhiveForm::buildRegistrationPage() {
     connect(OpenAnalysisBtn, &QToolButton::clicked, controller_.get(),
             &ArchiveWindowController::OpenAnalysisBtnClick);
     bar->addWidget(OpenAnalysisBtn);
-    QToolButton* del = nullptr;
-    DBNavigator3 = makeNavigator(gridPanel, "DBNavigator3", a.RegDataSet,
-                                 [this] { controller_->confirmDeleteRegistration(); }, &del);
-    navDeletes_.push_back(del);
+    DBNavigator3 = makeNavigator(gridPanel, "DBNavigator3", a.RegDataSet);
     bar->addWidget(DBNavigator3, 1);
     gl->addLayout(bar);
     DBRegGrid = new QTableView(gridPanel);
@@ -410,19 +366,16 @@ void TArhiveForm::buildHistoryPage() {
     AddHistoryBtn->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
     DelHistoryBtn = toolButton(TabSheet2, "DelHistoryBtn");
     DelHistoryBtn->setIcon(style()->standardIcon(QStyle::SP_DialogDiscardButton));
-    HistoryPostBtn = toolButton(TabSheet2, "DBNavigatorPost");
-    HistoryPostBtn->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+    auto* post = new DatasetNavigator(&a.HistoryDataSet, DatasetNavigator::Post, TabSheet2);
+    post->setObjectName(QStringLiteral("DBNavigator1"));
+    connect(post, &DatasetNavigator::acted, this, &TArhiveForm::applyState);
     connect(AddHistoryBtn, &QToolButton::clicked, controller_.get(),
             &ArchiveWindowController::AddHistoryBtnClick);
     connect(DelHistoryBtn, &QToolButton::clicked, controller_.get(),
             &ArchiveWindowController::DelHistoryBtnClick);
-    connect(HistoryPostBtn, &QToolButton::clicked, this, [this] {
-        Dataset& pages = controller_->archive().HistoryDataSet;
-        if (!pages.checkBrowseMode()) pages.cancel();
-    });
     bar->addWidget(AddHistoryBtn);
     bar->addWidget(DelHistoryBtn);
-    bar->addWidget(HistoryPostBtn);
+    bar->addWidget(post);
     bar->addStretch();
     page->addLayout(bar);
 
@@ -510,6 +463,16 @@ void TArhiveForm::buildMenus() {
     connect(DBRegGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
         PopupMenuReg->popup(DBRegGrid->viewport()->mapToGlobal(p));
     });
+}
+
+DatasetNavigator* TArhiveForm::makeNavigator(QWidget* parent, const char* name, Dataset& ds) {
+    using N = DatasetNavigator;
+    auto* nav = new N(&ds, N::First | N::Prior | N::Next | N::Last | N::Delete, parent);
+    nav->setObjectName(QLatin1String(name));
+    // "Удалить запись?" through the window's dialogs; refused during an import.
+    nav->setConfirm([this](QWidget*, const QString&) { return controller_->askDelete(); });
+    connect(nav, &N::acted, this, &TArhiveForm::applyState);
+    return nav;
 }
 
 void TArhiveForm::bindGrid(QTableView* view, ArchiveGridModel* model) {
@@ -612,13 +575,15 @@ void TArhiveForm::applyState() {
     BtnKrv->setEnabled(s.openAnalysisEnabled);
     BtnVez->setEnabled(s.openAnalysisEnabled);
     DBHistoryEdit->setEnabled(s.historyEditEnabled);
-    HistoryPostBtn->setEnabled(s.historyEditEnabled);
     AddPatientBtn->setEnabled(s.addPatientEnabled);
     AddHistoryBtn->setEnabled(s.addHistoryEnabled);
     DelHistoryBtn->setEnabled(s.deleteEnabled && s.hasPage);
     BtnDeleteReg->setEnabled(s.deleteEnabled && s.hasRegistration);
-    for (QToolButton* b : navDeletes_)
-        if (b) b->setEnabled(s.deleteEnabled);
+    for (DatasetNavigator* nav : {DBNavigator4, DBNavigator3}) {
+        nav->refresh();
+        if (QToolButton* del = nav->button(DatasetNavigator::Delete))
+            del->setEnabled(del->isEnabled() && s.deleteEnabled);
+    }
     BtnPathBase->setEnabled(s.folderEnabled);
     N3->setEnabled(s.copyEnabled);
     BtnCopyRegToBuffer->setEnabled(s.copyEnabled);
@@ -725,60 +690,71 @@ bool TArhiveForm::eventFilter(QObject* watched, QEvent* event) {
 
 // ---------------------------------------------------------------- settings
 
-namespace {
-
-// A stored width counts when it is a positive whole number below the screen's width.
-std::optional<int> storedWidth(const QVariant& v) {
-    bool ok = false;
-    const int w = v.toString().toInt(&ok);
-    int screen = 0;
-    for (const QScreen* s : QGuiApplication::screens())
-        screen = std::max(screen, s->geometry().width());
-    if (!ok || w <= 0 || (screen > 0 && w >= screen)) return std::nullopt;
-    return w;
-}
-
-} // namespace
-
-void TArhiveForm::restoreSettings() {
+void TArhiveForm::bindSettings() {
     if (settingsFile_.isEmpty()) return;
-    QSettings ini(settingsFile_, QSettings::IniFormat);
-    ini.beginGroup(QLatin1String(kSection));
-    bool okx = false, oky = false;
-    const int x = ini.value(QStringLiteral("Left")).toString().toInt(&okx);
-    const int y = ini.value(QStringLiteral("Top")).toString().toInt(&oky);
-    if (okx && oky && x > -10000 && y > -10000 && x < 20000 && y < 20000) storedPos_ = QPoint(x, y);
-    if (auto w = storedWidth(ini.value(QStringLiteral("PatientsBox.Width")))) {
-        QList<int> sizes = mainSplitter_->sizes();
-        const int total = std::max(sizes.value(0) + sizes.value(1), *w + 100);
-        mainSplitter_->setSizes({*w, total - *w});
-    }
-    if (auto w = storedWidth(ini.value(QStringLiteral("PanelRegGrid.Width")))) {
-        QList<int> sizes = regSplitter_->sizes();
-        const int total = std::max(sizes.value(0) + sizes.value(1), *w + 60);
-        regSplitter_->setSizes({*w, total - *w});
-    }
-    bool okr = false;
-    const int rec = ini.value(QStringLiteral("EditRecNoUser.Tag")).toString().toInt(&okr);
-    if (okr) controller_->setStoredRecNo(rec);
-    const QString folder = ini.value(QStringLiteral("DialogPathBase.Folder")).toString();
-    if (!folder.isEmpty() && QFileInfo(folder).isDir()) controller_->setLastFolder(folder);
+    storage_ = std::make_unique<FormStorage>(QString::fromLatin1(kSection), settingsFile_);
+    FormStorage& st = *storage_;
+    // The position of the window in the main window's child area (its size is not kept).
+    auto frame = [this]() -> QWidget* {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+        return nullptr;
+    };
+    auto position = [this, frame](bool x) {
+        return [this, frame, x]() {
+            QWidget* f = frame();
+            const QPoint p = f && !f->isMinimized() ? f->pos() : storedPos_;
+            return QString::number(x ? p.x() : p.y());
+        };
+    };
+    auto readPosition = [this](bool x) {
+        return [this, x](const QString& text) {
+            const std::optional<int> v = FormStorage::parseWhole(text);
+            if (!v || *v < -10000 || *v > 20000) return false;
+            (x ? storedPos_.rx() : storedPos_.ry()) = *v;
+            return true;
+        };
+    };
+    st.bind(QStringLiteral("Left"), position(true), readPosition(true));
+    st.bind(QStringLiteral("Top"), position(false), readPosition(false));
+    // The two widths are splitter positions; a width that is not a positive number below
+    // the screen's width is ignored.
+    auto width = [](QSplitter* split) {
+        return [split]() { return QString::number(split->sizes().value(0)); };
+    };
+    auto readWidth = [](QSplitter* split, int rest) {
+        return [split, rest](const QString& text) {
+            const std::optional<int> w = FormStorage::parseWhole(text);
+            int screen = 0;
+            for (const QScreen* sc : QGuiApplication::screens())
+                screen = std::max(screen, sc->geometry().width());
+            if (!w || *w <= 0 || (screen > 0 && *w >= screen)) return false;
+            const QList<int> sizes = split->sizes();
+            const int total = std::max(sizes.value(0) + sizes.value(1), *w + rest);
+            split->setSizes({*w, total - *w});
+            return true;
+        };
+    };
+    st.bind(QStringLiteral("PatientsBox.Width"), width(mainSplitter_), readWidth(mainSplitter_, 100));
+    st.bind(QStringLiteral("PanelRegGrid.Width"), width(regSplitter_), readWidth(regSplitter_, 60));
+    st.bind(
+        QStringLiteral("EditRecNoUser.Tag"),
+        [this] { return QString::number(controller_->recNoUser()); },
+        [this](const QString& text) {
+            const std::optional<int> v = FormStorage::parseWhole(text);
+            if (!v) return false;
+            controller_->setStoredRecNo(*v);
+            return true;
+        });
+    st.bind(
+        QStringLiteral("DialogPathBase.Folder"), [this] { return controller_->lastFolder(); },
+        [this](const QString& folder) {
+            if (folder.isEmpty() || !QFileInfo(folder).isDir()) return false;
+            controller_->setLastFolder(folder);
+            return true;
+        });
+    st.restore();
 }
 
 void TArhiveForm::saveSettings() {
-    if (settingsFile_.isEmpty()) return;
-    QSettings ini(settingsFile_, QSettings::IniFormat);
-    ini.beginGroup(QLatin1String(kSection));
-    const QPoint pos = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget()->pos() : storedPos_;
-    if (!(windowState() & Qt::WindowMinimized) &&
-        !(parentWidget() && (parentWidget()->windowState() & Qt::WindowMinimized))) {
-        ini.setValue(QStringLiteral("Left"), pos.x());
-        ini.setValue(QStringLiteral("Top"), pos.y());
-    }
-    ini.setValue(QStringLiteral("PatientsBox.Width"), mainSplitter_->sizes().value(0));
-    ini.setValue(QStringLiteral("PanelRegGrid.Width"), regSplitter_->sizes().value(0));
-    ini.setValue(QStringLiteral("EditRecNoUser.Tag"), controller_->recNoUser());
-    if (!controller_->lastFolder().isEmpty())
-        ini.setValue(QStringLiteral("DialogPathBase.Folder"), controller_->lastFolder());
-    ini.sync();
+    if (storage_) storage_->save();
 }

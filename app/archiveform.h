@@ -14,6 +14,8 @@
 
 class ArchiveGridModel;
 class DatasetBinding;
+class DatasetNavigator;
+class FormStorage;
 class QAction;
 class QButtonGroup;
 class QDateEdit;
@@ -86,15 +88,17 @@ private:
     void buildHistoryPage();
     void buildMenus();
     void bindGrid(QTableView* view, ArchiveGridModel* model);
+    DatasetNavigator* makeNavigator(QWidget* parent, const char* name, Dataset& ds);
     void retranslateUi();
     void applyState();
     void fillPatientControls();
-    void restoreSettings();
+    void bindSettings();
     void siLang1ChangeLanguage();
 
     std::unique_ptr<QtArchiveDialogs> qtDialogs_;
     std::unique_ptr<ArchiveWindowController> controller_;
     QString settingsFile_;
+    std::unique_ptr<FormStorage> storage_;
     QPoint storedPos_{1, 1};
     bool placed_ = false;
 
@@ -104,7 +108,7 @@ private:
     QTableView* DBUserGrid = nullptr;
     QToolButton* AddPatientBtn = nullptr;
     QAction* BtnReg = nullptr;
-    QWidget* DBNavigator4 = nullptr;
+    DatasetNavigator* DBNavigator4 = nullptr;
     QTabWidget* PageControl1 = nullptr;
     QWidget* TabSheet1 = nullptr;
     QWidget* TabSheet2 = nullptr;
@@ -133,14 +137,13 @@ private:
     QTableView* DBRegGrid = nullptr;
     QPlainTextEdit* NOTES = nullptr;
     QToolButton* OpenAnalysisBtn = nullptr;
-    QWidget* DBNavigator3 = nullptr;
+    DatasetNavigator* DBNavigator3 = nullptr;
     QGroupBox* HistoryBox = nullptr;
     QTableView* DBHistoryGrid = nullptr;
     QGroupBox* PageBox = nullptr;
     QTextEdit* DBHistoryEdit = nullptr;
     QToolButton* AddHistoryBtn = nullptr;
     QToolButton* DelHistoryBtn = nullptr;
-    QToolButton* HistoryPostBtn = nullptr;
     QMenu* PopupMenuArhiv = nullptr;
     QMenu* PopupMenuReg = nullptr;
     QAction* BtnPathBase = nullptr;
@@ -156,7 +159,6 @@ private:
     QAction* BtnCopyRegToBuffer = nullptr;
     QAction* BtnExportRegToFile = nullptr;
     QAction* BtnDeleteReg = nullptr;
-    std::vector<QToolButton*> navDeletes_;
     std::vector<QLabel*> labels_;
 
     ArchiveGridModel* userModel_ = nullptr;

@@ -3,6 +3,8 @@
 #include "app/archivegridmodel.h"
 #include "app/archivewindow.h"
 #include "platform/shell/windowregistry.h"
+#include "platform/translations/languagemanager.h"
+#include "platform/widgets/datasetnavigator.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/app/archive_window_fixture.h"
 
@@ -245,6 +247,18 @@ TEST(ArchiveForm, KeysAndShortcuts) {
     EXPECT_EQ(vez, 1);
     EXPECT_FALSE(f.find<QAction>("BtnVez")->isVisible());
 
+    // The navigator's delete asks; No keeps the row.
+    f.dialogs.confirmAnswer = false;
+    auto* nav = f.find<DatasetNavigator>("DBNavigator3");
+    ASSERT_NE(nav, nullptr);
+    QToolButton* navDelete = nav->button(DatasetNavigator::Delete);
+    ASSERT_NE(navDelete, nullptr);
+    ASSERT_TRUE(navDelete->isEnabled());
+    navDelete->click();
+    EXPECT_EQ(f.dialogs.confirmations, 1);
+    EXPECT_EQ(a.RegDataSet.recordCount(), 2);
+    f.dialogs.confirmations = 0;
+
     // Ctrl+Del asks; No keeps the row.
     f.dialogs.confirmAnswer = false;
     QTest::keyClick(regs, Qt::Key_Delete, Qt::ControlModifier);
@@ -383,4 +397,28 @@ TEST(ArchiveForm, ThroughTheRegistry) {
     auto* query = dynamic_cast<CloseQuery*>(w);
     ASSERT_NE(query, nullptr);
     EXPECT_TRUE(query->FormCloseQuery(true));
+}
+
+TEST(ArchiveForm, LanguageSwitchRebuildsTexts) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+    TArhiveForm& form = f.openForm();
+    pump();
+    LanguageManager languages;
+    languages.setActiveLanguage(LanguageManager::English);
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Archive - ") + f.folder);
+    EXPECT_EQ(f.find<QGroupBox>("PatientsBox")->title(), QStringLiteral("Patient register  [1/1]"));
+    EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
+              QStringLiteral("No data"));
+    EXPECT_EQ(f.find<QAction>("BtnKrv")->text(), QStringLiteral("KRV analysis"));
+    languages.setActiveLanguage(LanguageManager::Chinese);
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("档案 - ") + f.folder);
+    languages.setActiveLanguage(LanguageManager::Russian);
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Архив - ") + f.folder);
+    EXPECT_EQ(f.find<QGroupBox>("RecordsBox")->title(), QStringLiteral("Записи пульса  [0/0]"));
+    EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
+              QStringLiteral("Нет данных"));
 }
