@@ -13,8 +13,6 @@
 
 namespace {
 
-using namespace synthetic_archive;
-
 // Heap in use, so that memory freed earlier in the run does not hide what an open takes.
 double heapMegabytes() {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);

@@ -12,7 +12,6 @@
 
 namespace {
 
-using namespace synthetic_archive;
 
 struct NoDialogs : ArchiveDialogs {
     QString chooseFolder(const QString&) override { return {}; }

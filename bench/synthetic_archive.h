@@ -1,23 +1,20 @@
 #pragma once
-// The archive at the size of a long-used practice, built once per run in a temporary
-// folder: 2,000 patients with 10 registrations each (20,000 registrations, 240,000 wave
-// rows). The archive benchmarks share it.
+// The archive of a long-used practice for the benchmarks: 2,000 patients with 10
+// registrations each (20,000 registrations, 240,000 wave rows), built once per run in a
+// temporary folder.
 #include "archive/archive_data.h"
 #include "tests/archive/archive_fixture.h"
 
-#include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-namespace synthetic_archive {
-
 #if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds only smoke-test the benchmark: a tenth of the archive keeps that short.
-constexpr int kPatients = 200;
+// Sanitizer builds only smoke-test the benchmarks: a tenth of the archive keeps that short.
+inline constexpr int kPatients = 200;
 #else
-constexpr int kPatients = 2000;
+inline constexpr int kPatients = 2000;
 #endif
-constexpr int kRegsPerPatient = 10;
+inline constexpr int kRegsPerPatient = 10;
 
 // What storing one recording writes: the patient's MODIFIED, a registration, 12 wave rows.
 inline void addRecording(ArchiveData& a, double created) {
@@ -59,4 +56,3 @@ inline SyntheticArchive& synthetic() {
     return s;
 }
 
-} // namespace synthetic_archive
