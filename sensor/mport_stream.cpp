@@ -6,6 +6,7 @@
 #include "core/text/daytime.h"
 
 int TMPort::Run() {
+    BusyGuard guard(*this);
     const std::string name = PortName;
     if (StreamState() == -1) {
         Close();
