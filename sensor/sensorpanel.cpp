@@ -270,8 +270,8 @@ int SensorPanel::LoadSensorFilters() {
         BtnSaveFitreClick();
         store.renameCurrent(QString::fromLatin1(SensorFilterStore::kFactoryName));
         controls.EditTypeSensor = QString::fromStdString(sensorTypeText(Port.Info));
-        changed();
     }
+    changed();
     return 1;
 }
 
