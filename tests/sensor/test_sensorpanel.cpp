@@ -289,3 +289,13 @@ TEST(SensorPanel, HiddenWriteGesture) {
     f.panel->TabSheet6MouseDown(Qt::LeftButton);
     EXPECT_FALSE(f.panel->saveTimerActive());
 }
+
+TEST(SensorPanel, PhotoForgetsTheScansOnlyWhileThePortIsClosed) {
+    PanelFixture f;
+    f.takeCalls();
+    f.panel->PhotoClick();
+    EXPECT_EQ(f.takeCalls(), QStringList{"forget"});
+    const FakeState open(f.panel->Port, 1, 0);
+    f.panel->PhotoClick();
+    EXPECT_TRUE(f.takeCalls().isEmpty());
+}
