@@ -34,8 +34,8 @@ void fillCleared(ChartSeries* s) {
 } // namespace
 
 RecordingController::RecordingController(SensorPanelLink& panel, MainWindowLink& main,
-                                         ArchiveLink* archive)
-    : panel_(panel), main_(main), archive_(archive) {
+                                         ArchiveProvider archive)
+    : panel_(panel), main_(main), archive_(std::move(archive)) {
     SensorPort = panel_.port();
     InputFilter = panel_.inputFilter();
     Cft = panel_.cft();
@@ -321,8 +321,9 @@ void RecordingController::UnbindPatient() {
 }
 
 void RecordingController::bindCurrentArchivePatient() {
-    if (PatientId != 0 || !archive_) return;
-    const std::optional<ArchivePatient> p = archive_->currentPatient();
+    ArchiveLink* archive = archive_ ? archive_() : nullptr;
+    if (PatientId != 0 || !archive) return;
+    const std::optional<ArchivePatient> p = archive->currentPatient();
     if (!p || p->ID == 0) return;
     PatientId = p->ID;
     PatientCreated = p->CREATED;

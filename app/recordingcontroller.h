@@ -53,7 +53,12 @@ public:
         std::function<void()> closeWindow;
     };
 
-    RecordingController(SensorPanelLink& panel, MainWindowLink& main, ArchiveLink* archive);
+    // The archive window while it exists (null otherwise).
+    using ArchiveProvider = std::function<ArchiveLink*()>;
+
+    RecordingController(SensorPanelLink& panel, MainWindowLink& main, ArchiveProvider archive);
+    RecordingController(SensorPanelLink& panel, MainWindowLink& main, ArchiveLink* archive)
+        : RecordingController(panel, main, ArchiveProvider([archive] { return archive; })) {}
     ~RecordingController();
     RecordingController(const RecordingController&) = delete;
     RecordingController& operator=(const RecordingController&) = delete;
@@ -187,7 +192,7 @@ private:
 
     SensorPanelLink& panel_;
     MainWindowLink& main_;
-    ArchiveLink* archive_ = nullptr;
+    ArchiveProvider archive_;
     WindowHooks hooks_;
     bool creating_ = true;
     // The start job: at most one runs, at most one waits; a stop cancels the running one.

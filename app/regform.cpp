@@ -48,10 +48,11 @@ ChartWidget* chartWidget(QWidget* parent, const char* name, ChartModel& model) {
 
 } // namespace
 
-TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main, ArchiveLink* archive,
-                   const QString& iniPath, QWidget* parent)
+TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
+                   RecordingController::ArchiveProvider archive, const QString& iniPath,
+                   QWidget* parent)
     : QWidget(parent),
-      rec_(std::make_unique<RecordingController>(panel, main, archive)),
+      rec_(std::make_unique<RecordingController>(panel, main, std::move(archive))),
       storage_(std::make_unique<FormStorage>(
           QStringLiteral("RegForm"), iniPath.isEmpty() ? FormStorage::defaultIniPath() : iniPath)) {
     setObjectName(QStringLiteral("RegForm"));

@@ -36,8 +36,14 @@ class TRegForm final : public QWidget,
     Q_OBJECT
 public:
     // iniPath: the form storage's file ("FormSetting.ini" in the program folder by default).
+    TRegForm(SensorPanelLink& panel, MainWindowLink& main,
+             RecordingController::ArchiveProvider archive, const QString& iniPath = QString(),
+             QWidget* parent = nullptr);
     TRegForm(SensorPanelLink& panel, MainWindowLink& main, ArchiveLink* archive,
-             const QString& iniPath = QString(), QWidget* parent = nullptr);
+             const QString& iniPath = QString(), QWidget* parent = nullptr)
+        : TRegForm(panel, main,
+                   RecordingController::ArchiveProvider([archive] { return archive; }), iniPath,
+                   parent) {}
     ~TRegForm() override;
 
     RecordingController& controller() { return *rec_; }

@@ -561,7 +561,7 @@ TEST(RecordingController, LanguageHandlerWaitsForCreation) {
     FakeSensorPanel panel(&calls);
     panel.driver = ports.port.get();
     FakeMainWindowLink main;
-    RecordingController rec(panel, main, nullptr);
+    RecordingController rec(panel, main, static_cast<ArchiveLink*>(nullptr));
     rec.Chart1.editSettings().title = QStringList{"x"};
     rec.siLang1ChangeLanguage();
     EXPECT_EQ(rec.Chart1.settings().title.join(""), "x");

@@ -1,6 +1,7 @@
 // The recording window offscreen: its texts, its position charts, keys and clicks, the lamp,
 // its stored settings, and a close that arrives while a start is running.
 
+#include "app/recordingfactory.h"
 #include "app/regform.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k,
                                                Qt::KeyboardModifiers mods, const QString& text,
@@ -70,6 +73,8 @@ struct WindowFixture {
         return ports.port->StreamState() == 1;
     }
 };
+
+struct FakeArchiveWindow : QWidget, FakeArchiveLink {};
 
 void mouse(QWidget* w, QEvent::Type type, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const QPointF at(w->width() / 2.0, w->height() / 2.0);
@@ -293,9 +298,11 @@ TEST(RegForm, OneInstanceThroughTheRegistry) {
     area.show();
     registry.adoptChild = [&](QWidget* w) { area.addSubWindow(w)->show(); };
     int made = 0;
-    registry.makeRecording = [&]() -> QWidget* {
+    registerRecordingWindow(registry, f.main, f.panel, f.dir.path("FormSetting.ini"));
+    auto factory = registry.makeRecording;
+    registry.makeRecording = [&]() {
         ++made;
-        return new TRegForm(f.panel, f.main, &f.archive, f.dir.path("FormSetting.ini"));
+        return factory();
     };
     QWidget* a = registry.ensureRecording();
     QWidget* b = registry.ensureRecording();
@@ -309,8 +316,15 @@ TEST(RegForm, OneInstanceThroughTheRegistry) {
     ASSERT_NE(link, nullptr);
     auto* sensorLink = WindowRegistry::as<SensorRecordingLink>(registry.RegForm);
     ASSERT_NE(sensorLink, nullptr);
-    link->setSensorPort(f.ports.port.get());
+    EXPECT_EQ(static_cast<TRegForm*>(a)->controller().SensorPort, f.ports.port.get());
     EXPECT_FALSE(sensorLink->runRequested());
+    // The archive is reached through the registry while it exists: its patient is bound.
+    FakeArchiveWindow archiveWindow;
+    archiveWindow.patient = ArchivePatient{5, 44000.0, QStringLiteral("Орлова"), 1, 0.0};
+    registry.ArhiveForm = &archiveWindow;
+    link->BtnStartClick();
+    EXPECT_EQ(static_cast<TRegForm*>(a)->controller().PatientName, "Орлова");
+    link->BtnStopClick();
     area.currentSubWindow()->close();
     for (int i = 0; i < 5 && !registry.RegForm.isNull(); ++i) {
         QApplication::processEvents();
@@ -367,4 +381,48 @@ TEST(RegForm, LiveLanguageSwitchAndBack) {
               "    Метод регистрации пульса:  Це-Май (Китай) - с 12 позиций");
     w.controller().TimerParam();
     EXPECT_EQ(w.windowTitle(), "Запись пульса. ");
+}
+
+// The recorder page with twelve stored waves, the woman's figure, one position selected and
+// the navigation page: a picture to look at (written where PULSE_SCREENSHOT_DIR says).
+TEST(RegForm, RecorderPagePicture) {
+    WindowFixture f;
+    TRegForm& w = f.make();
+    w.resize(1200, 800);
+    RecordingController& r = w.controller();
+    r.UpdateCaptionAndMethod(0);
+    r.BindPatient(7, 44000.0, QStringLiteral("Иванова Мария П."), 1, 30000.0);
+    for (int p = 0; p < 12; ++p) {
+        TEDATA wave;
+        for (int i = 0; i < 128; ++i) {
+            const double t = i / 128.0;
+            wave.Append(80 * std::exp(-std::pow((t - 0.2) / 0.07, 2)) +
+                        35 * std::exp(-std::pow((t - 0.45 - 0.01 * p) / 0.08, 2)) - 20);
+        }
+        r.Positions.StoreWave(wave, 300 + 10 * p, p);
+        r.Positions.DrawPositionChart(p);
+    }
+    r.Positions.SelectChannel(4);
+    r.sidePage = RecordingController::SidePage::Navigation;
+    r.TimerPulseLed();
+    r.TimerLed();
+    w.syncControls();
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(f.find<QTabWidget>("PageControl1")->currentWidget()->objectName(), "TabSheet2");
+    LanguageManager languages;
+    for (int language : {LanguageManager::Russian, LanguageManager::English,
+                         LanguageManager::Chinese}) {
+        languages.setActiveLanguage(language);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        r.TimerParam();
+        const QImage shot = w.grab().toImage();
+        ASSERT_FALSE(shot.isNull());
+        const QString folder = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+        if (!folder.isEmpty())
+            EXPECT_TRUE(shot.save(folder + QStringLiteral("/regform_recorder_%1.png").arg(language)));
+    }
+    languages.setActiveLanguage(LanguageManager::Russian);
+    QApplication::processEvents();
 }
