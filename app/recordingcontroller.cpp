@@ -213,6 +213,7 @@ void RecordingController::BtnPauseClick() {
             Frame->setBeatCount(0);
             Frame->Restart();
         }
+        gaugeValue = 0;
         if (Split) {
             Split->collector().Restart();
             Split->clearTrigram();

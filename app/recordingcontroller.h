@@ -117,6 +117,9 @@ public:
     bool saveEnabled = false;
     bool analisEnabled = false;
     LedRgb lamp;
+    // GaugeSeries: the progress of the current series in percent, and PanelGauge shown.
+    int gaugeValue = 0;
+    bool gaugeVisible = false;
     QString caption;
     QString clockText = QStringLiteral("00:00:00");
     // A recording the window holds and could not hand over (a refused save or binding):

@@ -50,6 +50,8 @@ void TRegForm::syncControls() {
     if (PageTaskControl->currentWidget() != task) PageTaskControl->setCurrentWidget(task);
     if (Lamp.Color() != r.lamp.colorValue() || !Lamp.Control()) Lamp.SetColor(r.lamp.colorValue());
     LabelClock->setText(r.clockText);
+    GaugeSeries->setValue(r.gaugeValue);
+    PanelGauge->setVisible(r.gaugeVisible);
     renderFigure();
     syncing_ = false;
 }
@@ -128,8 +130,11 @@ void TRegForm::AcceptSampleBlock(TMPort* /*port*/) {
 
 // --- closing ---------------------------------------------------------------------------
 
-bool TRegForm::FormCloseQuery(bool /*applicationEnding*/) {
-    return rec_->FormCloseQuery();
+bool TRegForm::FormCloseQuery(bool applicationEnding) {
+    const bool allowed = rec_->FormCloseQuery();
+    // At the application's end the window is freed without a close of its own.
+    if (allowed && applicationEnding) storage_->save();
+    return allowed;
 }
 
 void TRegForm::closeEvent(QCloseEvent* event) {

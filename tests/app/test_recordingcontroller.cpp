@@ -216,11 +216,13 @@ TEST(RecordingController, PauseFollowsTheStream) {
     EXPECT_EQ(f.rec->pauseTag, 0);
 
     f.rec->SetPause(1);
+    f.rec->gaugeValue = 60;
     f.panel.collector.setBeatCount(4);
     f.panel.splitter.collector().setBeatCount(3);
     f.rec->BtnPauseClick(); // resumes
     EXPECT_EQ(f.rec->pauseTag, 0);
     EXPECT_EQ(f.panel.collector.beatCount(), 0);
+    EXPECT_EQ(f.rec->gaugeValue, 0);
     EXPECT_EQ(f.panel.splitter.collector().beatCount(), 0);
     EXPECT_EQ(f.panel.splitter.resultCount(), 0);
     EXPECT_EQ(f.panel.splitter.averagedBeatCount(), 0);
