@@ -62,6 +62,7 @@ public:
     void SelectChannel(int position) override;
     void showRecorderPage() override;
     void setAutoRegDown() override;
+    bool autoRegDown() const override;
     void BindPatient(int ID, double CREATED, const QString& FIO, int GENDER,
                      double BORN) override;
     void UpdateCaptionAndMethod(int force) override;

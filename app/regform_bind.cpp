@@ -106,6 +106,10 @@ void TRegForm::setAutoRegDown() {
     syncControls();
 }
 
+bool TRegForm::autoRegDown() const {
+    return rec_->autoRegDown;
+}
+
 void TRegForm::BindPatient(int ID, double CREATED, const QString& FIO, int GENDER, double BORN) {
     rec_->BindPatient(ID, CREATED, FIO, GENDER, BORN);
 }
