@@ -46,6 +46,7 @@ TVezForm::TVezForm(const VezFormServices& services, QWidget* parent)
         w = TEDATA(kWaveSize);
     buildUi();
     retranslateUi();
+    // The caption until the analysis completes (a copy gets its own at once).
     setWindowTitle(tr("ВЕЗ анализ"));
 
     storage_ = std::make_unique<FormStorage>(
@@ -66,7 +67,10 @@ TVezForm::TVezForm(const VezFormServices& services, QWidget* parent)
     FormCreate();
 }
 
-TVezForm::~TVezForm() = default;
+TVezForm::~TVezForm() {
+    // A window destroyed with the application, without being closed, keeps its settings too.
+    FormClose();
+}
 
 void TVezForm::buildUi() {
     auto* body = new QWidget;
@@ -312,6 +316,7 @@ void TVezForm::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
+        if (!captionBuilt_) setWindowTitle(tr("ВЕЗ анализ"));
         ShowView();
     }
 }
@@ -342,6 +347,7 @@ void TVezForm::StartAnalysis() {
 void TVezForm::OnAnalysisEvent(int code) {
     if (code != TMatrixCi::kDoneCode) return;
     setWindowTitle(AnalysisCaption(recording));
+    captionBuilt_ = true;
     TimerMs3.start();
 }
 
@@ -545,6 +551,15 @@ void TVezForm::FormResize() {
 
 // --- keys and clicks ------------------------------------------------------------------
 
+bool TVezForm::FormKeyDown(QObject* watched, const QKeyEvent& key) {
+    // Alt+M goes through the window's shortcut; the 3 comes here.
+    if (key.key() != Qt::Key_3 ||
+        !IsThreeMatricesKey(key.key(), key.modifiers(), isLevelEdit(watched)))
+        return false;
+    ShowThreeMatrices();
+    return true;
+}
+
 bool TVezForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ChildAdded: {
@@ -552,16 +567,9 @@ bool TVezForm::eventFilter(QObject* watched, QEvent* event) {
         if (child->isWidgetType()) watchKeys(child);
         break;
     }
-    case QEvent::KeyPress: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // Alt+M goes through the window's shortcut; the 3 comes here.
-        if (key->key() == Qt::Key_3 &&
-            IsThreeMatricesKey(key->key(), key->modifiers(), isLevelEdit(watched))) {
-            ShowThreeMatrices();
-            return true;
-        }
+    case QEvent::KeyPress:
+        if (FormKeyDown(watched, *static_cast<QKeyEvent*>(event))) return true;
         break;
-    }
     case QEvent::MouseButtonDblClick:
         if (watched == StatusBar) {
             StatusBarDblClick();
@@ -587,6 +595,7 @@ bool TVezForm::eventFilter(QObject* watched, QEvent* event) {
 TVezForm* TVezForm::CloneForm() {
     auto* copy = new TVezForm(services_);
     copy->setWindowTitle(CopyCaption(windowTitle(), MemoLang3(0), daytime::now()));
+    copy->captionBuilt_ = true;
     copy->objectWave = objectWave;
     copy->objectPeriod = objectPeriod;
     copy->recording.Assign(recording);

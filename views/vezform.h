@@ -25,6 +25,7 @@ class MainThreadPoster;
 class MainWindowLink;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
@@ -163,6 +164,8 @@ private:
     void FormCreate();
     void FormResize();
     void FormClose();
+    // The window's key preview: true when the key was taken.
+    bool FormKeyDown(QObject* watched, const QKeyEvent& key);
     void watchKeys(QObject* object);
     bool isLevelEdit(QObject* object) const;
     // Height the three-matrix layout may fill.
@@ -186,6 +189,9 @@ private:
     std::vector<QPointer<TVezForm>> layoutCopies_;
     bool settingsSaved_ = false;
     bool closed_ = false;
+    // The caption was made from the recording (on completion, or as a copy's): it no
+    // longer follows the language.
+    bool captionBuilt_ = false;
     // Where the focus goes once a window in the background is brought to the front.
     QPointer<QWidget> pendingFocus_;
 };

@@ -353,6 +353,8 @@ TEST(VezForm, LanguageSwitchRetranslatesAndRedraws) {
     EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Обьект"));
     EXPECT_EQ(w->Chart2->model().settings().foot.value(0), QStringLiteral("Идентификационный код"));
     const QString caption = w->windowTitle();
+    // A window still computing has its placeholder caption in the new language.
+    QPointer<TVezForm> running = f.open();
 
     languages.setActiveLanguage(LanguageManager::English);
     QApplication::processEvents();
@@ -363,6 +365,7 @@ TEST(VezForm, LanguageSwitchRetranslatesAndRedraws) {
     EXPECT_EQ(w->Chart2->model().settings().foot.value(0), QStringLiteral("Identification code"));
     EXPECT_EQ(statusOf(w), QStringLiteral("Object - Person Analysis view - Pulse wave"));
     EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(running->windowTitle(), QStringLiteral("VEZ analysis"));
 
     languages.setActiveLanguage(LanguageManager::Russian);
     QApplication::processEvents();
@@ -409,6 +412,12 @@ TEST(VezForm, SizesAndSettingsKeptInTheIniFile) {
     ini.sync();
     QPointer<TVezForm> w = f.open();
     EXPECT_EQ(w->chart3Width(), 250);
+    // Destroyed without a close (the application ending), it still writes its settings.
+    w->setChart3Width(444);
+    delete w.data();
+    ini.sync();
+    EXPECT_EQ(ini.value(QStringLiteral("VezForm/Chart3.Width")).toString(), QStringLiteral("444"));
+    w = f.open();
     w->viewController().controls().view = 2;
     w->ShowView();
     EXPECT_EQ(w->width(), 700);
