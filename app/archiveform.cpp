@@ -100,6 +100,12 @@ TArhiveForm::TArhiveForm(Options options, QWidget* parent)
     PageControl1->setCurrentWidget(controller_->patientCount() == 0 ? TabSheet1 : TabSheet3);
     applyState();
     QTimer::singleShot(options.startDelayMs, this, [this] { controller_->TimerCreateTimer(); });
+    // The archive's files are checked in the background after every open.
+    auto* check = new QTimer(this);
+    check->setObjectName(QStringLiteral("TimerCheckFiles"));
+    connect(check, &QTimer::timeout, controller_.get(),
+            &ArchiveWindowController::checkArchiveFiles);
+    check->start(1000);
 }
 
 TArhiveForm::~TArhiveForm() {
