@@ -5,6 +5,8 @@
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
+#include "views/krvopen.h"
+#include "views/vezopen.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,18 @@ QWidget* frameOf(QWidget* w) {
 
 void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
                           ArchiveWindowSetup setup) {
+    if (!setup.openers.openKrv && setup.krv) {
+        setup.openers.openKrv = [context = *setup.krv](const TPulsWavePacket& packet,
+                                                       const QString& notes) {
+            OpenKrvForArchive(context, packet, notes);
+        };
+    }
+    if (!setup.openers.openVez && setup.vez) {
+        setup.openers.openVez = [services = *setup.vez](const RegistrationLoader& load,
+                                                        bool threeMatrices) {
+            OpenVezAnalysis(services, load, threeMatrices);
+        };
+    }
     registry.makeArchive = [&registry, &mainWindow, setup]() -> QWidget* {
         TArhiveForm::Options o;
         o.settingsFile = setup.settingsFile;
