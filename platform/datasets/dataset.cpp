@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 // ---------------------------------------------------------------- Field
 
@@ -683,7 +684,11 @@ qint64 Dataset::maxOverAllRows(int field) const {
         if (!any || r->num[slot] > best) best = r->num[slot];
         any = true;
     }
-    return any ? qint64(std::llround(best)) : 0;
+    if (!any) return 0;
+    // Beyond the 64-bit integers rounding is undefined: such a value is simply the largest.
+    if (best >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (best <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(best));
 }
 
 // ---------------------------------------------------------------- editing

@@ -17,6 +17,9 @@ struct DatasetContent {
     QList<IndexDef> indexes;
     std::vector<std::unique_ptr<Row>> rows;
     std::int64_t maxRid = 0;
+    // Counts the file's saves: a save that finds another count than the one loaded knows
+    // that someone else wrote the file meanwhile, and refuses.
+    std::int64_t generation = 0;
 };
 
 class DatasetStorage {
