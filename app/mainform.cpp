@@ -1,5 +1,6 @@
 #include "app/mainform.h"
 
+#include "app/builddate.h"
 #include "app/helpform.h"
 #include "app/shelllinks.h"
 #include "app/shellsteps.h"
@@ -68,6 +69,8 @@ TMainForm::TMainForm(WindowRegistry& registry, LanguageManager& language,
       registry_(registry), language_(language), PortScanner_(std::move(scanner)),
       storage_(QStringLiteral("MainForm"), iniPath) {
     setObjectName(QStringLiteral("MainForm"));
+    shell_.CaptionDate2 = app::buildDate();
+    showError = [this](const QString& text) { QMessageBox::critical(this, QString(), text); };
     registry_.MainForm = this;
     registry_.adoptChild = [this](QWidget* w) { adoptChild(w); };
     buildUi();
@@ -281,8 +284,9 @@ void TMainForm::retranslateUi() {
     BtnCloseW->setText(tr("Закрыть все окна анализа"));
     N3->setText(tr("О программе"));
     BtnAuto->setText(MemoLang1.line(shell_.autoTag != 0 ? 1 : 0));
-    LabelDate00->setDisplayFormat(
-        languageLocale(language_.activeLanguage()).dateFormat(QLocale::LongFormat));
+    const QLocale locale = languageLocale(language_.activeLanguage());
+    LabelDate00->setLocale(locale);
+    LabelDate00->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
     syncTabs();
 }
 
@@ -542,7 +546,7 @@ void TMainForm::BtnAutoStartClick() {
     const shellsteps::RegistrationActions a = shellsteps::registration(in);
     if (a.identificationMissing) {
         if (SensorPort) SensorPort->Close();
-        QMessageBox::critical(this, QString(), MemoLang1.line(6));
+        showError(MemoLang1.line(6));
         return;
     }
     TabInfo.SetText(shellsteps::identificationText(in.hint).toUtf8().constData());

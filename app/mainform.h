@@ -15,6 +15,7 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class LanguageManager;
@@ -94,6 +95,9 @@ public:
     TMPort* SensorPort = nullptr;
     TVEZInfo TabInfo;
     QString LastTabHint;
+
+    // The error dialog (error icon, one OK button); tests put a recorder in its place.
+    std::function<void(const QString&)> showError;
 
     QTimer TimerActive;
     QTimer TimerDateTime;

@@ -6,13 +6,11 @@
 
 class LanguageManager;
 class MainWindowLink;
-class SensorPanelLink;
 class WindowRegistry;
 
 struct ShellContext {
     WindowRegistry& registry;
     MainWindowLink& mainWindow;
-    SensorPanelLink& sensorPanel;
     LanguageManager& language;
     QString iniPath; // "FormSetting.ini"
 };
