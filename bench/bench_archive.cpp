@@ -2,7 +2,7 @@
 // 240,000 wave rows. Open, the save after one recording, moving between registrations,
 // and the next identifier.
 #include "archive/archive_data.h"
-#include "tests/archive/archive_fixture.h"
+#include "bench/synthetic_archive.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -13,57 +13,9 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds only smoke-test the benchmark: a tenth of the archive keeps that short.
-constexpr int kPatients = 200;
-#else
-constexpr int kPatients = 2000;
-#endif
-constexpr int kRegsPerPatient = 10;
-
 // Heap in use, so that memory freed earlier in the run does not hide what an open takes.
 double heapMegabytes() {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
-}
-
-// What storing one recording writes: the patient's MODIFIED, a registration, 12 wave rows.
-void addRecording(ArchiveData& a, double created) {
-    a.UserDataSet.edit();
-    a.UserDataSet.field(u"MODIFIED").setDouble(created);
-    a.UserDataSet.post();
-    addRegistration(a, created);
-}
-
-// Built once per run, in a temporary folder.
-struct SyntheticArchive {
-    QTemporaryDir dir;
-    QString folder;
-    SyntheticArchive() {
-        folder = dir.path() + QLatin1Char('/');
-        ArchiveData a;
-        a.OpenArchive(folder);
-        const QStringList surnames{"Иванов",  "Ёлкин", "Петров", "Сидоров", "Кузнецов",
-                                   "Смирнов", "Жуков", "Щукин",  "Абрамов", "Яковлев"};
-        for (int p = 0; p < kPatients; ++p) {
-            a.UserDataSet.append();
-            a.UserDataSet.field(u"ID").setInt(p + 1);
-            a.UserDataSet.field(u"NAME1").setString(surnames[p % surnames.size()]);
-            a.UserDataSet.field(u"NAME2").setString(QStringLiteral("Имя%1").arg(p));
-            a.UserDataSet.field(u"NAME3").setString(QStringLiteral("Отчество"));
-            a.UserDataSet.field(u"GENDER").setInt(p % 2);
-            a.UserDataSet.field(u"BORN").setDouble(20000 + p);
-            a.UserDataSet.field(u"CREATED").setDouble(44000 + p * 0.1);
-            a.UserDataSet.post();
-            for (int r = 0; r < kRegsPerPatient; ++r)
-                addRecording(a, 44000 + p * 0.1 + r);
-        }
-        a.SaveArchive();
-    }
-};
-
-SyntheticArchive& synthetic() {
-    static SyntheticArchive s;
-    return s;
 }
 
 // One archive opened from the synthetic files, shared by the benchmarks that work on it.
