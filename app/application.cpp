@@ -34,7 +34,9 @@ int runWindows(PulseApplication& application) {
     splash = std::make_unique<TSplashForm>(main->shell());
     registry.SplashForm = splash.get();
 
-    registerWindowFactories({registry, *main, language, iniPath});
+    TMainForm* frame = main.get();
+    registerWindowFactories({registry, *main, language, iniPath,
+                             [frame] { return frame->SensorPort; }, [] { return 0; }});
     QObject::connect(main.get(), &TMainForm::applicationEnding, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     main->showMaximized();

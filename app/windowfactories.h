@@ -3,9 +3,11 @@
 // the registry here, with the collaborators it needs from this context.
 
 #include <QString>
+#include <functional>
 
 class LanguageManager;
 class MainWindowLink;
+class TMPort;
 class WindowRegistry;
 
 struct ShellContext {
@@ -13,6 +15,10 @@ struct ShellContext {
     MainWindowLink& mainWindow;
     LanguageManager& language;
     QString iniPath; // "FormSetting.ini"
+    // The measuring driver as the main window holds it (null until the panel exists).
+    std::function<TMPort*()> sensorPort;
+    // The sensor panel's pulse method: 0 twelve positions, 1 trigram.
+    std::function<int()> pulseMethod;
 };
 
 // Fills the registry's factories (makeArchive, makeRecording, makeStatistics, makeRecipe)
