@@ -2,8 +2,10 @@
 
 #include "app/mainform.h"
 #include "app/pulseapplication.h"
+#include "app/sensorform.h"
 #include "app/splashform.h"
 #include "app/windowfactories.h"
+#include "core/system/appfolders.h"
 #include "core/text/numtext.h"
 #include "platform/formstorage/formstorage.h"
 #include "platform/shell/windowregistry.h"
@@ -26,17 +28,28 @@ int runWindows(PulseApplication& application) {
     // windows and its scanner, so nothing points into the panel's objects when the panel
     // goes; then the panel and the splash.
     std::unique_ptr<TSplashForm> splash;
+    std::unique_ptr<TSensorForm> panel;
     std::unique_ptr<TMainForm> main;
 
     main = std::make_unique<TMainForm>(registry, language, std::make_unique<TComPortWait>(),
                                        iniPath);
 
+    SensorPanel::Setup setup;
+    setup.host = main.get();
+    setup.recording = [&registry] {
+        return WindowRegistry::as<SensorRecordingLink>(registry.RegForm);
+    };
+    setup.folder = appfolders::programFolder();
+    panel = std::make_unique<TSensorForm>(std::move(setup), iniPath);
+    registry.SensorForm = panel.get();
+    main->setSensorPanel(panel.get());
+
     splash = std::make_unique<TSplashForm>(main->shell());
     registry.SplashForm = splash.get();
 
     TMainForm* frame = main.get();
-    registerWindowFactories({registry, *main, language, iniPath,
-                             [frame] { return frame->SensorPort; }, [] { return 0; }});
+    registerWindowFactories(
+        {registry, *main, *panel, language, iniPath, [frame] { return frame->SensorPort; }});
     QObject::connect(main.get(), &TMainForm::applicationEnding, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     main->showMaximized();

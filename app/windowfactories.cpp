@@ -1,10 +1,12 @@
 #include "app/windowfactories.h"
 
 #include "app/archivewindow.h"
+#include "app/recordingfactory.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/mport.h"
+#include "sensor/sensorpanellinks.h"
 
 #include <QLocale>
 
@@ -34,7 +36,9 @@ void registerWindowFactories(const ShellContext& context) {
         TMPort* p = port ? port() : nullptr;
         return p ? p->StreamState() : -1;
     };
-    archive.pulseMethod = context.pulseMethod;
+    archive.pulseMethod = [&panel = context.sensorPanel] { return panel.pulseMethod(); };
     archive.locale = [&language = context.language] { return localeOf(language.activeLanguage()); };
     installArchiveWindow(context.registry, context.mainWindow, archive);
+    registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
+                            context.iniPath);
 }

@@ -7,18 +7,18 @@
 
 class LanguageManager;
 class MainWindowLink;
+class SensorPanelLink;
 class TMPort;
 class WindowRegistry;
 
 struct ShellContext {
     WindowRegistry& registry;
     MainWindowLink& mainWindow;
+    SensorPanelLink& sensorPanel;
     LanguageManager& language;
     QString iniPath; // "FormSetting.ini"
-    // The measuring driver as the main window holds it (null until the panel exists).
+    // The measuring driver as the main window holds it.
     std::function<TMPort*()> sensorPort;
-    // The sensor panel's pulse method: 0 twelve positions, 1 trigram.
-    std::function<int()> pulseMethod;
 };
 
 // Fills the registry's factories (makeArchive, makeRecording, makeStatistics, makeRecipe)

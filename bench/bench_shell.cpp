@@ -1,7 +1,9 @@
-// The shell's start as the user waits for it: the main window and the splash made and the 50 ms start-up step run (no other window exists); and a language
-// switch with the frame, splash and help window open, until every window has
+// The shell's start as the user waits for it: the main window, the sensor panel and the
+// splash made and the 50 ms start-up step run (no other window exists); and a language
+// switch with the frame, panel, splash and help window open, until every window has
 // retranslated itself.
 #include "app/mainform.h"
+#include "app/sensorform.h"
 #include "app/splashform.h"
 #include "core/text/numtext.h"
 #include "platform/serial/fakeserialline.h"
@@ -20,6 +22,7 @@ struct Shell {
     LanguageManager language;
     WindowRegistry registry;
     std::unique_ptr<TSplashForm> splash;
+    std::unique_ptr<TSensorForm> panel;
     std::unique_ptr<TMainForm> main;
 
     Shell() {
@@ -31,6 +34,14 @@ struct Shell {
                                                       noPorts());
         scanner->Paused = 1;
         main = std::make_unique<TMainForm>(registry, language, std::move(scanner), ini);
+        SensorPanel::Setup setup;
+        setup.line = std::make_unique<serial::FakeSerialLine>();
+        setup.lister = noPorts();
+        setup.host = main.get();
+        setup.folder = dir.path();
+        setup.recording = [] { return nullptr; };
+        panel = std::make_unique<TSensorForm>(std::move(setup), ini);
+        main->setSensorPanel(panel.get());
         splash = std::make_unique<TSplashForm>(main->shell());
         registry.SplashForm = splash.get();
         main->show();
@@ -39,6 +50,7 @@ struct Shell {
     }
     ~Shell() {
         main.reset();
+        panel.reset();
         splash.reset();
     }
 };

@@ -412,6 +412,24 @@ TEST(MainForm, ClosingAsksTheChildrenAndARefusalKeepsTheProgram) {
     EXPECT_TRUE(ended);
 }
 
+TEST(MainForm, ClosingWaitsForARunningDriverWait) {
+    MainFormFixture f;
+    bool ended = false;
+    QObject::connect(f.frame.get(), &TMainForm::applicationEnding, [&] { ended = true; });
+    f.frame->show();
+    f.frame->TimerDateTimeTimer(); // takes the driver
+    {
+        BusyGuard wait(*f.driver); // an identification waits with the event loop running
+        EXPECT_FALSE(f.frame->close());
+        QTest::qWait(200);
+        EXPECT_TRUE(f.frame->isVisible());
+        EXPECT_FALSE(ended);
+    }
+    for (int i = 0; i < 500 && f.frame->isVisible(); ++i) QTest::qWait(10);
+    EXPECT_FALSE(f.frame->isVisible());
+    EXPECT_TRUE(ended);
+}
+
 TEST(PulseApplication, AThrowingHandlerIsShownAndTheProgramGoesOn) {
     QStringList shown;
     auto show = [&](const QString& t) { shown << t; };
