@@ -30,6 +30,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kListItems[] = {
@@ -286,11 +288,6 @@ void TKrvForm::FormCreate() {
     sizeKey("Height", &height_);
     storage_->restore();
     resize(width_, height_);
-    if (chart13Height_ > 0) {
-        QList<int> sizes = QiSplitter->sizes();
-        sizes[2] = chart13Height_;
-        QiSplitter->setSizes(sizes);
-    }
 
     Label4->clear();
     Label5->clear();
@@ -424,6 +421,7 @@ void TKrvForm::ShowInFrame() {
         resize(client);
         move(1, 1);
         show();
+        ApplyChart13Height();
         return;
     }
     sub->setAttribute(Qt::WA_DeleteOnClose);
@@ -434,7 +432,24 @@ void TKrvForm::ShowInFrame() {
     resize(client);
     sub->move(1, 1);
     show();
+    ApplyChart13Height();
     setFocus();
+}
+
+void TKrvForm::ApplyChart13Height() {
+    // The stored height only means something once the splitter has its own height.
+    if (chart13Height_ <= 0) return;
+    layout()->activate();
+    if (TabSheet3->layout()) TabSheet3->layout()->activate();
+    QList<int> sizes = QiSplitter->sizes();
+    const int total = sizes[0] + sizes[1] + sizes[2];
+    const int chart13 = std::min(chart13Height_, std::max(0, total - 2 * 60));
+    const int rest = total - chart13;
+    const int upper = sizes[0] + sizes[1];
+    sizes[0] = upper > 0 ? rest * sizes[0] / upper : rest / 2;
+    sizes[1] = rest - sizes[0];
+    sizes[2] = chart13;
+    QiSplitter->setSizes(sizes);
 }
 
 void TKrvForm::retranslateUi() {

@@ -136,6 +136,7 @@ private:
     void siLang1ChangeLanguage();
     void FormCreate();
     void watchKeys(QWidget* w);
+    void ApplyChart13Height();
     TTabChange& tables() const;
 
     KrvWindowContext context_;

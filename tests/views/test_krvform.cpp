@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QSettings>
+#include <QSplitter>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -324,12 +326,18 @@ TEST_F(KrvFormFixture, StoredSizeAndSplitterComeBack) {
         TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
         form->parentWidget()->resize(760, 640);
         QCoreApplication::processEvents();
+        form->QiSplitter->setSizes({300, 150, 120});
+        const int chart13 = form->QiSplitter->sizes()[2];
         const QSize size = form->size();
         form->parentWidget()->close();
         QCoreApplication::processEvents();
         TKrvForm* again = OpenKrvForArchive(ctx, packet(0, false), QString());
         EXPECT_EQ(again->size(), size);
         EXPECT_EQ(again->parentWidget()->pos(), QPoint(1, 1));
+        QCoreApplication::processEvents();
+        EXPECT_NEAR(again->QiSplitter->sizes()[2], chart13, 2);
+        QSettings ini(ctx.iniPath, QSettings::IniFormat);
+        EXPECT_EQ(ini.value(QStringLiteral("KrvForm/Chart13.Height")).toInt(), chart13);
     }
 }
 
