@@ -94,6 +94,9 @@ ArchiveData::ArchiveData() {
     UserDataSet.setFieldDefs(archive::userFields());
     RegDataSet.setFieldDefs(archive::regFields());
     WaveDataSet.setFieldDefs(archive::waveFields());
+    // Twelve rows of 128 samples per registration: read per registration, not all at open.
+    WaveDataSet.setRowsOnDemand(true, {QStringLiteral("ID_REG;ID_USER"), QStringLiteral("ID"),
+                                       QStringLiteral("ID_USER")});
     HistoryDataSet.setFieldDefs(archive::historyFields());
 
     UserDataSet.setIndexFieldNames(QStringLiteral("NAME1;NAME2;NAME3"));
@@ -192,7 +195,7 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     }
     DatasetContent content[4];
     for (int i = 0; i < 4; ++i) {
-        if (!DatasetStorage::read(paths[i], &content[i], &err)) {
+        if (!DatasetStorage::read(paths[i], &content[i], &err, sets[i])) {
             undoCreated();
             return failWith(err);
         }
