@@ -78,6 +78,10 @@ void TKRV2_3::TrigramStage(const KrvModel& model, const T_SignFile& signs) {
                 cell.valid() ? relationMatrix[cell.notYang][cell.a - 1][cell.b - 1] : 0.0;
             trigramTable[r][c] = v * signs.Get(r, c);
         }
+    DeriveFromTrigramTable();
+}
+
+void TKRV2_3::DeriveFromTrigramTable() {
     const auto& T = trigramTable;
     double meanAbs = 0;
     for (int c = 0; c < 12; ++c) {

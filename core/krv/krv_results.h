@@ -28,6 +28,10 @@ public:
     void Compute(const double (&M)[2][6][7], const KrvModel& model, const T_SignFile& signs);
     void RelationStage(const double (&M)[2][6][7], const KrvModel& model);
     void TrigramStage(const KrvModel& model, const T_SignFile& signs);
+    // Everything read from trigramTable alone: column values, extremes, row pairs, doshas,
+    // dosha pairs and acid-base rows. A stored table (with its signs applied) gives the
+    // same values as the computation that stored it.
+    void DeriveFromTrigramTable();
 };
 
 // The yang or yin share index of a sum of row magnitudes (6 gives 0, 23 gives 100).
