@@ -94,7 +94,10 @@ ArchiveData::ArchiveData() {
     UserDataSet.setFieldDefs(archive::userFields());
     RegDataSet.setFieldDefs(archive::regFields());
     WaveDataSet.setFieldDefs(archive::waveFields());
-    // Twelve rows of 128 samples per registration: read per registration, not all at open.
+    // The details are read per patient and per registration, not all at open, so that
+    // opening takes what is shown, not what the archive holds; only patients stay loaded.
+    RegDataSet.setRowsOnDemand(true, {QStringLiteral("ID_USER"), QStringLiteral("ID")});
+    HistoryDataSet.setRowsOnDemand(true, {QStringLiteral("ID_USER"), QStringLiteral("ID")});
     WaveDataSet.setRowsOnDemand(true, {QStringLiteral("ID_REG;ID_USER"), QStringLiteral("ID"),
                                        QStringLiteral("ID_USER")});
     HistoryDataSet.setFieldDefs(archive::historyFields());

@@ -1,50 +1,92 @@
-// The archive at the size of a long-used practice: 2,000 patients, 20,000 registrations,
-// 240,000 wave rows. Open, the save after one recording, moving between registrations,
-// and the next identifier.
+// The archive at the size of a long-used practice and of a clinic that shares one: 20,000
+// and 100,000 registrations (10 per patient, 12 wave rows each), side by side. Open (time,
+// resident memory of a fresh process after it, heap taken), moving to a registration and
+// reading its 12 waves (first visit and again), the next identifiers, a copy of the wave
+// dataset, and the save after one recording.
 #include "archive/archive_data.h"
-#include "tests/archive/archive_fixture.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <malloc.h>
+#include <map>
 #include <memory>
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds only smoke-test the benchmark: a tenth of the archive keeps that short.
-constexpr int kPatients = 200;
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+// Sanitizer and debug builds only smoke-test the benchmark: a hundredth of the archives.
+constexpr int kSmall = 200, kLarge = 1000;
 #else
-constexpr int kPatients = 2000;
+constexpr int kSmall = 20000, kLarge = 100000;
 #endif
 constexpr int kRegsPerPatient = 10;
+constexpr int kChannels = 12;
+constexpr int kSamples = archive::kWaveSamples;
 
-// Heap in use, so that memory freed earlier in the run does not hide what an open takes.
+// Heap in use, so that memory freed earlier in the run does not hide what an operation takes.
 double heapMegabytes() {
     return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
-// What storing one recording writes: the patient's MODIFIED, a registration, 12 wave rows.
-void addRecording(ArchiveData& a, double created) {
+double residentMegabytes() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// One recording of the current patient: MODIFIED, a registration, 12 wave rows.
+void addRecording(ArchiveData& a, int regId, double created) {
+    const int uid = a.UserDataSet.field(u"ID").asInt();
     a.UserDataSet.edit();
     a.UserDataSet.field(u"MODIFIED").setDouble(created);
     a.UserDataSet.post();
-    addRegistration(a, created);
+    a.RegDataSet.append();
+    a.RegDataSet.field(u"ID").setInt(regId);
+    a.RegDataSet.field(u"ID_USER").setInt(uid);
+    a.RegDataSet.field(u"TYPE").setString(QStringLiteral("Ce-May 12"));
+    a.RegDataSet.field(u"ID_SENSOR").setString(QStringLiteral("VEZ-4 №1021"));
+    a.RegDataSet.field(u"CREATED").setDouble(created);
+    a.RegDataSet.post();
+    ControlsDisabled quiet(a.WaveDataSet);
+    const int y0 = a.WaveDataSet.fieldIndex(u"Y0");
+    for (int k = 0; k < kChannels; ++k) {
+        a.WaveDataSet.append();
+        a.WaveDataSet.field(u"ID").setInt(k + 1);
+        a.WaveDataSet.field(u"ID_USER").setInt(uid);
+        a.WaveDataSet.field(u"ID_REG").setInt(regId);
+        a.WaveDataSet.field(u"CHANNEL").setInt(k + 1);
+        a.WaveDataSet.field(u"TPLS").setDouble(0.8 + k * 0.01);
+        a.WaveDataSet.field(u"CREATED").setDouble(created);
+        for (int i = 0; i < kSamples; ++i)
+            a.WaveDataSet.field(y0 + i).setDouble(std::sin(i * 0.05 + k + regId) * 100.0);
+        a.WaveDataSet.post();
+    }
 }
 
-// Built once per run, in a temporary folder.
+// An archive of the given number of registrations, built once per run in a temporary
+// folder through the archive itself, saved in batches as a practice would.
 struct SyntheticArchive {
     QTemporaryDir dir;
     QString folder;
-    SyntheticArchive() {
+    explicit SyntheticArchive(int registrations) {
         folder = dir.path() + QLatin1Char('/');
         ArchiveData a;
-        a.OpenArchive(folder);
+        if (!a.OpenArchive(folder)) return;
         const QStringList surnames{"Иванов",  "Ёлкин", "Петров", "Сидоров", "Кузнецов",
                                    "Смирнов", "Жуков", "Щукин",  "Абрамов", "Яковлев"};
-        for (int p = 0; p < kPatients; ++p) {
+        const int patients = registrations / kRegsPerPatient;
+        int regId = 0;
+        for (int p = 0; p < patients; ++p) {
             a.UserDataSet.append();
             a.UserDataSet.field(u"ID").setInt(p + 1);
             a.UserDataSet.field(u"NAME1").setString(surnames[p % surnames.size()]);
@@ -55,91 +97,170 @@ struct SyntheticArchive {
             a.UserDataSet.field(u"CREATED").setDouble(44000 + p * 0.1);
             a.UserDataSet.post();
             for (int r = 0; r < kRegsPerPatient; ++r)
-                addRecording(a, 44000 + p * 0.1 + r);
+                addRecording(a, ++regId, 44000 + p * 0.1 + r);
+            if ((p + 1) % 100 == 0) a.SaveArchive();
         }
         a.SaveArchive();
     }
 };
 
-SyntheticArchive& synthetic() {
-    static SyntheticArchive s;
-    return s;
+SyntheticArchive& synthetic(int registrations) {
+    static std::map<int, std::unique_ptr<SyntheticArchive>> built;
+    auto& s = built[registrations];
+    if (!s) s = std::make_unique<SyntheticArchive>(registrations);
+    return *s;
 }
 
-// One archive opened from the synthetic files, shared by the benchmarks that work on it.
-ArchiveData& opened() {
-    static std::unique_ptr<ArchiveData> a = [] {
-        auto p = std::make_unique<ArchiveData>();
-        p->OpenArchive(synthetic().folder);
-        return p;
-    }();
+// One archive of each size opened from the synthetic files, shared by the benchmarks.
+ArchiveData& opened(int registrations) {
+    static std::map<int, std::unique_ptr<ArchiveData>> open;
+    auto& a = open[registrations];
+    if (!a) {
+        a = std::make_unique<ArchiveData>();
+        a->OpenArchive(synthetic(registrations).folder);
+    }
     return *a;
 }
 
+// Sums the 12 waves of the current registration, as an analysis reads them.
+double readWaves(Dataset& waves) {
+    const int y0 = waves.fieldIndex(u"Y0");
+    double sum = 0;
+    for (int r = 0; r < waves.recordCount(); ++r) {
+        const RowRef row = waves.viewRow(r);
+        for (int i = 0; i < kSamples; ++i)
+            sum += row.asDouble(y0 + i);
+    }
+    return sum;
+}
+
+// The resident memory of a fresh process that has just opened the archive, so that what
+// building it left behind in this one does not count.
+double residentAfterOpenElsewhere(const QString& folder) {
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-archive"), folder});
+    if (!p.waitForFinished(600000)) return -1;
+    return p.readAllStandardOutput().trimmed().toDouble();
+}
+
 void BM_OpenArchive(benchmark::State& state) {
-    const QString folder = synthetic().folder;
-    double mb = 0;
+    const int size = int(state.range(0));
+    const QString folder = synthetic(size).folder;
+    double heap = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto a = std::make_unique<ArchiveData>();
         const double before = heapMegabytes();
         state.ResumeTiming();
-        a->OpenArchive(folder);
+        if (!a->OpenArchive(folder)) state.SkipWithError("open failed");
         state.PauseTiming();
-        mb = heapMegabytes() - before;
-        benchmark::DoNotOptimize(a->WaveDataSet.totalRowCount());
+        heap = heapMegabytes() - before;
+        benchmark::DoNotOptimize(a->RegDataSet.recordCount());
         a.reset();
         state.ResumeTiming();
     }
-    state.counters["memory_MB"] = mb;
+    state.counters["heap_MB"] = heap;
+    state.counters["resident_MB"] = residentAfterOpenElsewhere(folder);
 }
-BENCHMARK(BM_OpenArchive)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenArchive)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Another patient and one of its registrations each time: rows never read before.
+void BM_MoveToRegistrationFirstVisit(benchmark::State& state) {
+    ArchiveData& a = opened(int(state.range(0)));
+    const int patients = a.UserDataSet.recordCount();
+    int n = 0;
+    for (auto _ : state) {
+        a.UserDataSet.setRecNo(1 + int((qint64(n) * 7919) % patients));
+        a.RegDataSet.setRecNo(1 + n % std::max(1, a.RegDataSet.recordCount()));
+        benchmark::DoNotOptimize(readWaves(a.WaveDataSet));
+        ++n;
+    }
+    if (a.WaveDataSet.recordCount() != kChannels) state.SkipWithError("wave view is not 12 rows");
+}
+BENCHMARK(BM_MoveToRegistrationFirstVisit)
+    ->Arg(kSmall)
+    ->Arg(kLarge)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2000);
+
+// Back and forth between two registrations of one patient.
+void BM_MoveToRegistrationCached(benchmark::State& state) {
+    ArchiveData& a = opened(int(state.range(0)));
+    a.UserDataSet.setRecNo(1 + a.UserDataSet.recordCount() / 2);
+    int n = 0;
+    for (auto _ : state) {
+        a.RegDataSet.setRecNo(1 + (n++ & 1));
+        benchmark::DoNotOptimize(readWaves(a.WaveDataSet));
+    }
+    if (a.WaveDataSet.recordCount() != kChannels) state.SkipWithError("wave view is not 12 rows");
+}
+BENCHMARK(BM_MoveToRegistrationCached)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+
+void BM_NextIdWaves(benchmark::State& state) {
+    ArchiveData& a = opened(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NextId(a.WaveDataSet));
+}
+BENCHMARK(BM_NextIdWaves)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+
+void BM_NextIdRegistrations(benchmark::State& state) {
+    ArchiveData& a = opened(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NextId(a.RegDataSet));
+}
+BENCHMARK(BM_NextIdRegistrations)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+
+void BM_NextIdPatients(benchmark::State& state) {
+    ArchiveData& a = opened(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NextId(a.UserDataSet));
+}
+BENCHMARK(BM_NextIdPatients)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMicrosecond);
+
+// A window's copy of the wave dataset, linked to a copy of the registrations.
+void BM_CloneWaves(benchmark::State& state) {
+    ArchiveData& a = opened(int(state.range(0)));
+    double heap = 0;
+    for (auto _ : state) {
+        const double before = heapMegabytes();
+        auto regs = a.RegDataSet.clone();
+        auto waves = a.WaveDataSet.clone();
+        waves->setMasterLink(regs.get(), QStringLiteral("ID;ID_USER"),
+                             QStringLiteral("ID_REG;ID_USER"));
+        benchmark::DoNotOptimize(waves->recordCount());
+        state.PauseTiming();
+        heap = heapMegabytes() - before;
+        waves.reset();
+        regs.reset();
+        state.ResumeTiming();
+    }
+    state.counters["heap_MB"] = heap;
+}
+BENCHMARK(BM_CloneWaves)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 void BM_SaveAfterRecording(benchmark::State& state) {
-    ArchiveData& a = opened();
+    ArchiveData& a = opened(int(state.range(0)));
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         a.UserDataSet.setRecNo(1 + (n++ * 37) % a.UserDataSet.recordCount());
-        addRecording(a, 46000 + n);
+        addRecording(a, NextId(a.RegDataSet), 46000 + n);
         state.ResumeTiming();
         if (!a.SaveArchive()) state.SkipWithError("save failed");
     }
 }
-BENCHMARK(BM_SaveAfterRecording)->Unit(benchmark::kMillisecond);
-
-void BM_MoveToRegistration(benchmark::State& state) {
-    ArchiveData& a = opened();
-    int n = 0;
-    for (auto _ : state) {
-        // Another patient, then one of its registrations: both links follow.
-        a.UserDataSet.setRecNo(1 + (n * 131) % a.UserDataSet.recordCount());
-        a.RegDataSet.setRecNo(1 + n % a.RegDataSet.recordCount());
-        benchmark::DoNotOptimize(a.WaveDataSet.recordCount());
-        ++n;
-    }
-    if (a.WaveDataSet.recordCount() != 12) state.SkipWithError("wave view is not 12 rows");
-}
-BENCHMARK(BM_MoveToRegistration)->Unit(benchmark::kMicrosecond);
-
-void BM_NextIdRegistrations(benchmark::State& state) {
-    ArchiveData& a = opened();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(NextId(a.RegDataSet));
-}
-BENCHMARK(BM_NextIdRegistrations)->Unit(benchmark::kMicrosecond);
-
-void BM_NextIdPatients(benchmark::State& state) {
-    ArchiveData& a = opened();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(NextId(a.UserDataSet));
-}
-BENCHMARK(BM_NextIdPatients)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveAfterRecording)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--open-archive") == 0) {
+        ArchiveData a;
+        if (!a.OpenArchive(QString::fromLocal8Bit(argv[2]))) return 1;
+        std::printf("%.1f\n", residentMegabytes());
+        return 0;
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -216,6 +216,7 @@ void Dataset::resetRows() {
     view_.clear();
     changed_.clear();
     deletedRids_.clear();
+    pendingRids_.clear();
     cur_ = -1;
     eof_ = bof_ = false;
     editRow_ = nullptr;
@@ -301,6 +302,7 @@ std::unique_ptr<Dataset> Dataset::clone() const {
         c->frozen_ = store_->freeze(frozen_.get());
         c->allResident_ = allResident_;
         c->deletedRids_ = deletedRids_;
+        c->pendingRids_ = pendingRids_;
     }
     c->nextRid_ = nextRid_;
     c->nextSeq_ = nextSeq_;
@@ -454,13 +456,6 @@ bool Dataset::keyIsNull() const {
     return false;
 }
 
-std::unordered_set<std::int64_t> Dataset::pendingRids() const {
-    std::unordered_set<std::int64_t> rids(deletedRids_.begin(), deletedRids_.end());
-    for (const Row* r : changed_)
-        rids.insert(r->rid);
-    return rids;
-}
-
 void Dataset::loadPage() {
     // The stored rows of the previous key go back to the file; changed rows stay.
     rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
@@ -472,12 +467,11 @@ void Dataset::loadPage() {
     std::vector<StoreKeyPart> key;
     for (const KeyValue& k : masterKey_)
         key.push_back({k.null, k.num, k.text, k.bytes});
-    const auto pending = pendingRids();
     std::vector<std::unique_ptr<Row>> rows;
     QString error;
     if (!store_->rowsWhere(
             detailIdx_, key, frozen_.get(),
-            [&](std::int64_t rid) { return pending.count(rid) > 0; }, &rows, &error)) {
+            [&](std::int64_t rid) { return pendingRids_.count(rid) > 0; }, &rows, &error)) {
         if (error.isEmpty()) {
             readAllRows(); // a key the file cannot look up: every row in memory instead
         } else {
@@ -494,7 +488,7 @@ void Dataset::loadPage() {
 
 void Dataset::readAllRows() {
     if (!store_ || allResident_) return;
-    std::unordered_set<std::int64_t> resident = pendingRids();
+    std::unordered_set<std::int64_t> resident = pendingRids_;
     for (const auto& r : rows_)
         resident.insert(r->rid);
     std::vector<std::unique_ptr<Row>> rows;
@@ -818,11 +812,11 @@ qint64 Dataset::maxOverAllRows(int field) const {
     if (field < 0 || field >= fieldCount() || !isNumericType(defs_[field].type)) return 0;
     const int slot = layout_.cells[field].slot;
     if (onDemand()) {
-        const auto pending = pendingRids();
         std::optional<double> best;
         QString error;
         if (store_->maxOf(
-                field, frozen_.get(), [&](std::int64_t rid) { return pending.count(rid) > 0; },
+                field, frozen_.get(),
+                [&](std::int64_t rid) { return pendingRids_.count(rid) > 0; },
                 &best, &error)) {
             for (const Row* r : changed_)
                 if (!r->isNull(field) && (!best || r->num[slot] > *best)) best = r->num[slot];
@@ -920,6 +914,7 @@ void Dataset::normalize(Row& r) const {
 
 void Dataset::markChanged(Row* r) {
     changed_.insert(r);
+    if (store_) pendingRids_.insert(r->rid);
     dirty_ = true;
 }
 
@@ -992,7 +987,10 @@ bool Dataset::deleteRecord() {
     Row* r = viewAt(cur_);
     const int pos = cur_;
     changed_.erase(r);
-    if (r->state != RowState::Inserted) deletedRids_.push_back(r->rid);
+    if (r->state != RowState::Inserted) {
+        deletedRids_.push_back(r->rid);
+        if (store_) pendingRids_.insert(r->rid);
+    }
     takeRow(r); // frees it
     dirty_ = true;
     rebuildView(nullptr, pos);

@@ -240,7 +240,6 @@ private:
     bool keyIsNull() const;
     void loadPage();
     void readAllRows();
-    std::unordered_set<std::int64_t> pendingRids() const;
 
     QString name_;
     QList<FieldDef> defs_;
@@ -285,6 +284,7 @@ private:
     // every changed row; the others stay in the store's file.
     std::shared_ptr<RowStore> store_;
     std::shared_ptr<FrozenRows> frozen_; // a copy's view of the file as it was
+    std::unordered_set<std::int64_t> pendingRids_; // changed or deleted: not read from the file
     bool allResident_ = false;           // every stored row has been read
     bool pageValid_ = false;
     std::vector<KeyValue> pageKey_;

@@ -389,6 +389,7 @@ void DatasetStorage::markWritten(Dataset& ds, const QString& path) {
         r->state = RowState::Stored;
     ds.changed_.clear();
     ds.deletedRids_.clear();
+    ds.pendingRids_.clear();
     ds.indexesChanged_ = false;
     ds.layoutChanged_ = false;
     ds.storeLinked_ = true;
