@@ -8,7 +8,8 @@ cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DPULSE_BUILD_TEST
 cmake --build build-bench -j "$(pulse_jobs)"
 export QT_QPA_PLATFORM=offscreen
 for b in build-bench/bench/bench_*; do
-    [ -x "$b" ] || continue
+    # Only the programs: the build also leaves folders named bench_* (their autogen).
+    [ -f "$b" ] && [ -x "$b" ] || continue
     if [ $# -gt 0 ]; then
         case " $* " in *" $(basename "$b") "*) ;; *) continue ;; esac
     fi

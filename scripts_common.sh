@@ -1,6 +1,7 @@
 # Shared by run.sh and test.sh: installs the Debian packages the project needs.
 PULSE_PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-serialport-dev qt6-svg-dev \
-qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools libqcustomplot-dev libqcustomplot2.1-qt6 \
+qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n fonts-wqy-microhei \
+libqcustomplot-dev libqcustomplot2.1-qt6 \
 libxlsxwriter-dev libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libfftw3-dev \
 libgl-dev locales poppler-utils xvfb xauth zlib1g-dev"
 

@@ -3,8 +3,11 @@
 #include "core/system/appfolders.h"
 #include "platform/datasets/dataset_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
+#include <climits>
 
 namespace archive {
 
@@ -87,7 +90,27 @@ int NextId(Dataset& ds) {
     const int id = ds.fieldIndex(u"ID");
     if (ds.totalRowCount() > 0 && ds.findIndexDef(QStringLiteral("ID")) < 0)
         ds.addIndexDef({QStringLiteral("ID"), QStringLiteral("ID"), false});
-    return int(ds.maxOverAllRows(id) + 1);
+    // Every field that carries these IDs, following the master-detail links down: a
+    // detail's field linked to a carrier's field carries them too.
+    std::vector<std::pair<const Dataset*, int>> carriers{{&ds, id}};
+    for (std::size_t i = 0; i < carriers.size() && i < 16; ++i) {
+        const auto [carrier, field] = carriers[i];
+        if (field < 0) continue;
+        const QString name = carrier->fieldDefs()[field].name;
+        for (const Dataset* detail : carrier->details()) {
+            const QStringList from = splitFieldNames(detail->masterFields());
+            const QStringList to = splitFieldNames(detail->detailFields());
+            for (qsizetype k = 0; k < from.size() && k < to.size(); ++k)
+                if (from[k].compare(name, Qt::CaseInsensitive) == 0 && detail->isActive())
+                    carriers.push_back({detail, detail->fieldIndex(to[k])});
+        }
+    }
+    // An empty file starts at 1, and so does one whose IDs are all below 1.
+    qint64 largest = 0;
+    for (const auto& [carrier, field] : carriers)
+        if (field >= 0) largest = std::max(largest, carrier->maxOverAllRows(field));
+    if (largest >= INT_MAX) return 0;
+    return int(largest + 1);
 }
 
 ArchiveData::ArchiveData() {
@@ -145,8 +168,47 @@ bool ArchiveData::hasUnsavedChanges() const {
            HistoryDataSet.isDirty();
 }
 
+namespace {
+QString heldElsewhere(const QString& folder) {
+    return QCoreApplication::translate("ArchiveData",
+                                       "Архив в папке %1 открыт другой программой; "
+                                       "изменения в нём не сохраняются")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
+}
+} // namespace
+
+bool ArchiveData::holdForSave(QString* error) {
+    if (lock_.held() || ArchivePath.isEmpty()) return true;
+    if (lock_.acquire(ArchivePath) != ArchiveLock::Result::Elsewhere) return true;
+    *error = heldElsewhere(ArchivePath);
+    return false;
+}
+
+QString ArchiveData::damageNotice(const QStringList& damaged) const {
+    return QCoreApplication::translate("ArchiveData",
+                                       "Файл архива повреждён: %1. Изменения архива не "
+                                       "сохраняются, чтобы не умножить повреждение; "
+                                       "восстановите файл из резервной копии")
+        .arg(damaged.join(QStringLiteral("; ")));
+}
+
+QString ArchiveData::TakeDamageNotice() {
+    if (!check_ || damageTold_ || !check_->done() || check_->wait().isEmpty()) return {};
+    damageTold_ = true;
+    return damageNotice(check_->wait());
+}
+
 bool ArchiveData::SaveArchive(QString* error) {
     QString err;
+    if (readOnly_ || !holdForSave(&err)) {
+        if (error) *error = readOnly_ ? heldElsewhere(ArchivePath) : err;
+        return false;
+    }
+    if (check_ && !check_->wait().isEmpty()) {
+        damageTold_ = true;
+        if (error) *error = damageNotice(check_->wait());
+        return false;
+    }
     for (Dataset* ds : all()) {
         if (!ds->checkBrowseMode()) {
             if (error) *error = ds->lastError();
@@ -166,10 +228,19 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         if (error) *error = e;
         return false;
     };
-    // The open archive's changes belong to its own folder: write them before switching.
-    if (isOpen() && hasUnsavedChanges() && !SaveArchive(&err)) return failWith(err);
+    // The open archive's changes belong to its own folder: write them before switching
+    // (a read-only archive was told at its open that its changes are not saved).
+    if (isOpen() && !readOnly_ && hasUnsavedChanges() && !SaveArchive(&err))
+        return failWith(err);
 
     const QString base = folder.isEmpty() ? archive::defaultFolder() : folder;
+    // The folder is held while its archive is open: a second program opens it read-only.
+    // Reopening the folder this object holds keeps its lock.
+    ArchiveLock newLock;
+    ArchiveLock::Result lockResult = ArchiveLock::Result::Held;
+    const bool sameFolder = lock_.held() && lock_.folder() == QDir(base).absolutePath();
+    if (!sameFolder) lockResult = newLock.acquire(base);
+    const bool readOnly = lockResult == ArchiveLock::Result::Elsewhere;
     Dataset* sets[4] = {&HistoryDataSet, &WaveDataSet, &RegDataSet, &UserDataSet};
     const char* names[4] = {archive::kHistoryFile, archive::kWaveFile, archive::kRegFile,
                             archive::kUserFile};
@@ -185,6 +256,11 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     };
     for (int i = 0; i < 4; ++i) {
         if (QFileInfo::exists(paths[i])) continue;
+        // The program that holds the folder makes its files; this one writes nothing there.
+        if (readOnly) {
+            undoCreated();
+            return failWith(heldElsewhere(base));
+        }
         Dataset empty;
         empty.setFieldDefs(sets[i]->fieldDefs());
         for (const IndexDef& d : sets[i]->indexDefs())
@@ -209,8 +285,23 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         }
     }
     // Details before their masters, so that each master's move lands on loaded details.
+    check_.reset(); // the previous folder's check, if it still runs
     for (int i = 0; i < 4; ++i)
         DatasetStorage::apply(*sets[i], std::move(content[i]));
+    check_ = std::make_unique<DatasetFileCheck>(
+        QStringList{paths[0], paths[1], paths[2], paths[3]});
+    damageTold_ = false;
     ArchivePath = folder.isEmpty() ? base : folder;
+    if (!sameFolder) lock_ = std::move(newLock);
+    readOnly_ = readOnly;
+    OpenNotices.clear();
+    if (readOnly) OpenNotices << heldElsewhere(base);
+    // A new archive is made silently; a file missing from an existing one is news: its
+    // rows are gone, and the other files may still refer to them.
+    if (created.size() < 4)
+        for (const QString& p : std::as_const(created))
+            OpenNotices << QCoreApplication::translate(
+                               "ArchiveData", "Файл архива %1 не найден; он создан заново, пустым")
+                               .arg(QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath()));
     return true;
 }

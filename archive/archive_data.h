@@ -3,9 +3,13 @@
 // registrations, wave rows, history pages), their orders and links, the cascading deletes,
 // the identifier rule and the all-or-nothing save. The archive window owns one of these.
 
+#include "archive/archive_lock.h"
 #include "platform/datasets/dataset.h"
+#include "platform/datasets/dataset_check.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
 
 namespace archive {
 
@@ -34,6 +38,10 @@ QString defaultFolder();
 
 // One more than the largest ID of the dataset's whole file, whatever the link, index and
 // cursor (which stay as they were); 1 for an empty file. Adds the index definition "ID".
+// The IDs that the rows of linked details refer to (registrations' and wave rows'
+// ID_USER for patients, wave rows' ID_REG for registrations) count as taken too, so that
+// rows left behind by a lost file never join a new row. 0 when no ID is left (the file
+// already holds the largest one): the caller refuses the insert; never a duplicate.
 int NextId(Dataset& ds);
 
 class ArchiveData {
@@ -54,10 +62,23 @@ public:
     // changes are written first; a missing file is created empty. On failure the error
     // names the file, and ArchivePath and the open archive stay as they were.
     bool OpenArchive(const QString& folder, QString* error = nullptr);
+    // What the last OpenArchive had to tell the user although it opened (the folder held
+    // by another program, a file that was missing and has been recreated empty); empty
+    // when there is nothing to tell.
+    QStringList OpenNotices;
+
     // Writes the changes of all four datasets in one transaction: all files or none.
     // On failure the files stay as they were and the changes stay in memory.
     bool SaveArchive(QString* error = nullptr);
     bool isOpen() const { return UserDataSet.isActive(); }
+    // Another program held the folder when it was opened: the archive is shown as it is,
+    // and every save is refused (OpenNotices says so).
+    bool isReadOnly() const { return readOnly_; }
+    // The open checks the files' inner structure in the background. Once that check has
+    // found damage, this returns its notice, once; empty before and otherwise. Saves
+    // wait for the check and are refused while a file is damaged, so that damage is
+    // never written over.
+    QString TakeDamageNotice();
     bool hasUnsavedChanges() const;
 
     // The handlers the datasets call (public so that a window can chain its own).
@@ -66,6 +87,16 @@ public:
     bool RegDataSetBeforeDelete(Dataset& ds);
 
 private:
+    // Takes the folder's lock for a save when the open could not (no lock file could be
+    // made then); false with *error when another program holds it.
+    bool holdForSave(QString* error);
+
+    QString damageNotice(const QStringList& damaged) const;
+
+    ArchiveLock lock_;
+    bool readOnly_ = false;
+    std::unique_ptr<DatasetFileCheck> check_;
+    bool damageTold_ = false;
     std::vector<Dataset*> all() {
         return {&UserDataSet, &RegDataSet, &HistoryDataSet, &WaveDataSet};
     }

@@ -36,7 +36,9 @@ bool TPulseBuffer::SaveText(const QString& path, QString* error) const {
 }
 
 bool TPulseBuffer::LoadText(const QString& path, QString* error) {
-    textfile::ReadResult read = textfile::readLines(path);
+    // A registration file is some 150 short lines; a megabyte is no such file.
+    constexpr qint64 kMaxRegistrationFileBytes = 1024 * 1024;
+    textfile::ReadResult read = textfile::readLines(path, kMaxRegistrationFileBytes);
     if (!read.ok) {
         if (error) *error = read.error;
         return false;

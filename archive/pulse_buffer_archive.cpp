@@ -5,6 +5,9 @@
 #include "core/text/numtext.h"
 #include "archive/archive_data.h"
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 bool usable(const Dataset* ds) {
@@ -21,10 +24,13 @@ QString asStored(const Dataset& ds, const char16_t* field, const QString& value)
 }
 
 // The sample as the registration text file carries it: "%6.2f", read back, single
-// precision.
+// precision. A value beyond the finite floats reads as 0, like any value that is no
+// number: no sample of the archive can be infinite.
 double pastedSample(double y) {
-    const std::optional<double> v = numtext::parseDouble(numtext::formatFixed(y, 2));
-    return static_cast<double>(static_cast<float>(v.value_or(0.0)));
+    const double v = numtext::parseDouble(numtext::formatFixed(y, 2)).value_or(0.0);
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return 0.0;
+    return static_cast<double>(static_cast<float>(v));
 }
 
 class Columns {
@@ -153,6 +159,7 @@ bool TPulseBuffer::PasteAsPatient() {
     if (!usable(users_) || !users_->checkBrowseMode() || FindEqualUser() > 0) return false;
     Dataset& ds = *users_;
     const int id = NextId(ds);
+    if (id <= 0) return false;
     const bool ok =
         ds.append() && ds.field(u"ID").setInt(id) && ds.field(u"FIO").setString(User.FIO) &&
         ds.field(u"NAME1").setString(User.NAME1) && ds.field(u"NAME2").setString(User.NAME2) &&
@@ -179,6 +186,7 @@ bool TPulseBuffer::PasteAsRegistration(int* importFlag) {
     const int uid = users_->field(u"ID").asInt();
     Dataset& regs = *regs_;
     const int rid = NextId(regs);
+    if (rid <= 0) return false;
     const bool regOk =
         regs.append() && regs.field(u"ID").setInt(rid) && regs.field(u"ID_USER").setInt(uid) &&
         regs.field(u"NOTES").setString(Reg.NOTES) &&

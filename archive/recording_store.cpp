@@ -68,6 +68,10 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
 
     Dataset& regs = a.RegDataSet;
     const int rid = NextId(regs);
+    if (rid <= 0) {
+        undoStore(a, 0, previousModified);
+        return refused(tr("Архив исчерпал номера регистраций; запись не сохранена"));
+    }
     const bool regStored = regs.append() && regs.field(u"ID").setInt(rid) &&
                            regs.field(u"ID_USER").setInt(userId) &&
                            regs.field(u"CREATED").setDouble(packet.Created) &&

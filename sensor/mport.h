@@ -26,6 +26,9 @@ class TMPort {
 public:
     static constexpr int ReadBufferSize = 2048;
     static constexpr int BytesCapacity = 2000;
+    // While streaming, the bytes of a batch kept for the next batch's text test: one less
+    // than "ADC Stop", so a stop text cut anywhere is still seen once, whole.
+    static constexpr int StreamTextTail = 7;
 
     explicit TMPort(std::unique_ptr<serial::SerialLine> line = serial::makeSystemSerialLine(),
                     std::shared_ptr<serial::PortLister> lister = serial::defaultPortLister());
@@ -134,6 +137,7 @@ private:
     bool aborted() const { return scanAbort_->load() != 0; }
     bool probeAborted() const { return Foreground == 0 && aborted(); }
     void switchTimer(QTimer* timer, bool on);
+    void keepTextTail(const std::string& text);
     bool portListed(const std::string& name) const;
     std::string portLabel() const;
     int sensorInfo(int level);

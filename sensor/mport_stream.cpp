@@ -5,6 +5,8 @@
 
 #include "core/text/daytime.h"
 
+#include <algorithm>
+
 int TMPort::Run() {
     const std::string name = PortName;
     if (StreamState() == -1) {
@@ -47,8 +49,10 @@ int TMPort::Decode() {
             Log("Data stop: DTR false");
             Close();
         }
-        // The batch that carried the text yields no samples.
+        // The batch that carried the text yields no samples. While streaming, its last
+        // bytes stay for the next batch's text test: they may begin a stop text.
         PurgeInput();
+        if (StreamState() == 1) keepTextTail(text);
     }
     if (!DecodeOn) {
         ReadCount = 0;
@@ -92,10 +96,18 @@ int TMPort::Decode() {
         Log("Auto Start data");
         DataStart = daytime::now();
     }
-    // Text tests then see only the newest batch.
-    if (StreamState() == 1) Bytes.Clear();
+    // Text tests then see only the newest batch, and the last few bytes of this one: a
+    // stop text split between two reads is still found whole.
+    if (StreamState() == 1) keepTextTail(Bytes.AsText());
     ReadCount = 0;
     return result;
+}
+
+void TMPort::keepTextTail(const std::string& text) {
+    const std::size_t keep = std::min(text.size(), static_cast<std::size_t>(StreamTextTail));
+    Bytes.Clear();
+    Bytes.PushBlock(reinterpret_cast<const std::uint8_t*>(text.data() + text.size() - keep),
+                    static_cast<int>(keep));
 }
 
 void TMPort::OnReadTimer() {

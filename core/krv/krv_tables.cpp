@@ -6,6 +6,7 @@
 #include "core/text/textfile.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFileInfo>
 
 namespace {
@@ -18,14 +19,26 @@ const double kBuiltInDivisor[6] = {55, 40, 40, 30, 20, 50};
 // The tables follow the program's text-parser rules: tokens are runs of characters
 // between runs of delimiters, trimming takes every character up to code 32, and a
 // decimal number takes ',' or '.'.
-QStringList tokens(const QString& text, const char* delimiters) {
+// At most maxCount tokens are collected: a line never needs more than its kind can use,
+// and a crafted line of a million tokens must not cost a million lookups.
+QStringList tokens(const QString& text, const char* delimiters, int maxCount) {
     CHARx line(text);
     QStringList out;
-    for (int n = 1;; ++n) {
+    for (int n = 1; n <= maxCount; ++n) {
         const auto token = line.Token(n, delimiters);
         if (!token) return out;
         out << QString::fromStdString(*token);
     }
+    return out;
+}
+
+// The tables are a few hundred bytes; a megabyte is no table file of this program.
+constexpr qint64 kMaxTableFileBytes = 1024 * 1024;
+
+QStringList readTableLines(const QString& file, QString* readError) {
+    textfile::ReadResult read = textfile::readLines(file, kMaxTableFileBytes);
+    if (!read.ok) *readError = read.error;
+    return read.lines;
 }
 
 QString trimmedUpper(const QString& line) {
@@ -80,13 +93,14 @@ QString TTabChange::BuildPath(const QString& fileName) {
 
 void TTabChange::LoadConst(const QString& fileName) {
     constError = 0;
+    readError.clear();
     constLines.clear();
     const QString file = BuildPath(fileName);
     if (!QFileInfo::exists(file)) {
         constError = 1;
         return;
     }
-    constLines = textfile::readLines(file).lines;
+    constLines = readTableLines(file, &readError);
     if (constLines.size() < 18) constError = 1;
     ParseConst();
 }
@@ -96,7 +110,7 @@ int TTabChange::Load(const QString& fileName) {
     changeError = 0;
     changeLines.clear();
     const QString file = BuildPath(fileName);
-    if (QFileInfo::exists(file)) changeLines = textfile::readLines(file).lines;
+    if (QFileInfo::exists(file)) changeLines = readTableLines(file, &readError);
     if (changeLines.size() < 7) {
         changeError = 1;
         return 0;
@@ -115,11 +129,13 @@ void TTabChange::ParseConst() {
         if (isBlankLine(raw)) continue;
         const QString line = trimmedUpper(raw);
         if (line.contains(QStringLiteral("//"))) continue;
-        const QStringList parts = tokens(line, " \t");
+        const QStringList parts = tokens(line, " \t", 2);
         if (parts.isEmpty()) continue;
         const QString key = parts[0];
         const double value = parts.size() > 1 ? toDouble(parts[1]) : 0.0;
-        const QStringList keyParts = tokens(key, "_");
+        // A number beyond the doubles is no value: the line counts as not given.
+        if (!std::isfinite(value)) continue;
+        const QStringList keyParts = tokens(key, "_", 2);
         if (keyParts.size() > 1) {
             const QString suffix = keyParts[1];
             int kind = -1;
@@ -188,7 +204,7 @@ int TTabChange::ParseChange() {
             continue;
         }
         if (currentGroup < 0 || row < 0 || row > 5) continue;
-        const QStringList parts = tokens(line, " ");
+        const QStringList parts = tokens(line, " ", 13);
         if (parts.size() != 12) continue;
         for (int j = 0; j < 12; ++j)
             cells[currentGroup][row][j] = ParseTrigramCell(parts[j].trimmed());
@@ -265,11 +281,12 @@ void T_SignFile::Reset() {
 
 int T_SignFile::LoadIfExists() {
     Reset();
+    readError.clear();
     lines.clear();
     const QString dir = folder_.isEmpty() ? QDir::currentPath() : folder_;
     const QString file = QDir(dir).filePath(fileName);
     if (!QFileInfo::exists(file)) return 0;
-    lines = textfile::readLines(file).lines;
+    lines = readTableLines(file, &readError);
     return 1;
 }
 
@@ -280,14 +297,22 @@ void T_SignFile::Parse() {
     int row = -1;
     for (const QString& line : std::as_const(lines)) {
         if (!line.contains(u'=')) continue;
-        const QStringList keyParts = tokens(line, "= ");
+        const QStringList keyParts = tokens(line, "= ", 1);
         if (keyParts.isEmpty() || !kRowKeys.contains(keyParts[0])) continue;
+        const QStringList halves = tokens(line, "=", 2);
+        const QStringList values =
+            halves.size() < 2 ? QStringList() : tokens(halves[1], "\t ", 12);
+        double parsed[12];
+        bool finite = true;
+        for (int k = 0; k < values.size(); ++k) {
+            parsed[k] = toDouble(values[k]);
+            finite = finite && std::isfinite(parsed[k]);
+        }
+        // A number beyond the doubles makes the line as invalid as an unknown key.
+        if (!finite) continue;
         if (++row > 6) break;
-        const QStringList halves = tokens(line, "=");
-        if (halves.size() < 2) continue;
-        const QStringList values = tokens(halves[1], "\t ");
-        for (int k = 0; k < 12 && k < values.size(); ++k)
-            sign[row][k] = toDouble(values[k]);
+        for (int k = 0; k < values.size(); ++k)
+            sign[row][k] = parsed[k];
     }
 }
 

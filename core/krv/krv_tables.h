@@ -47,6 +47,9 @@ public:
     int group = 0;
     int changeError = 0;
     int constError = 0;
+    // Why the last load read no file although it was there (too large, unreadable);
+    // empty otherwise. The error flags are set as for a missing file.
+    QString readError;
     QString path;
 
     // The folder of "DefaultConst.txt" and "DefaultChange.txt".
@@ -89,6 +92,9 @@ public:
     double sign[7][12];
     QString fileName = QStringLiteral("Signs.txt");
     QStringList lines;
+    // Why the file was not read although it was there (too large, unreadable); empty
+    // otherwise. Every sign then stays 1.0, as for a missing file.
+    QString readError;
 
     void Reset();
     int LoadIfExists();

@@ -66,6 +66,9 @@ public:
 
     // The tables as one value; copy it to keep the results apart from the analyser.
     const QiResults& results() const { return results_; }
+    // Replaces the tables by another analyser's (a copy of an analysis window shows the
+    // original's results without computing); the channels and their workers stay as they are.
+    void SetResults(const QiResults& results) { results_ = results; }
 
     TVectorCi& channel(int k) { return channels_[static_cast<std::size_t>(k)]; }
     const TVectorCi& channel(int k) const { return channels_[static_cast<std::size_t>(k)]; }

@@ -1,6 +1,7 @@
 #include "core/text/textfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -73,14 +74,23 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-ReadResult readLines(const QString& path) {
+ReadResult readLines(const QString& path, qint64 maxBytes) {
     ReadResult r;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         r.error = f.errorString();
         return r;
     }
-    QByteArray bytes = f.readAll();
+    // The size is checked on what is read, not only on what the file says of itself, so
+    // that a device or a growing file cannot slip past it.
+    QByteArray bytes = f.read(maxBytes + 1);
+    if (bytes.size() > maxBytes) {
+        r.error = QStringLiteral("%1: the file is larger than %2 bytes, more than any file "
+                                 "of its kind; not read")
+                      .arg(QFileInfo(path).absoluteFilePath())
+                      .arg(maxBytes);
+        return r;
+    }
     if (f.error() != QFileDevice::NoError) {
         r.error = f.errorString();
         return r;

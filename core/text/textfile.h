@@ -24,7 +24,11 @@ QByteArray encodeForExchange(const QString& text, Encoding* chosen = nullptr);
 bool fitsCp1251(const QString& text);
 QStringList splitLines(const QString& text);
 
-ReadResult readLines(const QString& path);
+// A file larger than maxBytes is refused unread (ok false, error names the file): every
+// text file of the program is small, and a huge one would only exhaust the memory. The
+// callers know their kind of file and give a limit far above any real one.
+inline constexpr qint64 kDefaultMaxTextBytes = 16 * 1024 * 1024;
+ReadResult readLines(const QString& path, qint64 maxBytes = kDefaultMaxTextBytes);
 
 struct WriteOptions {
     QString lineEnd = QStringLiteral("\r\n");

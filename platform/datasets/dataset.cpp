@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <limits>
 
 // ---------------------------------------------------------------- Field
 
@@ -811,32 +812,37 @@ int Dataset::totalRowCount() const {
 qint64 Dataset::maxOverAllRows(int field) const {
     if (field < 0 || field >= fieldCount() || !isNumericType(defs_[field].type)) return 0;
     const int slot = layout_.cells[field].slot;
+    std::optional<double> best;
+    bool inFile = false;
     if (onDemand()) {
-        std::optional<double> best;
         QString error;
-        if (store_->maxOf(
-                field, frozen_.get(),
-                [&](std::int64_t rid) { return pendingRids_.count(rid) > 0; },
-                &best, &error)) {
-            for (const Row* r : changed_)
-                if (!r->isNull(field) && (!best || r->num[slot] > *best)) best = r->num[slot];
-            return best ? qint64(std::llround(*best)) : 0;
-        }
-        if (!error.isEmpty()) {
+        inFile = store_->maxOf(
+            field, frozen_.get(), [&](std::int64_t rid) { return pendingRids_.count(rid) > 0; },
+            &best, &error);
+        if (!inFile && !error.isEmpty()) {
+            // Unknown, so taken as the largest there is: no caller hands out a used ID.
             lastError_ = error;
-            return 0;
+            return std::numeric_limits<qint64>::max();
         }
         // A field without a column of its own: every row in memory, then as below.
-        const_cast<Dataset*>(this)->readAllRows();
+        if (!inFile) const_cast<Dataset*>(this)->readAllRows();
     }
-    bool any = false;
-    double best = 0;
-    for (const auto& r : rows_) {
-        if (r->isNull(field)) continue;
-        if (!any || r->num[slot] > best) best = r->num[slot];
-        any = true;
+    // The changed rows only, when the file answered for the others.
+    auto consider = [&](const Row* r) {
+        if (!r->isNull(field) && (!best || r->num[slot] > *best)) best = r->num[slot];
+    };
+    if (inFile) {
+        for (const Row* r : changed_)
+            consider(r);
+    } else {
+        for (const auto& r : rows_)
+            consider(r.get());
     }
-    return any ? qint64(std::llround(best)) : 0;
+    if (!best) return 0;
+    // Beyond the 64-bit integers rounding is undefined: such a value is simply the largest.
+    if (*best >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (*best <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(*best));
 }
 
 // ---------------------------------------------------------------- editing

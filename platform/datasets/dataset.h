@@ -130,7 +130,9 @@ public:
     void setMasterLink(Dataset* master, const QString& masterFields, const QString& detailFields);
     void setMasterFields(const QString& masterFields); // empty switches the link off
     QString masterFields() const { return masterFields_; }
+    QString detailFields() const { return detailFields_; }
     Dataset* master() const { return master_; }
+    const std::vector<Dataset*>& details() const { return details_; }
     void setFilter(FilterFn filter);
     void setFiltered(bool on);
     bool filtered() const { return filtered_; }
@@ -275,6 +277,7 @@ private:
     std::unordered_set<Row*> changed_;
     std::vector<std::int64_t> deletedRids_;
     std::int64_t nextRid_ = 1;
+    std::int64_t generation_ = 0; // the file's save count when loaded or last written
     std::uint64_t nextSeq_ = 1;
     bool dirty_ = false;
 

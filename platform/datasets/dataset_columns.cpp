@@ -4,7 +4,10 @@
 
 #include <QtEndian>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 DatasetColumns::DatasetColumns(const QList<FieldDef>& defs) {
     for (int i = 0; i < defs.size(); ++i)
@@ -78,15 +81,34 @@ void bindRow(SqliteStatement& st, const DatasetColumns& cols, const RowLayout& l
     st.bindBlob(p, packed);
 }
 
-bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const RowLayout& layout,
-             int fieldCount, Row& r) {
-    r.init(layout, fieldCount);
+namespace {
+// An integer field holds a 32-bit integer, as the program's IDs do; anything else in it
+// comes from a damaged or crafted file and would wrap the next ID.
+bool isInt32(double v) {
+    return v == std::trunc(v) && v >= double(INT_MIN) && v <= double(INT_MAX);
+}
+} // namespace
+
+// Fills r from the statement's current row; false with *why on a value the file cannot hold.
+bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const QList<FieldDef>& defs,
+             const RowLayout& layout, Row& r, QString* why) {
+    r.init(layout, int(defs.size()));
     r.rid = st.columnInt(0);
+    if (r.rid == std::numeric_limits<std::int64_t>::max()) {
+        *why = QStringLiteral("row id %1 out of range").arg(r.rid);
+        return false;
+    }
     int c = 1;
     for (int f : cols.own) {
         const int col = c++;
         if (st.isNull(col)) continue;
         const auto& s = layout.cells[f];
+        if (s.type == FieldType::Integer && !isInt32(st.columnDouble(col))) {
+            *why = QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
+                       .arg(r.rid)
+                       .arg(defs[f].name, st.columnText(col));
+            return false;
+        }
         if (isNumericType(s.type))
             r.num[s.slot] = st.columnDouble(col);
         else if (isTextType(s.type))
@@ -98,7 +120,10 @@ bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const RowLay
     if (cols.floats.empty() || st.isNull(c)) return true;
     int size = 0;
     const auto* in = static_cast<const char*>(st.blobData(c, &size));
-    if (size != cols.packedSize()) return false;
+    if (size != cols.packedSize()) {
+        *why = QStringLiteral("damaged row %1").arg(r.rid);
+        return false;
+    }
     const int n = int(cols.floats.size());
     for (int i = 0; i < n; ++i) {
         if (in[n * 8 + i / 8] & (1 << (i % 8))) continue;
@@ -109,4 +134,3 @@ bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const RowLay
     }
     return true;
 }
-

@@ -26,7 +26,8 @@ struct DatasetColumns {
 // Binds rid and every field of r to the parameters 1..count() of st.
 void bindRow(SqliteStatement& st, const DatasetColumns& cols, const RowLayout& layout, const Row& r,
              QByteArray& packed);
-// Reads a row selected as cols.names() (starting at column 0); false when its packed floats
-// are damaged.
-bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const RowLayout& layout,
-             int fieldCount, Row& r);
+// Fills r from a row selected as cols.names() (starting at column 0); false with *why on a
+// value the file cannot hold (damaged packed floats, an integer beyond 32 bits, the last
+// row id).
+bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const QList<FieldDef>& defs,
+             const RowLayout& layout, Row& r, QString* why);

@@ -20,6 +20,9 @@ struct DatasetContent {
     std::vector<std::unique_ptr<Row>> rows;
     std::int64_t maxRid = 0;
     std::shared_ptr<RowStore> store; // rows left in the file, read on demand
+    // Counts the file's saves: a save that finds another count than the one loaded knows
+    // that someone else wrote the file meanwhile, and refuses.
+    std::int64_t generation = 0;
 };
 
 class DatasetStorage {

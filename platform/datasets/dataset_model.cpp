@@ -4,6 +4,7 @@ DatasetTableModel::DatasetTableModel(Dataset* ds, const QStringList& columns, QO
     : QAbstractTableModel(parent), ds_(ds), columns_(columns), titles_(columns) {
     for (const QString& c : columns_)
         fields_.push_back(ds_->fieldIndex(c));
+    editable_.assign(fields_.size(), false);
     ds_->addObserver(this);
 }
 
@@ -14,6 +15,35 @@ DatasetTableModel::~DatasetTableModel() {
 void DatasetTableModel::setTitles(const QStringList& titles) {
     titles_ = titles;
     emit headerDataChanged(Qt::Horizontal, 0, int(columns_.size()) - 1);
+}
+
+void DatasetTableModel::setEditableColumns(const QStringList& columns) {
+    for (std::size_t i = 0; i < editable_.size(); ++i)
+        editable_[i] = columns.contains(columns_[qsizetype(i)], Qt::CaseInsensitive);
+}
+
+bool DatasetTableModel::isColumnEditable(int column) const {
+    return column >= 0 && column < int(editable_.size()) && editable_[std::size_t(column)] &&
+           fields_[std::size_t(column)] >= 0;
+}
+
+Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
+    Qt::ItemFlags f = QAbstractTableModel::flags(index);
+    if (index.isValid() && isColumnEditable(index.column())) f |= Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!ds_ || role != Qt::EditRole || !index.isValid() || !isColumnEditable(index.column()) ||
+        index.row() >= rowCount())
+        return false;
+    // The edited cell's row becomes the current record (posting another pending edit), as
+    // a data-aware grid does before it edits.
+    if (index.row() != ds_->recNo() - 1 && !ds_->setRecNo(index.row() + 1)) return false;
+    if (ds_->state() == Dataset::State::Browse && !ds_->edit()) return false;
+    if (!ds_->field(fieldOfColumn(index.column())).setValue(value)) return false;
+    emit dataChanged(index, index);
+    return true;
 }
 
 int DatasetTableModel::currentRow() const {

@@ -16,6 +16,10 @@ public:
     ~DatasetTableModel() override;
 
     void setTitles(const QStringList& titles);
+    // Columns (field names) a view may edit; the others stay read-only. An edit puts the
+    // dataset into edit state and sets the field; a move or a post posts it.
+    void setEditableColumns(const QStringList& columns);
+    bool isColumnEditable(int column) const;
     Dataset* dataset() const { return ds_; }
     int currentRow() const; // -1 when the dataset has no current record
     int fieldOfColumn(int column) const;
@@ -25,6 +29,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,
                         int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 public slots:
     // Moves the dataset's cursor (posting a pending edit first, as every move does).
@@ -42,4 +48,5 @@ private:
     Dataset* ds_;
     QStringList columns_, titles_;
     std::vector<int> fields_;
+    std::vector<bool> editable_;
 };

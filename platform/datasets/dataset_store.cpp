@@ -156,6 +156,10 @@ bool RowStore::connect(QString* error) {
         db_.exec(("CREATE INDEX IF NOT EXISTS " + name + " ON dataset_rows(" + columns + ")")
                      .constData());
     }
+    if (!checkIntegers(error)) {
+        db_.close();
+        return false;
+    }
     byRid_ = std::make_unique<SqliteStatement>(
         db_, "SELECT " + cols_.names() + " FROM dataset_rows WHERE rid = ?");
     dataVersionSt_ = std::make_unique<SqliteStatement>(db_, "PRAGMA data_version");
@@ -169,15 +173,51 @@ bool RowStore::connect(QString* error) {
     return true;
 }
 
+bool RowStore::checkIntegers(QString* error) {
+    // The integer fields that lookups and identifiers go through hold 32-bit integers, as
+    // when the whole file is read: a value beyond them comes from a damaged or crafted file
+    // and would wrap the next ID. Each is checked through its index, not the whole table.
+    std::vector<int> checked;
+    for (const QString& ix : indexes_)
+        for (const QString& f : splitFieldNames(ix))
+            for (int i = 0; i < defs_.size(); ++i)
+                if (defs_[i].name.compare(f, Qt::CaseInsensitive) == 0 &&
+                    defs_[i].type == FieldType::Integer && cols_.hasOwnColumn(i) &&
+                    std::find(checked.begin(), checked.end(), i) == checked.end())
+                    checked.push_back(i);
+    for (int field : checked) {
+        const QByteArray c = DatasetColumns::columnName(field);
+        SqliteStatement st(db_, "SELECT rid, " + c + " FROM dataset_rows WHERE typeof(" + c +
+                                    ") IN ('integer', 'real') AND (typeof(" + c +
+                                    ") = 'real' OR " + c + " > 2147483647 OR " + c +
+                                    " < -2147483648) LIMIT 1");
+        const int rc = st.step();
+        if (rc == SQLITE_ROW) {
+            fail(error, QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
+                            .arg(st.columnInt(0))
+                            .arg(defs_[field].name, st.columnText(1)));
+            return false;
+        }
+        if (rc != SQLITE_DONE) {
+            fail(error, db_.errorText());
+            return false;
+        }
+    }
+    return true;
+}
+
 bool RowStore::ready(QString* error) {
     struct stat st {};
     if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
-        fail(error, QStringLiteral("file not found"));
-        return false;
-    }
-    // A file replaced as a whole (written anew and renamed over) is another file.
-    const std::uint64_t id[2] = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
-    if (!db_.isOpen() || id[0] != fileId_[0] || id[1] != fileId_[1]) {
+        // A file removed under the running program still answers through the connection
+        // that has it open, as rows read at open would; saves into it fail on their own.
+        if (!db_.isOpen()) {
+            fail(error, QStringLiteral("file not found"));
+            return false;
+        }
+    } else if (const std::uint64_t id[2] = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
+               !db_.isOpen() || id[0] != fileId_[0] || id[1] != fileId_[1]) {
+        // A file replaced as a whole (written anew and renamed over) is another file.
         if (!connect(error)) return false;
         fileId_[0] = id[0];
         fileId_[1] = id[1];
@@ -229,8 +269,9 @@ bool RowStore::readRows(SqliteStatement& st, const SkipFn& skip, std::vector<Row
     while ((rc = st.step()) == SQLITE_ROW) {
         if (skip && skip(st.columnInt(0))) continue;
         Row r;
-        if (!readRow(st, cols_, layout_, int(defs_.size()), r)) {
-            fail(error, QStringLiteral("damaged row %1").arg(st.columnInt(0)));
+        QString why;
+        if (!readRow(st, cols_, defs_, layout_, r, &why)) {
+            fail(error, why);
             return false;
         }
         r.seq = std::uint64_t(r.rid);

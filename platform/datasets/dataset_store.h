@@ -88,6 +88,7 @@ public:
 private:
     RowStore(const QString& path, const QList<FieldDef>& defs);
     bool connect(QString* error);
+    bool checkIntegers(QString* error);
     bool ready(QString* error); // connected to the file now at path, cache still valid
     void dropCache();
     bool readRows(SqliteStatement& st, const SkipFn& keep, std::vector<Row>* out, QString* error);

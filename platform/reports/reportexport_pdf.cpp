@@ -12,14 +12,6 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
-namespace {
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("Report", text);
-}
-
-} // namespace
-
 bool exportReportPdf(Report& report, const QString& path, QString* error,
                      const ReportProgress& progress) {
     LaidOutReport laid;
@@ -27,7 +19,8 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         reportexport::fail(error,
-                           tr("Не удалось создать файл %1: %2").arg(path, file.errorString()));
+                           QCoreApplication::translate("Report", "Не удалось создать файл %1: %2")
+                               .arg(path, file.errorString()));
         return false;
     }
     {
@@ -41,7 +34,9 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
         QPainter painter;
         if (!painter.begin(&writer)) {
             file.cancelWriting();
-            reportexport::fail(error, tr("Не удалось создать файл %1").arg(path));
+            reportexport::fail(
+                error,
+                QCoreApplication::translate("Report", "Не удалось создать файл %1").arg(path));
             return false;
         }
         const int n = static_cast<int>(laid.pages.size());
@@ -65,7 +60,8 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
     }
     if (!file.commit()) {
         reportexport::fail(error,
-                           tr("Не удалось записать файл %1: %2").arg(path, file.errorString()));
+                           QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
+                               .arg(path, file.errorString()));
         return false;
     }
     reportexport::pageDone(progress, 1, 1);
@@ -84,9 +80,11 @@ bool mailReport(Report& report, const MailOptions& options, QString* message,
                                 : options.mailProgram;
     const QString saved = QDir::toNativeSeparators(QFileInfo(options.pdfPath).absoluteFilePath());
     if (program.isEmpty()) {
-        reportexport::fail(message, tr("Почтовая программа не найдена (нужна программа xdg-email). "
-                                       "Отчёт сохранён в файл:\n%1")
-                                        .arg(saved));
+        reportexport::fail(
+            message, QCoreApplication::translate(
+                         "Report", "Почтовая программа не найдена (нужна программа xdg-email). "
+                                   "Отчёт сохранён в файл:\n%1")
+                         .arg(saved));
         return false;
     }
     QStringList args;
@@ -99,9 +97,13 @@ bool mailReport(Report& report, const MailOptions& options, QString* message,
     if (!launch(program, args)) {
         reportexport::fail(
             message,
-            tr("Не удалось запустить почтовую программу. Отчёт сохранён в файл:\n%1").arg(saved));
+            QCoreApplication::translate(
+                "Report", "Не удалось запустить почтовую программу. Отчёт сохранён в файл:\n%1")
+                .arg(saved));
         return false;
     }
-    reportexport::fail(message, tr("Отчёт передан почтовой программе: %1").arg(saved));
+    reportexport::fail(
+        message,
+        QCoreApplication::translate("Report", "Отчёт передан почтовой программе: %1").arg(saved));
     return true;
 }

@@ -17,10 +17,6 @@ namespace {
 
 constexpr double kRowPixels = 20.0; // default row height, 15 points
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Report", text);
-}
-
 // Closes the workbook on every path out; libxlsxwriter writes the file on close.
 struct Workbook {
     lxw_workbook* book;
@@ -47,7 +43,9 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
     {
         Workbook wb(QFile::encodeName(temp));
         if (!wb.book) {
-            reportexport::fail(error, tr("Не удалось создать файл %1").arg(path));
+            reportexport::fail(
+                error,
+                QCoreApplication::translate("Report", "Не удалось создать файл %1").arg(path));
             return false;
         }
         lxw_format* wrap = workbook_add_format(wb.book);
@@ -70,7 +68,8 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
                 QFile::remove(temp);
                 return false;
             }
-            const QByteArray sheetName = tr("Лист %1").arg(i + 1).toUtf8();
+            const QByteArray sheetName =
+                QCoreApplication::translate("Report", "Лист %1").arg(i + 1).toUtf8();
             lxw_worksheet* ws = workbook_add_worksheet(wb.book, sheetName.constData());
             worksheet_set_column(ws, 0, 0, 40, nullptr);
             worksheet_set_column(ws, 1, 8, 14, nullptr);
@@ -133,8 +132,9 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
         const lxw_error e = wb.close();
         if (e != LXW_NO_ERROR) {
             QFile::remove(temp);
-            reportexport::fail(error, tr("Не удалось записать файл %1: %2")
-                                          .arg(path, QString::fromUtf8(lxw_strerror(e))));
+            reportexport::fail(
+                error, QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
+                           .arg(path, QString::fromUtf8(lxw_strerror(e))));
             return false;
         }
     }
@@ -142,7 +142,8 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
     if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) !=
         0) {
         QFile::remove(temp);
-        reportexport::fail(error, tr("Не удалось записать файл %1").arg(path));
+        reportexport::fail(
+            error, QCoreApplication::translate("Report", "Не удалось записать файл %1").arg(path));
         return false;
     }
     reportexport::pageDone(progress, 1, 1);

@@ -16,21 +16,20 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("Report", text);
-}
-
 using Exporter = bool (*)(Report&, const QString&, QString*, const ReportProgress&);
 
 void exportWith(QWidget* parent, Report& report, Exporter exporter, const QString& filter,
                 const QString& suffix) {
     const QString start = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                               .filePath(reportFileName(report.title, suffix));
-    const QString path = QFileDialog::getSaveFileName(parent, tr("Сохранить отчёт"), start, filter);
+    const QString path = QFileDialog::getSaveFileName(
+        parent, QCoreApplication::translate("Report", "Сохранить отчёт"), start, filter);
     if (path.isEmpty()) return;
     QString error;
-    if (!exporter(report, path, &error, reportProgressDialog(parent, tr("Экспорт отчёта…"))))
-        QMessageBox::warning(parent, tr("Отчёт"), error);
+    if (!exporter(
+            report, path, &error,
+            reportProgressDialog(parent, QCoreApplication::translate("Report", "Экспорт отчёта…"))))
+        QMessageBox::warning(parent, QCoreApplication::translate("Report", "Отчёт"), error);
 }
 
 } // namespace
@@ -45,7 +44,8 @@ QString reportFileName(const QString& title, const QString& suffix) {
 }
 
 ReportProgress reportProgressDialog(QWidget* parent, const QString& label) {
-    auto dialog = std::make_shared<QProgressDialog>(label, tr("Отмена"), 0, 100, parent);
+    auto dialog = std::make_shared<QProgressDialog>(
+        label, QCoreApplication::translate("Report", "Отмена"), 0, 100, parent);
     dialog->setWindowModality(Qt::WindowModal);
     dialog->setMinimumDuration(400);
     dialog->setAutoClose(true);
@@ -70,39 +70,51 @@ void showReportPreview(Report& report, QWidget* parent) {
                          // The preview asks for its pages from inside its own updates: no progress
                          // dialog (and no event processing) here; the pages are laid out already.
                          if (!printLaidOut(laid, *p, {}, &error) && !error.isEmpty())
-                             QMessageBox::warning(&dialog, tr("Отчёт"), error);
+                             QMessageBox::warning(
+                                 &dialog, QCoreApplication::translate("Report", "Отчёт"), error);
                      });
     if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
         bar->addSeparator();
         QObject::connect(bar->addAction(QStringLiteral("PDF")), &QAction::triggered, &dialog, [&] {
-            exportWith(&dialog, report, &exportReportPdf, tr("Документ PDF (*.pdf)"),
+            exportWith(&dialog, report, &exportReportPdf,
+                       QCoreApplication::translate("Report", "Документ PDF (*.pdf)"),
                        QStringLiteral("pdf"));
         });
         QObject::connect(bar->addAction(QStringLiteral("HTML")), &QAction::triggered, &dialog, [&] {
-            exportWith(&dialog, report, &exportReportHtml, tr("Страница HTML (*.html)"),
+            exportWith(&dialog, report, &exportReportHtml,
+                       QCoreApplication::translate("Report", "Страница HTML (*.html)"),
                        QStringLiteral("html"));
         });
         QObject::connect(bar->addAction(QStringLiteral("XLSX")), &QAction::triggered, &dialog, [&] {
-            exportWith(&dialog, report, &exportReportXlsx, tr("Книга Excel (*.xlsx)"),
+            exportWith(&dialog, report, &exportReportXlsx,
+                       QCoreApplication::translate("Report", "Книга Excel (*.xlsx)"),
                        QStringLiteral("xlsx"));
         });
         QObject::connect(bar->addAction(QStringLiteral("RTF")), &QAction::triggered, &dialog, [&] {
-            exportWith(&dialog, report, &exportReportRtf, tr("Документ RTF (*.rtf)"),
+            exportWith(&dialog, report, &exportReportRtf,
+                       QCoreApplication::translate("Report", "Документ RTF (*.rtf)"),
                        QStringLiteral("rtf"));
         });
-        QObject::connect(bar->addAction(tr("Почта")), &QAction::triggered, &dialog, [&] {
-            MailOptions options;
-            options.subject = report.title;
-            options.pdfPath = QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
-                                  .filePath(reportFileName(report.title, QStringLiteral("pdf")));
-            QString message;
-            const bool ok = mailReport(report, options, &message,
-                                       reportProgressDialog(&dialog, tr("Подготовка письма…")));
-            if (ok)
-                QMessageBox::information(&dialog, tr("Отчёт"), message);
-            else
-                QMessageBox::warning(&dialog, tr("Отчёт"), message);
-        });
+        QObject::connect(
+            bar->addAction(QCoreApplication::translate("Report", "Почта")), &QAction::triggered,
+            &dialog, [&] {
+                MailOptions options;
+                options.subject = report.title;
+                options.pdfPath =
+                    QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation))
+                        .filePath(reportFileName(report.title, QStringLiteral("pdf")));
+                QString message;
+                const bool ok =
+                    mailReport(report, options, &message,
+                               reportProgressDialog(&dialog, QCoreApplication::translate(
+                                                                 "Report", "Подготовка письма…")));
+                if (ok)
+                    QMessageBox::information(
+                        &dialog, QCoreApplication::translate("Report", "Отчёт"), message);
+                else
+                    QMessageBox::warning(&dialog, QCoreApplication::translate("Report", "Отчёт"),
+                                         message);
+            });
     }
     dialog.exec();
 }

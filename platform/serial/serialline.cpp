@@ -6,6 +6,7 @@
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -77,6 +78,10 @@ public:
             return false;
         }
         fd_ = fd;
+        struct stat st {};
+        // Unix 98 pseudo-terminal slaves have the device majors 136 to 143.
+        pseudoTerminal_ = ::fstat(fd, &st) == 0 && S_ISCHR(st.st_mode) &&
+                          major(st.st_rdev) >= 136 && major(st.st_rdev) <= 143;
         return true;
     }
 
@@ -187,7 +192,13 @@ public:
     bool setRts(bool on) override { return modemLine(TIOCM_RTS, on); }
 
     bool purgeInput() override { return check(::tcflush(fd_, TCIFLUSH)); }
-    bool purgeOutput() override { return check(::tcflush(fd_, TCOFLUSH)); }
+    // On a pseudo-terminal a written byte is already in the other end's input, and the
+    // kernel's output flush would discard it there: only a real port has bytes still
+    // waiting to leave.
+    bool purgeOutput() override {
+        if (pseudoTerminal_) return isOpen() || notOpen();
+        return check(::tcflush(fd_, TCOFLUSH));
+    }
 
     std::size_t queuedInput() override {
         int n = 0;
@@ -223,6 +234,7 @@ public:
     std::string errorText(int code) const override { return std::strerror(code); }
 
 private:
+    bool pseudoTerminal_ = false;
     bool check(int rc) {
         if (fd_ < 0) return notOpen();
         if (rc == 0) return true;

@@ -218,11 +218,12 @@ TEST_F(Archive, ABadFolderLeavesThePreviousArchiveOpen) {
     EXPECT_EQ(a.UserDataSet.totalRowCount(), 2);
     EXPECT_FALSE(a.hasUnsavedChanges()) << "the switch wrote the pending patient first";
 
-    // A folder missing files gets none created when another file fails.
+    // A folder missing files gets none created when another file fails (the folder's
+    // lock file is no archive file).
     TestDir half;
     QFile::copy(bad.path(archive::kRegFile), half.path(archive::kRegFile));
     EXPECT_FALSE(a.OpenArchive(half.path() + "/", &error));
-    EXPECT_EQ(QDir(half.path()).entryList(QDir::Files).size(), 1);
+    EXPECT_EQ(QDir(half.path()).entryList({"*.cds"}, QDir::Files).size(), 1);
 }
 
 TEST_F(Archive, FailedSaveKeepsOldFilesAndChangesInMemory) {

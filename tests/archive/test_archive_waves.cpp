@@ -21,8 +21,8 @@ struct ArchiveWaves : ::testing::Test {
         for (int r = 0; r < 3; ++r)
             addRegistration(a, 45000 + r);
         ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
-        ArchiveData reopened;
-        ASSERT_TRUE(reopened.OpenArchive(folder(), &error)) << error.toStdString();
+        // From the file, as after a start of the program.
+        ASSERT_TRUE(a.OpenArchive(folder(), &error)) << error.toStdString();
     }
     static void onRegistration(ArchiveData& x, int regId) {
         ASSERT_TRUE(x.RegDataSet.locate("ID", {regId}));
@@ -35,28 +35,30 @@ struct ArchiveWaves : ::testing::Test {
 };
 
 TEST_F(ArchiveWaves, AnEditedWaveRowIsSeenAfterMovingAwayAndAfterReopening) {
-    ArchiveData b;
-    ASSERT_TRUE(b.OpenArchive(folder()));
-    onRegistration(b, 2);
-    ASSERT_TRUE(b.WaveDataSet.locate("CHANNEL", {3}));
-    b.WaveDataSet.edit();
-    b.WaveDataSet.field(u"Y5").setDouble(-77.25);
-    ASSERT_TRUE(b.WaveDataSet.post());
-    onRegistration(b, 1);
-    EXPECT_EQ(sample(b, 3, 5), 2 * 1000 + 5 * 0.5);
-    onRegistration(b, 2);
-    EXPECT_EQ(sample(b, 3, 5), -77.25);
-    EXPECT_EQ(b.WaveDataSet.totalRowCount(), 36);
+    onRegistration(a, 2);
+    ASSERT_TRUE(a.WaveDataSet.locate("CHANNEL", {3}));
+    a.WaveDataSet.edit();
+    a.WaveDataSet.field(u"Y5").setDouble(-77.25);
+    ASSERT_TRUE(a.WaveDataSet.post());
+    onRegistration(a, 1);
+    EXPECT_EQ(sample(a, 3, 5), 2 * 1000 + 5 * 0.5);
+    onRegistration(a, 2);
+    EXPECT_EQ(sample(a, 3, 5), -77.25);
+    EXPECT_EQ(a.WaveDataSet.totalRowCount(), 36);
     QString error;
-    ASSERT_TRUE(b.SaveArchive(&error)) << error.toStdString();
+    ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
 
-    ArchiveData c;
-    ASSERT_TRUE(c.OpenArchive(folder()));
+    ArchiveData c; // a second program, reading
+    ASSERT_TRUE(c.OpenArchive(folder(), &error)) << error.toStdString();
     onRegistration(c, 2);
     EXPECT_EQ(sample(c, 3, 5), -77.25);
     EXPECT_EQ(sample(c, 3, 6), 2 * 1000 + 6 * 0.5);
     onRegistration(c, 3);
     EXPECT_EQ(sample(c, 3, 5), 2 * 1000 + 5 * 0.5);
+    // And the program itself after a restart.
+    ASSERT_TRUE(a.OpenArchive(folder(), &error)) << error.toStdString();
+    onRegistration(a, 2);
+    EXPECT_EQ(sample(a, 3, 5), -77.25);
 }
 
 TEST_F(ArchiveWaves, ACopyOfTheArchiveKeepsWhatItWasMadeWith) {

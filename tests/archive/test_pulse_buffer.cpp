@@ -7,6 +7,7 @@
 #include "tests/archive/pulse_fixture.h"
 #include "tests/support/tempdir.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -187,6 +188,36 @@ TEST_F(PulseBufferArchive, PastesOnlyChannelsOneToTwelve) {
     ASSERT_EQ(a.WaveDataSet.recordCount(), 2);
     EXPECT_EQ(a.WaveDataSet.viewRow(0).asInt(a.WaveDataSet.fieldIndex(u"CHANNEL")), 4);
     EXPECT_EQ(a.WaveDataSet.viewRow(1).asInt(a.WaveDataSet.fieldIndex(u"CHANNEL")), 12);
+}
+
+TEST_F(PulseBufferArchive, SamplesBeyondTheFloatsPasteAsZero) {
+    static_cast<TPulseRecord&>(buffer) = fixtureRecord();
+    buffer.Wave[0].Y[5] = 1e39;
+    buffer.Wave[0].Y[6] = -3.5e38;
+    buffer.Wave[0].Y[7] = 3.0e38;
+    current(boris);
+    ASSERT_TRUE(buffer.PasteAsRegistration());
+    ASSERT_TRUE(a.WaveDataSet.locate("CHANNEL", {buffer.Wave[0].CHANNEL}));
+    const int y0 = a.WaveDataSet.fieldIndex(u"Y0");
+    EXPECT_EQ(a.WaveDataSet.field(y0 + 5).asDouble(), 0.0);
+    EXPECT_EQ(a.WaveDataSet.field(y0 + 6).asDouble(), 0.0);
+    EXPECT_EQ(a.WaveDataSet.field(y0 + 7).asDouble(), double(3.0e38f));
+}
+
+TEST_F(PulseBufferArchive, OversizedRegistrationFileIsRefusedUnread) {
+    const QString path = one.dir.path("huge.vz4r");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        const QByteArray newlines(64 * 1024, '\n');
+        for (int i = 0; i < 17; ++i)
+            ASSERT_EQ(f.write(newlines), newlines.size());
+    }
+    buffer.AddLine(QStringLiteral("kept"));
+    QString error;
+    EXPECT_FALSE(buffer.LoadText(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("huge.vz4r"))) << error.toStdString();
+    EXPECT_EQ(buffer.Lines, QStringList{QStringLiteral("kept")});
 }
 
 TEST_F(PulseBufferArchive, NoCurrentPatientNoPaste) {

@@ -3,3 +3,4 @@ target_link_libraries(${PULSE_TEST_TARGET} PRIVATE sensorsim)
 # also run under ThreadSanitizer (tests/tsan.sh).
 include(${PULSE_TESTS_DIR}/tsan.cmake)
 pulse_add_tsan_twin(${CMAKE_CURRENT_LIST_DIR}/test_comportwait.cpp sensor sensorsim)
+pulse_realtime_test()

@@ -186,7 +186,8 @@ TEST(MPortDecode, SensorTexts) {
         f.line->feed(frames(3));
         f.port->Read();
         EXPECT_EQ(f.port->SampleCount, 3);
-        EXPECT_EQ(f.port->Bytes.Count(), 0) << "streaming keeps only the newest batch";
+        EXPECT_LE(f.port->Bytes.Count(), TMPort::StreamTextTail)
+            << "streaming keeps only the newest batch's last bytes";
 
         // "ADC Stop" while streaming closes the port.
         f.line->feed(frames(2) + text("ADC Stop\r\n"));
@@ -219,6 +220,27 @@ TEST(MPortDecode, SensorTexts) {
         EXPECT_EQ(f.port->Bytes.Count(), 0);
         EXPECT_TRUE(f.log.isEmpty());
     }
+}
+
+TEST(MPortDecode, StopTextSplitBetweenTwoReadsIsSeen) {
+    const std::string stop = "ADC Stop\r\n";
+    for (std::size_t cut = 1; cut < stop.size(); ++cut) {
+        StreamFixture f;
+        const Bytes head(stop.begin(), stop.begin() + static_cast<long>(cut));
+        const Bytes tail(stop.begin() + static_cast<long>(cut), stop.end());
+        f.feedAndRead(frames(20) + head);
+        // Cut inside "ADC Stop": not yet a stop; cut in the line end: already one.
+        EXPECT_EQ(f.port->IsOpen, cut < 8 ? 1 : 0) << "cut " << cut;
+        if (f.port->IsOpen) f.feedAndRead(tail + frames(5));
+        EXPECT_EQ(f.port->IsOpen, 0) << "cut " << cut;
+        EXPECT_TRUE(f.takeLog().contains("Data stop: DTR false")) << "cut " << cut;
+    }
+    // Frames alone, however many reads, never add up to a stop.
+    StreamFixture f;
+    for (int i = 0; i < 50; ++i)
+        f.feedAndRead(frames(7, 100 * i));
+    EXPECT_EQ(f.port->IsOpen, 1);
+    EXPECT_EQ(f.port->Mode, 79);
 }
 
 TEST(MPortStream, ReadTimerRaisesDataOnlyForKeptSamples) {

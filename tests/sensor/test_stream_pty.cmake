@@ -1,3 +1,4 @@
 # Against the sensor simulator on real pseudo-terminals, in real time (seconds).
-set(PULSE_TEST_PROPERTIES LABELS slow TIMEOUT 60)
+set(PULSE_TEST_PROPERTIES TIMEOUT 60)
+pulse_realtime_test()
 target_link_libraries(${PULSE_TEST_TARGET} PRIVATE sensorsim)

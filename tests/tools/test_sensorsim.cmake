@@ -1,1 +1,2 @@
 target_link_libraries(${PULSE_TEST_TARGET} PRIVATE sensorsim)
+pulse_realtime_test()

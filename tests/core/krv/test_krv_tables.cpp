@@ -3,6 +3,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -171,6 +172,67 @@ TEST(KrvTables, SignFile) {
     EXPECT_EQ(s.Get(1, 0), 0.5) << "an unknown key is skipped without taking a row";
     EXPECT_EQ(s.Get(1, 1), -2.0);
     EXPECT_EQ(s.Get(2, 11), 1.0) << "at most 12 numbers a row";
+}
+
+TEST(KrvTables, NumbersBeyondTheDoublesMakeTheirLineInvalid) {
+    TestDir tmp;
+    TTabChange saved(tmp.path());
+    saved.ParseConst();
+    QStringList lines = saved.constLines;
+    lines[1] = "Y_SAM  1e400"; // instead of the yang base of SAM
+    lines[17] = "MM -1e999";   // instead of the divisor MM
+    writeText(tmp.path("DefaultConst.txt"), lines);
+    TTabChange t(tmp.path());
+    t.LoadConst("DefaultConst.txt");
+    EXPECT_EQ(t.constError, 1);
+    EXPECT_EQ(t.yangBase[0], 26.0) << "the built-in value stays";
+    EXPECT_EQ(t.divisor[2], 40.0);
+
+    writeText(tmp.path("Signs.txt"), {"// signs", "D = -1 1e400 1", "O = -2", "Z = 1,5"});
+    T_SignFile s(tmp.path());
+    EXPECT_EQ(s.Get(0, 0), -2.0) << "the invalid line takes no row, like an unknown key";
+    EXPECT_EQ(s.Get(1, 0), 1.5);
+    for (int r = 0; r < 7; ++r)
+        for (int c = 0; c < 12; ++c)
+            EXPECT_TRUE(std::isfinite(s.Get(r, c)));
+}
+
+TEST(KrvTables, OversizedTableFilesAreRefusedAndLongLinesStayCheap) {
+    TestDir tmp;
+    // One line of a third of a million tokens: read, but only what a row can use is used.
+    QByteArray line = "D =";
+    line.reserve(1000 * 1000);
+    while (line.size() < 1000 * 1000 - 4)
+        line += " -1";
+    {
+        QFile f(tmp.path("Signs.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("// signs\n" + line + "\n");
+    }
+    T_SignFile s(tmp.path());
+    EXPECT_TRUE(s.readError.isEmpty());
+    EXPECT_EQ(s.Get(0, 11), -1.0);
+
+    // Past the limit the file is not read at all, and says so.
+    {
+        QFile f(tmp.path("Signs.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("// signs\nD = -1\n" + QByteArray(2 * 1024 * 1024, '\n'));
+    }
+    T_SignFile big(tmp.path());
+    EXPECT_FALSE(big.readError.isEmpty());
+    EXPECT_EQ(big.Get(0, 0), 1.0);
+
+    {
+        QFile f(tmp.path("DefaultConst.txt"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(2 * 1024 * 1024, ' '));
+    }
+    TTabChange t(tmp.path());
+    t.LoadConst("DefaultConst.txt");
+    EXPECT_EQ(t.constError, 1);
+    EXPECT_TRUE(t.readError.contains("DefaultConst.txt")) << t.readError.toStdString();
+    EXPECT_EQ(t.yangBase[0], 26.0);
 }
 
 } // namespace

@@ -261,4 +261,30 @@ TEST(QiMatrix, ResultsAreAPlainCopy) {
     EXPECT_NEAR(copy.GetValue(0, 0, 1), 0.21667, kTol);
 }
 
+TEST(QiMatrix, SetResultsGivesAnotherAnalyserTheTablesButNotTheChannels) {
+    HandFixture f;
+    f.matrix.ApplyThreshold(90.0, 1, 1);
+    Analyser other;
+    other.setChannel(3, {0.2, 0, 0, 0, 0, 0}, 2.0);
+    other.matrix.SetResults(f.matrix.results());
+    for (int mode = 0; mode < 3; ++mode) {
+        for (int row = 0; row < 8; ++row)
+            for (int col = 0; col < 8; ++col)
+                EXPECT_EQ(other.matrix.GetValue(row, col, mode), f.matrix.GetValue(row, col, mode))
+                    << mode << ' ' << row << ' ' << col;
+        EXPECT_EQ(other.matrix.Stability(mode), f.matrix.Stability(mode));
+        EXPECT_EQ(other.matrix.Index4(mode), f.matrix.Index4(mode));
+    }
+    EXPECT_EQ(std::memcmp(other.matrix.results().qiTable, f.matrix.results().qiTable,
+                          sizeof f.matrix.results().qiTable),
+              0);
+    // Nothing was reported and the channel's own result is still waiting to be taken.
+    EXPECT_TRUE(other.reports.empty());
+    EXPECT_EQ(other.matrix.channel(3).state(), TVectorCi::kStateStored);
+    // Later thresholds work on the copied base tables.
+    other.matrix.ApplyThreshold(97.6, 0, 1);
+    f.matrix.ApplyThreshold(97.6, 0, 1);
+    EXPECT_EQ(other.matrix.GetValue(0, 0, 1), f.matrix.GetValue(0, 0, 1));
+}
+
 } // namespace

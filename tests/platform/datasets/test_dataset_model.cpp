@@ -100,3 +100,33 @@ TEST_F(Model, OutlivesItsDataset) {
 }
 
 } // namespace
+
+TEST_F(Model, OnlyEditableColumnsEditAndAMovePostsTheEdit) {
+    DatasetTableModel m(&ds, {"NAME", "ID"});
+    EXPECT_FALSE(m.flags(m.index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(m.index(0, 0), "x"));
+
+    m.setEditableColumns({"name"});
+    EXPECT_TRUE(m.flags(m.index(1, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.flags(m.index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m.setData(m.index(1, 1), 99));
+
+    ASSERT_TRUE(m.setData(m.index(1, 0), "edited"));
+    EXPECT_EQ(ds.state(), Dataset::State::Edit);
+    EXPECT_EQ(ds.recNo(), 2);
+    EXPECT_EQ(m.data(m.index(1, 0)).toString(), "edited");
+
+    ds.first(); // a move posts the pending edit
+    EXPECT_EQ(ds.state(), Dataset::State::Browse);
+    ds.setRecNo(2);
+    EXPECT_EQ(ds.field(u"NAME").asString(), "edited");
+
+    // Editing another row posts the first edit before it starts.
+    ASSERT_TRUE(m.setData(m.index(2, 0), "third"));
+    ASSERT_TRUE(m.setData(m.index(0, 0), "first"));
+    EXPECT_TRUE(ds.post());
+    ds.setRecNo(3);
+    EXPECT_EQ(ds.field(u"NAME").asString(), "third");
+    ds.setRecNo(1);
+    EXPECT_EQ(ds.field(u"NAME").asString(), "first");
+}

@@ -120,6 +120,25 @@ TEST(SerialLine, PseudoTerminalCarriesBytesBothWays) {
     EXPECT_TRUE(line->purgeOutput());
 }
 
+TEST(SerialLine, PurgingOutputNeverTakesBackWrittenBytes) {
+    // A pseudo-terminal hands each written byte to the other end at once; a byte the other
+    // end has not read yet was sent all the same, as it is on a port whose writes are
+    // drained. Purging before the next write must not take it back.
+    PtyPair pty;
+    ASSERT_FALSE(pty.path.empty());
+    auto line = serial::makeSystemSerialLine();
+    ASSERT_TRUE(line->open(pty.path));
+    ASSERT_TRUE(line->setSettings(serial::LineSettings{}));
+    const std::string text = "5*Put;+Put";
+    for (char c : text) {
+        EXPECT_TRUE(line->purgeOutput());
+        const auto b = static_cast<std::uint8_t>(c);
+        ASSERT_EQ(line->write(&b, 1), 1);
+        EXPECT_TRUE(line->drain());
+    }
+    EXPECT_EQ(pty.readAll(), text);
+}
+
 TEST(SerialLine, OnlyOneHolderAtATime) {
     PtyPair pty;
     ASSERT_FALSE(pty.path.empty());

@@ -1,0 +1,11 @@
+#pragma once
+// A window that may refuse to close (an archive import running, a herb base not saved)
+// implements this; the main window asks every child that does before the application ends.
+
+class CloseQuery {
+public:
+    virtual ~CloseQuery() = default;
+    // True to allow the close. applicationEnding is true when the main window closes, so
+    // that a window can offer what only makes sense then (discarding its changes).
+    virtual bool FormCloseQuery(bool applicationEnding) = 0;
+};

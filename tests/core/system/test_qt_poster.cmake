@@ -1,0 +1,2 @@
+# A worker thread posting into the Qt event loop: real time.
+pulse_realtime_test()
