@@ -19,3 +19,7 @@ add_custom_target(pulse_manual ALL
         ${CMAKE_BINARY_DIR}/manual
     COMMENT "Help pages next to the executable")
 add_dependencies(app pulse_manual)
+
+# The recording window's figures (the man and the woman of the navigation page).
+qt_add_resources(app regform_images PREFIX /app BASE ${CMAKE_CURRENT_SOURCE_DIR}
+    FILES images/man.svg images/woman.svg)

@@ -68,6 +68,7 @@ public:
     virtual void showRecorderPage() = 0;
     // `BtnAutoReg` pressed down.
     virtual void setAutoRegDown() = 0;
+    virtual bool autoRegDown() const = 0;
     virtual void BindPatient(int ID, double CREATED, const QString& FIO, int GENDER,
                              double BORN) = 0;
     virtual void UpdateCaptionAndMethod(int force) = 0;

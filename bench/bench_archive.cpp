@@ -4,6 +4,7 @@
 // reading its 12 waves (first visit and again), the next identifiers, a copy of the wave
 // dataset, and the save after one recording.
 #include "archive/archive_data.h"
+#include "bench/synthetic_archive.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,7 +27,6 @@ constexpr int kSmall = 200, kLarge = 1000;
 #else
 constexpr int kSmall = 20000, kLarge = 100000;
 #endif
-constexpr int kRegsPerPatient = 10;
 constexpr int kChannels = 12;
 constexpr int kSamples = archive::kWaveSamples;
 
@@ -42,73 +42,6 @@ double residentMegabytes() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
-}
-
-// One recording of the current patient: MODIFIED, a registration, 12 wave rows.
-void addRecording(ArchiveData& a, int regId, double created) {
-    const int uid = a.UserDataSet.field(u"ID").asInt();
-    a.UserDataSet.edit();
-    a.UserDataSet.field(u"MODIFIED").setDouble(created);
-    a.UserDataSet.post();
-    a.RegDataSet.append();
-    a.RegDataSet.field(u"ID").setInt(regId);
-    a.RegDataSet.field(u"ID_USER").setInt(uid);
-    a.RegDataSet.field(u"TYPE").setString(QStringLiteral("Ce-May 12"));
-    a.RegDataSet.field(u"ID_SENSOR").setString(QStringLiteral("VEZ-4 №1021"));
-    a.RegDataSet.field(u"CREATED").setDouble(created);
-    a.RegDataSet.post();
-    ControlsDisabled quiet(a.WaveDataSet);
-    const int y0 = a.WaveDataSet.fieldIndex(u"Y0");
-    for (int k = 0; k < kChannels; ++k) {
-        a.WaveDataSet.append();
-        a.WaveDataSet.field(u"ID").setInt(k + 1);
-        a.WaveDataSet.field(u"ID_USER").setInt(uid);
-        a.WaveDataSet.field(u"ID_REG").setInt(regId);
-        a.WaveDataSet.field(u"CHANNEL").setInt(k + 1);
-        a.WaveDataSet.field(u"TPLS").setDouble(0.8 + k * 0.01);
-        a.WaveDataSet.field(u"CREATED").setDouble(created);
-        for (int i = 0; i < kSamples; ++i)
-            a.WaveDataSet.field(y0 + i).setDouble(std::sin(i * 0.05 + k + regId) * 100.0);
-        a.WaveDataSet.post();
-    }
-}
-
-// An archive of the given number of registrations, built once per run in a temporary
-// folder through the archive itself, saved in batches as a practice would.
-struct SyntheticArchive {
-    QTemporaryDir dir;
-    QString folder;
-    explicit SyntheticArchive(int registrations) {
-        folder = dir.path() + QLatin1Char('/');
-        ArchiveData a;
-        if (!a.OpenArchive(folder)) return;
-        const QStringList surnames{"Иванов",  "Ёлкин", "Петров", "Сидоров", "Кузнецов",
-                                   "Смирнов", "Жуков", "Щукин",  "Абрамов", "Яковлев"};
-        const int patients = registrations / kRegsPerPatient;
-        int regId = 0;
-        for (int p = 0; p < patients; ++p) {
-            a.UserDataSet.append();
-            a.UserDataSet.field(u"ID").setInt(p + 1);
-            a.UserDataSet.field(u"NAME1").setString(surnames[p % surnames.size()]);
-            a.UserDataSet.field(u"NAME2").setString(QStringLiteral("Имя%1").arg(p));
-            a.UserDataSet.field(u"NAME3").setString(QStringLiteral("Отчество"));
-            a.UserDataSet.field(u"GENDER").setInt(p % 2);
-            a.UserDataSet.field(u"BORN").setDouble(20000 + p);
-            a.UserDataSet.field(u"CREATED").setDouble(44000 + p * 0.1);
-            a.UserDataSet.post();
-            for (int r = 0; r < kRegsPerPatient; ++r)
-                addRecording(a, ++regId, 44000 + p * 0.1 + r);
-            if ((p + 1) % 100 == 0) a.SaveArchive();
-        }
-        a.SaveArchive();
-    }
-};
-
-SyntheticArchive& synthetic(int registrations) {
-    static std::map<int, std::unique_ptr<SyntheticArchive>> built;
-    auto& s = built[registrations];
-    if (!s) s = std::make_unique<SyntheticArchive>(registrations);
-    return *s;
 }
 
 // One archive of each size opened from the synthetic files, shared by the benchmarks.
@@ -244,7 +177,7 @@ void BM_SaveAfterRecording(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         a.UserDataSet.setRecNo(1 + (n++ * 37) % a.UserDataSet.recordCount());
-        addRecording(a, NextId(a.RegDataSet), 46000 + n);
+        addRecording(a, 46000 + n);
         state.ResumeTiming();
         if (!a.SaveArchive()) state.SkipWithError("save failed");
     }

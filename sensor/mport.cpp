@@ -81,6 +81,7 @@ int TMPort::Open(const std::string& name) {
         TryOpen(name);
         return IsOpen;
     }
+    BusyGuard guard(*this);
     for (int attempt = 0; attempt < 3; ++attempt) {
         TryOpen(name);
         if (IsOpen) break;

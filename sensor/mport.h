@@ -104,7 +104,8 @@ public:
     int GetOptions(int level);
     int Connect(const std::string& name);
     int WriteOptions(const char* text);
-    // True while an identification waits; another one is then refused.
+    // True while an identification, an open's retries, a start or an options write waits
+    // (their waits run the event loop); only another identification is then refused.
     bool Busy() const { return busy_; }
 
     // --- stream ---
@@ -153,4 +154,17 @@ private:
     std::atomic<int>* scanAbort_ = &ScanAbort;
     SharedPortName* portInUse_ = &PortInUse;
     bool busy_ = false;
+};
+
+// Marks the driver busy for its scope; nested guards restore the state they found.
+class BusyGuard {
+public:
+    explicit BusyGuard(TMPort& port) : port_(port), previous_(port.busy_) { port_.busy_ = true; }
+    ~BusyGuard() { port_.busy_ = previous_; }
+    BusyGuard(const BusyGuard&) = delete;
+    BusyGuard& operator=(const BusyGuard&) = delete;
+
+private:
+    TMPort& port_;
+    bool previous_;
 };

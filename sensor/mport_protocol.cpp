@@ -28,18 +28,6 @@ bool isBlankText(const std::string& s) {
 
 } // namespace
 
-// Marks the driver busy for the length of an identification.
-class BusyGuard {
-public:
-    explicit BusyGuard(TMPort& port) : port_(port) { port_.busy_ = true; }
-    ~BusyGuard() { port_.busy_ = false; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    TMPort& port_;
-};
-
 std::string TMPort::portLabel() const {
     return PortName.empty() ? "xxx" : PortName;
 }
@@ -228,6 +216,7 @@ int TMPort::optionExchange(int level) {
 
 int TMPort::WriteOptions(const char* text) {
     if (!IsOpen || Mode == 79 || !text || !*text) return 0;
+    BusyGuard guard(*this);
     // As with "Get": the sensor takes "Put" groups only with DTR off.
     SetLines(0);
     const int result = writeOptionsExchange(text);

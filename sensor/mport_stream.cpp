@@ -8,6 +8,7 @@
 #include <algorithm>
 
 int TMPort::Run() {
+    BusyGuard guard(*this);
     const std::string name = PortName;
     if (StreamState() == -1) {
         Close();

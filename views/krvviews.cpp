@@ -112,8 +112,6 @@ KrvCharts::KrvCharts() {
         balance->editStyle().color = QColor(0, 160, 0);
         balance->editStyle().verticalAxis = AxisId::Right;
         balance->add(2, 0.0);
-        for (ChartSeries* s : {yang, yin, balance})
-            s->editStyle().marksVisible = true;
     }
 
     // Dosha rows.
@@ -126,8 +124,8 @@ KrvCharts::KrvCharts() {
     // Summarised doshas: three pairs.
     {
         chart1.editSettings().legendVisible = false;
-        bars(chart1, "Series16", kYang, 3)->editStyle().marksVisible = true;
-        bars(chart1, "Series15", kYin, 3)->editStyle().marksVisible = true;
+        bars(chart1, "Series16", kYang, 3);
+        bars(chart1, "Series15", kYin, 3);
     }
 
     // Qi circulation: six factor rows and the fullness row.
@@ -181,20 +179,21 @@ KrvCharts::KrvCharts() {
         left.inverted = true;
         left.increment = 1;
         left.labelsVisible = false;
-        ChartSeries* g =
-            chart2.addSeries(SeriesKind::ColorGrid, QStringLiteral("ColorGridSeries1"));
-        g->editStyle().cellValuesVisible = true;
-        // Meridian names under the columns.
-        ChartAxis& bottom = axis(chart2, AxisId::Bottom);
-        bottom.setMinMax(0, 12);
-        bottom.labelsFromSeries = false;
-        bottom.increment = 1;
+        chart2.addSeries(SeriesKind::ColorGrid, QStringLiteral("ColorGridSeries1"));
+        // Meridian names under the middle of the columns, from an invisible line.
+        axis(chart2, AxisId::Bottom).setMinMax(0, 12);
+        ChartSeries* names =
+            chart2.addSeries(SeriesKind::Line, QStringLiteral("MeridianNames"));
+        names->editStyle().lineStyle = Qt::NoPen;
+        for (int m = 0; m < 12; ++m)
+            names->add(m + 0.5, 1.0, meridian(m));
     }
     {
         ChartAxis& left = axis(chart3, AxisId::Left);
         left.setMinMax(1, 8);
         left.inverted = true;
-        left.labelsVisible = false;
+        left.visible = false;
+        left.gridVisible = false;
         ChartAxis& bottom = axis(chart3, AxisId::Bottom);
         bottom.setMinMax(0, 1);
         bottom.visible = false;

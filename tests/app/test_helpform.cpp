@@ -112,8 +112,8 @@ TEST_F(HelpFixture, SizedInTheChildAreaAndFreedWhenClosed) {
     QMdiSubWindow* sub = area.addSubWindow(help);
     sub->show();
     help->TimerActiveTimer();
-    EXPECT_EQ(sub->geometry(), QRect(6, 32, area.viewport()->width() - 45,
-                                     area.viewport()->height() - 60));
+    EXPECT_EQ(sub->geometry(),
+              QRect(6, 32, area.viewport()->width() - 45, area.viewport()->height() - 60));
     EXPECT_EQ(sub->pos(), QPoint(6, 32));
     help->BtnCloseClick();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,7 +138,8 @@ TEST(HelpPages, EveryLanguageHasTheSameSectionsAndNamesEveryKey) {
 
         QStringList names;
         const QRegularExpression anchor(QStringLiteral("<a name=\"([a-z]+)\">"));
-        for (auto it = anchor.globalMatch(html); it.hasNext();) names << it.next().captured(1);
+        for (auto it = anchor.globalMatch(html); it.hasNext();)
+            names << it.next().captured(1);
         anchors << names;
 
         // The keys table: the section after the anchor "keys".

@@ -33,10 +33,8 @@ struct SetFixture {
         bubbles = navigation.addSeries(SeriesKind::Bubble);
         for (int b = 0; b < 6; ++b)
             bubbles->addBubble(10 * b, 100 * b, 250);
-        set.Attach(raw, &average, &navigation, bubbles, [](int line) {
-            return line >= 0 && line < 14 ? QString::fromUtf8(recordingtexts::kPositionNames[line])
-                                          : QString();
-        });
+        set.Attach(raw, &average, &navigation, bubbles,
+                   [](int line) { return recordingtexts::positionNames().line(line); });
         set.ResetAll(0);
     }
     QString title(int i) const { return positions[i]->settings().title.join('\n'); }
@@ -176,7 +174,7 @@ TEST(PulseLoadManager, TitlesFollowTheFigure) {
     EXPECT_EQ(f.title(2), "Желчный пузырь, Vb");
     f.set.SetMode(1);
     for (int i = 0; i < 12; ++i)
-        EXPECT_EQ(f.title(i), QString::fromUtf8(recordingtexts::kPositionNames[i])) << i;
+        EXPECT_EQ(f.title(i), QString::fromUtf8(recordingtexts::positionNames().source(i))) << i;
 
     f.set.SelectChannel(3);
     EXPECT_EQ(f.average.settings().title.join(""), "Печень, F");

@@ -15,7 +15,8 @@ TEST(ScannerEntry, TabNamesCaptionsAndPorts) {
         const char* port;
     };
     const Case cases[] = {
-        {"COM3 - " + kTab + "VEZ V3.207D4 - 01234 - 1", "SensorCOM3", "COM3-V3.207D4 01234 ", "COM3"},
+        {"COM3 - " + kTab + "VEZ V3.207D4 - 01234 - 1", "SensorCOM3", "COM3-V3.207D4 01234 ",
+         "COM3"},
         {"ttyUSB0 - " + kTab + "VEZ V3.207D4 - 01234 - 1.0 SRS", "SensorttyUSB0",
          "ttyUSB0-V3.207D4 01234 ", "ttyUSB0"},
         {"/dev/pts/3 - " + kTab + "VEZ V3.207D4 - 01234.7 - x", "Sensor/dev/pts/3",
@@ -39,8 +40,8 @@ TEST(ScannerEntry, TabNamesCaptionsAndPorts) {
         EXPECT_EQ(tab->caption, QString::fromUtf8(c.caption));
         EXPECT_EQ(tab->port, QString::fromUtf8(c.port));
     }
-    for (const std::string& entry : {std::string(), std::string("  "), " - " + kTab + "VEZ V3 - 1",
-                                     std::string("---")}) {
+    for (const std::string& entry :
+         {std::string(), std::string("  "), " - " + kTab + "VEZ V3 - 1", std::string("---")}) {
         SCOPED_TRACE(entry);
         EXPECT_FALSE(parseScannerEntry(entry).has_value());
     }

@@ -1,6 +1,6 @@
 // The shell's links as the windows see them through the registry.
-#include "support/fakeshelllinks.h"
 #include "platform/shell/windowregistry.h"
+#include "support/fakeshelllinks.h"
 
 #include <gtest/gtest.h>
 

@@ -62,9 +62,9 @@ TEST(ClockStep, TableOverSensorsPatientsCurrentChildAndStream) {
         {1, 0, Archive, -1, false, 0, true, true, false, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "sensors " << c.sensors << " patients " << c.patients
-                                          << " current " << c.current << " stream " << c.stream
-                                          << " btnReg " << c.btnRegBefore);
+        SCOPED_TRACE(::testing::Message()
+                     << "sensors " << c.sensors << " patients " << c.patients << " current "
+                     << c.current << " stream " << c.stream << " btnReg " << c.btnRegBefore);
         ClockInputs in = ready();
         in.sensorsFound = c.sensors;
         in.patients = c.patients;
@@ -112,8 +112,7 @@ TEST(TabRebuild, TwoSensorsGiveTwoTabsLogLinesAndOneIdentification) {
     ASSERT_EQ(m.count(), 2);
     EXPECT_EQ(m.tabs()[0].image, kImageSensor);
     EXPECT_EQ(m.activeId(), m.tabs()[0].id);
-    EXPECT_EQ(m.activeHint(),
-              QStringLiteral("ttyUSB0 - \tVEZ V3.207D4 - 01234 - 1.0 SRS"));
+    EXPECT_EQ(m.activeHint(), QStringLiteral("ttyUSB0 - \tVEZ V3.207D4 - 01234 - 1.0 SRS"));
     EXPECT_EQ(m.SensorsFound, 2);
     EXPECT_TRUE(r.btnRegEnabled);
     EXPECT_TRUE(r.identify);
@@ -223,7 +222,8 @@ TEST(TabClick, TheSameTabShowsHidesShowsAndAnotherSensorReloads) {
 }
 
 TEST(TabClick, IdentificationTextAndTabGuard) {
-    EXPECT_EQ(identificationText(QStringLiteral("ttyUSB0 - VEZ V3 - 1")), QStringLiteral("VEZ V3 - 1"));
+    EXPECT_EQ(identificationText(QStringLiteral("ttyUSB0 - VEZ V3 - 1")),
+              QStringLiteral("VEZ V3 - 1"));
     EXPECT_EQ(identificationText(QStringLiteral("ttyUSB0 - XYZ")), QStringLiteral("ttyUSB0 - XYZ"));
 
     EXPECT_EQ(guardedTab(true, 0, 4, 7), 4); // port open: back to the previous tab

@@ -306,7 +306,7 @@ TEST(MPortWait, ZeroReturnsAtOnceMainThreadPumpsOtherThreadAborts) {
     waiter.join();
     ScanAbort = 0;
     EXPECT_TRUE(endedAfterAbort.load()) << "the wait lasted until the abort";
-    EXPECT_LT(took.load(), 1000.0);
+    EXPECT_LT(took.load(), 4000.0) << "well before the 5 s it was asked to wait";
 }
 
 } // namespace

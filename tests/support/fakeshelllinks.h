@@ -59,6 +59,7 @@ struct FakeRecordingShellLink : RecordingShellLink {
     TMPort* port = nullptr;
     bool monitorPage = false;
     bool fullScreen = false;
+    bool autoReg = false;
     int firstEmpty = 0;
     QStringList* calls = nullptr;
     QStringList ownCalls;
@@ -93,7 +94,11 @@ struct FakeRecordingShellLink : RecordingShellLink {
         monitorPage = false;
         *calls << QStringLiteral("rec.showRecorderPage");
     }
-    void setAutoRegDown() override { *calls << QStringLiteral("rec.setAutoRegDown"); }
+    void setAutoRegDown() override {
+        autoReg = true;
+        *calls << QStringLiteral("rec.setAutoRegDown");
+    }
+    bool autoRegDown() const override { return autoReg; }
     void BindPatient(int ID, double, const QString& FIO, int GENDER, double) override {
         *calls << QStringLiteral("rec.BindPatient %1 %2 %3").arg(ID).arg(FIO).arg(GENDER);
     }

@@ -70,6 +70,21 @@ TEST(SensorSim, PutGroupsReplaceTheOptionText) {
     EXPECT_EQ(text(sim.transmit(t + 200)), "VEZ V1.2 SRS;[" + options + "]\r");
 }
 
+TEST(SensorSim, AFramedPutIsStoredWithoutItsFrame) {
+    Simulator sim;
+    sim.setLines(false, false, 0);
+    const std::string body = " 10;  0;";
+    const std::string written = "[" + body + "]";
+    double t = 0;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        std::string group{written[i], char('*' + i), 'P', 'u', 't'};
+        t = send(sim, group, t);
+    }
+    EXPECT_EQ(sim.options(), body);
+    t = send(sim, "Get", t);
+    EXPECT_EQ(text(sim.transmit(t + 200)), "VEZ V1.2 SRS;[" + body + "]\r");
+}
+
 TEST(SensorSim, StreamStartsOnceAndKeepsThePace) {
     Simulator sim;
     sim.setLines(true, true, 0);

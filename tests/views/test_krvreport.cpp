@@ -15,7 +15,7 @@
 
 namespace {
 
-struct ReportFixture : ::testing::Test {
+struct KrvReportFixture : ::testing::Test {
     KrvCharts charts;
     KrvTexts texts = sourceKrvTexts();
     TDataKRV live{};
@@ -55,7 +55,7 @@ struct ReportFixture : ::testing::Test {
     }
 };
 
-TEST_F(ReportFixture, TemplateHoldsEveryObjectOnSixPages) {
+TEST_F(KrvReportFixture, TemplateHoldsEveryObjectOnSixPages) {
     ASSERT_EQ(report->pageCount(), 6);
     const std::vector<std::vector<const char*>> pages = {
         {"Memo14", "Memo20", "Memo22", "Memo2", "Chart3", "Memo19", "Memo15"},
@@ -84,7 +84,7 @@ TEST_F(ReportFixture, TemplateHoldsEveryObjectOnSixPages) {
     }
 }
 
-TEST_F(ReportFixture, FillsTextsChartsAndWavesInOrder) {
+TEST_F(KrvReportFixture, FillsTextsChartsAndWavesInOrder) {
     fillKrvReport(*report, charts, texts, input());
     EXPECT_EQ(memo("Memo14"), QStringLiteral("КРВ анализ"));
     EXPECT_EQ(memo("Memo16"), QStringLiteral("Результаты анализа:Кислотно-щелочной баланс"));
@@ -116,7 +116,7 @@ TEST_F(ReportFixture, FillsTextsChartsAndWavesInOrder) {
               QStringLiteral("Ветер"));
 }
 
-TEST_F(ReportFixture, NotesAndNoticeOnlyWhenGivenAndMissingObjectsAreSkipped) {
+TEST_F(KrvReportFixture, NotesAndNoticeOnlyWhenGivenAndMissingObjectsAreSkipped) {
     fillKrvReport(*report, charts, texts, input(QStringLiteral("Пульс ровный"), QStringLiteral("Внимание")));
     EXPECT_EQ(memo("Memo15"), QStringLiteral("Пульс ровный"));
     EXPECT_EQ(memo("MemoCellNotice"), QStringLiteral("Внимание"));
@@ -131,7 +131,7 @@ TEST_F(ReportFixture, NotesAndNoticeOnlyWhenGivenAndMissingObjectsAreSkipped) {
     EXPECT_EQ(bare.findChart(QStringLiteral("Chart22"))->chart.seriesCount(), 2);
 }
 
-TEST_F(ReportFixture, EnglishLabelsGoToTheCopies) {
+TEST_F(KrvReportFixture, EnglishLabelsGoToTheCopies) {
     KrvReportInput in = input();
     in.englishLabels = true;
     fillKrvReport(*report, charts, texts, in);
@@ -146,7 +146,7 @@ TEST_F(ReportFixture, EnglishLabelsGoToTheCopies) {
     EXPECT_EQ(charts.chart8.findSeries(QStringLiteral("Series38"))->label(0), QStringLiteral("Ветер"));
 }
 
-TEST_F(ReportFixture, PdfHoldsTheTexts) {
+TEST_F(KrvReportFixture, PdfHoldsTheTexts) {
     fillKrvReport(*report, charts, texts, input(QStringLiteral("Пульс ровный")));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("krv.pdf"));

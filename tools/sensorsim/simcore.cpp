@@ -123,7 +123,11 @@ void Simulator::command(const std::string& cmd, double nowMs) {
         if (index == 0) written_.clear();
         if (index == static_cast<int>(written_.size())) {
             written_.push_back(c);
-            identity_.options = written_;
+            // The sensor keeps a text framed by "[" and "]" without its frame, so that it
+            // comes back as the body of the "Get" reply.
+            const bool framed = written_.size() >= 2 && written_.front() == '[' &&
+                                written_.back() == ']';
+            identity_.options = framed ? written_.substr(1, written_.size() - 2) : written_;
         }
     }
 }

@@ -266,15 +266,21 @@ TEST(QiThreads, PoolRunsEveryJobAtLowerPriority) {
 TEST(QiThreads, PoolDestructionDropsQueuedJobsAndJoins) {
     std::atomic<int> ran{0};
     std::atomic<bool> release{false};
+    std::atomic<bool> started{false};
     {
         WorkerPool pool(1);
         pool.submit([&] {
+            started = true;
             while (!release)
                 std::this_thread::yield();
             ++ran;
         });
         for (int i = 0; i < 10; ++i)
             pool.submit([&] { ++ran; });
+        // On a loaded machine the worker may take long to begin: a job not yet begun
+        // would be dropped with the others.
+        while (!started)
+            std::this_thread::yield();
         std::thread releaser([&] {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
             release = true;

@@ -184,10 +184,19 @@ TEST(PortLister, ExtraPortsListedWhileTheyExistAsDevices) {
     EXPECT_EQ(std::count(ports->begin(), ports->end(), "/no/such/port"), 0);
     EXPECT_EQ(ports->back(), pty.path) << "extra ports follow the machine's own";
 
-    pty.closeMaster();
+    // A device that goes away drops out of the list. It goes through a link of its own:
+    // a closed pseudo-terminal's number is soon taken by the next one opened (by another
+    // test running alongside), which would bring its path back.
+    const std::string link = dir.path("port").toStdString();
+    ASSERT_EQ(::symlink(pty.path.c_str(), link.c_str()), 0);
+    ::setenv(variable.c_str(), link.c_str(), 1);
     ports = lister.listPorts();
     ASSERT_TRUE(ports.has_value());
-    EXPECT_EQ(std::count(ports->begin(), ports->end(), pty.path), 0);
+    EXPECT_EQ(std::count(ports->begin(), ports->end(), link), 1);
+    ASSERT_EQ(::unlink(link.c_str()), 0);
+    ports = lister.listPorts();
+    ASSERT_TRUE(ports.has_value());
+    EXPECT_EQ(std::count(ports->begin(), ports->end(), link), 0);
     ::unsetenv(variable.c_str());
 }
 

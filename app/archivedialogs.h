@@ -1,0 +1,24 @@
+#pragma once
+// The questions the archive window asks its user, behind an interface so that its logic
+// runs without a screen (tests answer with a fake).
+
+#include <QString>
+
+class ArchiveDialogs {
+public:
+    virtual ~ArchiveDialogs() = default;
+
+    // The folder dialog; an empty result means the user cancelled.
+    virtual QString chooseFolder(const QString& startFolder) = 0;
+    // The open dialog for a registration file; empty when cancelled.
+    virtual QString openRegistrationFile() = 0;
+    // The save dialog proposing a file name; empty when cancelled.
+    virtual QString saveRegistrationFile(const QString& proposedName) = 0;
+    // "Удалить запись?"; true for yes.
+    virtual bool confirmDelete() = 0;
+    virtual void showError(const QString& text) = 0;
+
+    // What to do when the archive cannot be written as the application ends.
+    enum class FailedSaveChoice { Retry, Discard, Cancel };
+    virtual FailedSaveChoice askAfterFailedSave(const QString& error) = 0;
+};

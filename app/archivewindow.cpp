@@ -1,0 +1,58 @@
+#include "app/archivewindow.h"
+
+#include "app/archiveform.h"
+#include "core/text/daytime.h"
+#include "platform/shell/mainwindowlink.h"
+#include "platform/shell/shellstate.h"
+#include "platform/shell/windowregistry.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+// The window itself, or the child-area frame that holds it.
+QWidget* frameOf(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w;
+}
+
+} // namespace
+
+void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
+                          ArchiveWindowSetup setup) {
+    registry.makeArchive = [&registry, &mainWindow, setup]() -> QWidget* {
+        TArhiveForm::Options o;
+        o.settingsFile = setup.settingsFile;
+        ArchiveWindowController::Environment& env = o.env;
+        env.now = [] { return daytime::now(); };
+        env.femaleCorrection = [&mainWindow] { return mainWindow.shell().wkChecked; };
+        env.locale = setup.locale;
+        env.startFolder = setup.startFolder;
+        env.regMode = [&mainWindow] { return mainWindow.shell().RegMode; };
+        env.sensorPort = setup.sensorPort;
+        env.streamState = setup.streamState;
+        env.pulseMethod = setup.pulseMethod;
+        env.recordingWindow = [&registry] {
+            return WindowRegistry::as<RecordingShellLink>(registry.RegForm);
+        };
+        env.makeRecordingWindow = [&registry]() -> RecordingShellLink* {
+            return dynamic_cast<RecordingShellLink*>(registry.ensureRecording());
+        };
+        env.showRecordingWindow = [&registry, &mainWindow](bool normal) {
+            QWidget* w = registry.RegForm.data();
+            if (!w) return;
+            QWidget* frame = frameOf(w);
+            if (normal) {
+                frame->showNormal();
+                return;
+            }
+            frame->show();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
+                if (QMdiArea* area = mainWindow.mdiArea()) area->setActiveSubWindow(sub);
+        };
+        auto* form = new TArhiveForm(o);
+        form->controller().setAnalysisOpeners(setup.openers);
+        return form;
+    };
+}

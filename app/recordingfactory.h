@@ -1,0 +1,13 @@
+#pragma once
+// The registry's factory of the one recording window: made on demand for the main window's
+// and the archive's commands, given the measuring driver, and reaching the archive window
+// through the registry while it exists.
+
+#include <QString>
+
+class MainWindowLink;
+class SensorPanelLink;
+class WindowRegistry;
+
+void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
+                             SensorPanelLink& panel, const QString& iniPath);

@@ -1,0 +1,80 @@
+// The archive window on the archive of a long-used practice (2,000 patients, 20,000
+// registrations), offscreen: creation with the archive's open up to the first paint, and
+// moving from patient to patient as a user holding the arrow key does (the scroll
+// handler, the three grids following, one repaint). Targets: creation at most 2.5 s, a
+// move at most 5 ms, and a move never resets the patient grid's model.
+#include "app/archiveform.h"
+#include "bench/synthetic_archive.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+
+struct NoDialogs : ArchiveDialogs {
+    QString chooseFolder(const QString&) override { return {}; }
+    QString openRegistrationFile() override { return {}; }
+    QString saveRegistrationFile(const QString&) override { return {}; }
+    bool confirmDelete() override { return false; }
+    void showError(const QString&) override {}
+    FailedSaveChoice askAfterFailedSave(const QString&) override { return FailedSaveChoice::Discard; }
+};
+
+std::unique_ptr<TArhiveForm> makeForm(NoDialogs& dialogs) {
+    TArhiveForm::Options o;
+    o.env.now = [] { return 46000.5; };
+    o.env.startFolder = synthetic().folder;
+    o.dialogs = &dialogs;
+    o.startDelayMs = 0;
+    return std::make_unique<TArhiveForm>(o);
+}
+
+void BM_CreateArchiveWindow(benchmark::State& state) {
+    synthetic();
+    NoDialogs dialogs;
+    for (auto _ : state) {
+        auto form = makeForm(dialogs);
+        form->resize(1000, 650);
+        form->show();
+        // Up to the first paint.
+        benchmark::DoNotOptimize(form->grab());
+        state.PauseTiming();
+        form.reset();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CreateArchiveWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_MovePatient(benchmark::State& state) {
+    NoDialogs dialogs;
+    auto form = makeForm(dialogs);
+    form->resize(1000, 650);
+    form->show();
+    QApplication::processEvents();
+    Dataset& users = form->controller().archive().UserDataSet;
+    auto* grid = form->findChild<QTableView*>(QStringLiteral("DBUserGrid"));
+    int resets = 0;
+    QObject::connect(grid->model(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    int n = 0;
+    for (auto _ : state) {
+        users.setRecNo(1 + (n++ % (users.recordCount() - 1)) + 1);
+        form->repaint();
+    }
+    state.counters["model_resets"] = resets;
+    if (resets != 0) state.SkipWithError("a patient move reset the patient grid's model");
+}
+BENCHMARK(BM_MovePatient)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,426 @@
+// The VEZ analysis window offscreen: opening it on an archive registration, the analysis
+// completing through a drained poster, the three-matrix layout, copies, keys, closing while
+// the workers run, the language switch and the stored settings.
+#include "archive/archive_fixture.h"
+#include "core/system/mainthreadposter.h"
+#include "core/text/daytime.h"
+#include "platform/charts/chartwidget.h"
+#include "platform/translations/languagemanager.h"
+#include "platform/widgets/numberedit.h"
+#include "support/fakeshelllinks.h"
+#include "support/tempdir.h"
+#include "views/vezcaption.h"
+#include "views/vezform.h"
+#include "views/vezopen.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <numbers>
+
+namespace {
+
+// Runs posted worker ends and the event loop until the condition holds (generous: the
+// suite runs in parallel under sanitizers).
+bool waitFor(TaskQueuePoster& poster, const std::function<bool()>& done, int timeoutMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > timeoutMs) return false;
+        poster.runOne(5);
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        // Windows that closed are freed as the event loop would free them.
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return true;
+}
+
+// A recording of twelve pulse-like waves.
+TPulsWavePacket pulsePacket() {
+    TPulsWavePacket p;
+    for (int s = 0; s < 12; ++s) {
+        std::vector<double> w(128);
+        for (int i = 0; i < 128; ++i) {
+            const double th = 2.0 * std::numbers::pi * i / 128.0;
+            w[static_cast<std::size_t>(i)] = 100.0 * std::cos(th + 0.2 * s) +
+                                             (20.0 + 3 * s) * std::sin(3 * th) +
+                                             7.0 * std::cos((5 + s % 3) * th);
+        }
+        p.SetChannel(w.data(), 128, 0.7 + 0.02 * s, s);
+    }
+    p.Created = daytime::fromDateTime(QDateTime(QDate(2026, 12, 17), QTime(12, 0)));
+    p.FIO = QStringLiteral("Иванов И.П.");
+    p.Age = 45;
+    p.UserID = 12;
+    p.RegID = 345;
+    p.Type = QStringLiteral("Trigram 1-16");
+    return p;
+}
+
+QList<TVezForm*> vezWindows(QMdiArea& area) {
+    QList<TVezForm*> list;
+    for (QMdiSubWindow* w : area.subWindowList())
+        if (auto* v = qobject_cast<TVezForm*>(w)) list << v;
+    return list;
+}
+
+struct Frame {
+    TestDir dir;
+    TaskQueuePoster poster;
+    QWidget top;
+    QMdiArea* area = new QMdiArea(&top);
+    FakeMainWindowLink link;
+    VezFormServices services;
+
+    explicit Frame(int viewportHeight = 700) {
+        area->setFrameShape(QFrame::NoFrame);
+        area->setFixedSize(900, viewportHeight);
+        top.resize(900, viewportHeight);
+        link.area = area;
+        services.poster = &poster;
+        services.mainWindow = &link;
+        services.settingsFile = dir.path(QStringLiteral("FormSetting.ini"));
+        top.show();
+    }
+    ~Frame() {
+        // Windows go before the poster they post through.
+        for (TVezForm* w : vezWindows(*area))
+            delete w;
+    }
+    TVezForm* open(bool threeMatrices = false) {
+        return OpenVezAnalysis(services, pulsePacket(), threeMatrices);
+    }
+    bool complete(TVezForm* w) {
+        return waitFor(poster, [w] { return w->windowTitle() != QStringLiteral("ВЕЗ анализ"); });
+    }
+};
+
+QString statusOf(TVezForm* w) {
+    return w->StatusBar->text();
+}
+
+} // namespace
+
+TEST(VezForm, OpensOnTheArchiveRegistrationAndCompletes) {
+    Frame f;
+    ArchiveData archive;
+    ASSERT_TRUE(archive.OpenArchive(f.dir.path()));
+    addPatient(archive, QStringLiteral("Петров"), QStringLiteral("Пётр"));
+    const double created = daytime::fromDateTime(QDateTime(QDate(2026, 3, 4), QTime(5, 30)));
+    const int rid = addRegistration(archive, created);
+
+    QPointer<TVezForm> w = OpenVezAnalysis(f.services, archive, false, false);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->pos(), QPoint(1, 1));
+    EXPECT_TRUE(w->VezFormReady());
+    EXPECT_EQ(w->recording.RegID, rid);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("ВЕЗ анализ"));
+    // View 0 of the whole person is drawn before the workers run (hour 05: Metal).
+    EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Человек")});
+    EXPECT_EQ(w->Chart2->model().settings().background.gradientEnd, QColor(208, 255, 255));
+
+    // Progress counts change nothing; 777 sets the caption.
+    ASSERT_TRUE(f.complete(w));
+    EXPECT_EQ(w->windowTitle(), vez::AnalysisCaption(w->recording));
+    EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("04.03.2026 05:30  - Петров")));
+    // 300 ms later the current view (the state matrix after the first display) is shown.
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive(); }));
+    EXPECT_EQ(w->Pages->currentIndex(), 2);
+    EXPECT_EQ(statusOf(w), QStringLiteral("Обьект - Стихии Вид анализа - Матрица состояния"));
+    EXPECT_FALSE(w->ObjectList->isEnabled());
+    EXPECT_EQ(vezWindows(*f.area).size(), 1);
+}
+
+TEST(VezForm, UserChoicesDrawOnceAndProgrammaticChangesRunNothing) {
+    Frame f;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); }));
+
+    // The user picks view 0, then object 10.
+    w->PlaneList->setCurrentIndex(0);
+    emit w->PlaneList->activated(0);
+    EXPECT_EQ(w->Pages->currentIndex(), 0);
+    EXPECT_TRUE(w->ObjectList->isEnabled());
+    w->ObjectList->setCurrentIndex(10);
+    EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Человек")})
+        << "a programmatic index change draws nothing";
+    emit w->ObjectList->activated(10);
+    EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Печень")});
+    EXPECT_EQ(statusOf(w), QStringLiteral("Обьект - Печень Вид анализа - Пульсовая волна"));
+    EXPECT_EQ(w->Chart2->model().findSeries(QStringLiteral("Series3"))->count(), 148);
+
+    // To the state matrix and back: the object comes back.
+    emit w->PlaneList->activated(2);
+    EXPECT_EQ(w->ObjectList->currentIndex(), 0);
+    EXPECT_FALSE(w->ObjectList->isEnabled());
+    emit w->PlaneList->activated(0);
+    EXPECT_EQ(w->ObjectList->currentIndex(), 10);
+
+    // Double-clicks: the status bar hides the menu panel, the level edit goes back to 100.
+    QTest::mouseDClick(w->StatusBar, Qt::LeftButton);
+    EXPECT_TRUE(w->MenuPanel->isHidden());
+    QTest::mouseDClick(w->StatusBar, Qt::LeftButton);
+    EXPECT_FALSE(w->MenuPanel->isHidden());
+    w->EditReparation->setValue(40.0);
+    QTest::mouseDClick(w->EditReparation->findChild<QLineEdit*>(), Qt::LeftButton);
+    EXPECT_EQ(w->EditReparation->value(), 100.0);
+
+    // A plain double-click on a matrix chart toggles the balance box and redraws.
+    EXPECT_TRUE(w->CheckAbs->isChecked());
+    ChartMouse m;
+    w->Chart2DblClick(QStringLiteral("Chart6"), m);
+    EXPECT_FALSE(w->CheckAbs->isChecked());
+    m.modifiers = Qt::AltModifier | Qt::ControlModifier;
+    w->Chart2DblClick(QStringLiteral("Chart6"), m);
+    EXPECT_FALSE(w->CheckAbs->isChecked());
+}
+
+TEST(VezForm, ThreeMatrixLayoutOnRequest) {
+    struct Case {
+        int height;
+        std::vector<int> types; // of the windows from the top
+    };
+    const Case cases[] = {{636, {0, 1, 2}}, {530, {1, 2}}, {400, {1}}};
+    for (const Case& c : cases) {
+        Frame f(c.height);
+        ASSERT_EQ(f.area->viewport()->height(), c.height);
+        QPointer<TVezForm> w = f.open(true);
+        ASSERT_TRUE(f.complete(w));
+        const auto count = static_cast<qsizetype>(c.types.size());
+        ASSERT_TRUE(waitFor(f.poster, [&] {
+            return !w->threeMatricesRunning() && !w->TimerMs3.isActive() &&
+                   vezWindows(*f.area).size() == count;
+        })) << c.height;
+        EXPECT_FALSE(w->threeMatricesRequested);
+        // Let the copies' first displays run.
+        QTest::qWait(50);
+        QList<TVezForm*> windows = vezWindows(*f.area);
+        std::sort(windows.begin(), windows.end(),
+                  [](TVezForm* a, TVezForm* b) { return a->y() < b->y(); });
+        ASSERT_EQ(windows.front(), w.data());
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            TVezForm* v = windows[i];
+            EXPECT_EQ(v->geometry().topLeft(), QPoint(0, static_cast<int>(i) * 192)) << c.height;
+            EXPECT_EQ(v->height(), 212) << c.height;
+            EXPECT_EQ(v->TypeBox->currentIndex(), c.types[static_cast<std::size_t>(i)]) << c.height;
+            EXPECT_EQ(v->Pages->currentIndex(), 2);
+            EXPECT_EQ(v->viewController().currentView(), 2);
+        }
+        EXPECT_EQ(f.area->activeSubWindow(), w.data()) << c.height;
+    }
+}
+
+TEST(VezForm, CopiesHoldTheOriginalsResultsAndNeverCompute) {
+    Frame f;
+    QPointer<TVezForm> w = f.open();
+    // A copy before the analysis completes keeps the tables as they are now.
+    const QiResults before = w->analyzer.results();
+    QPointer<TVezForm> early = w->CloneForm();
+    ASSERT_TRUE(early);
+    ASSERT_TRUE(f.complete(w));
+    QPointer<TVezForm> late = w->CloneForm();
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive(); }));
+    // Nothing more arrives for the copies.
+    for (int i = 0; i < 20; ++i) {
+        f.poster.runOne(5);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(std::memcmp(early->analyzer.results().qiTable, before.qiTable, sizeof before.qiTable),
+              0);
+    EXPECT_TRUE(early->windowTitle().startsWith(QStringLiteral("ВЕЗ анализ копия от ")));
+    EXPECT_EQ(late->analyzer.finishedCount(), 0);
+    EXPECT_EQ(std::memcmp(late->analyzer.results().qiTable, w->analyzer.results().qiTable,
+                          sizeof before.qiTable),
+              0);
+    for (int mode = 0; mode < 3; ++mode) {
+        EXPECT_EQ(late->analyzer.Stability(mode), w->analyzer.Stability(mode));
+        for (int r = 0; r < 8; ++r)
+            for (int c = 0; c < 8; ++c)
+                ASSERT_EQ(late->analyzer.GetValue(r, c, mode), w->analyzer.GetValue(r, c, mode));
+    }
+    const QString caption = w->windowTitle() + QStringLiteral(" копия от ");
+    EXPECT_TRUE(late->windowTitle().startsWith(caption)) << late->windowTitle().toStdString();
+    EXPECT_EQ(late->windowTitle().size(), caption.size() + 12);
+
+    // The copy shows the copied waves.
+    late->ShowPulseWave(12);
+    w->ShowPulseWave(12);
+    const ChartSeries* a = late->Chart2->model().findSeries(QStringLiteral("Series3"));
+    const ChartSeries* b = w->Chart2->model().findSeries(QStringLiteral("Series3"));
+    ASSERT_EQ(a->count(), 148);
+    for (int i = 0; i < a->count(); ++i)
+        ASSERT_EQ(a->y(i), b->y(i));
+    EXPECT_EQ(late->recording.RegID, w->recording.RegID);
+
+    // A double-click on the object label places a copy 5 pixels right of and below.
+    const int before3 = static_cast<int>(vezWindows(*f.area).size());
+    QTest::mouseDClick(w->LabelObject, Qt::LeftButton);
+    const QList<TVezForm*> all = vezWindows(*f.area);
+    ASSERT_EQ(all.size(), before3 + 1);
+    EXPECT_EQ(all.back()->pos(), w->pos() + QPoint(5, 5));
+}
+
+TEST(VezForm, KeysRunTheLayoutExceptThreeInTheLevelEdit) {
+    Frame f(530);
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive(); }));
+    f.area->setActiveSubWindow(w);
+    QApplication::setActiveWindow(&f.top);
+
+    // "3" typed in the level edit is a digit.
+    QLineEdit* level = w->EditReparation->findChild<QLineEdit*>();
+    level->selectAll();
+    QTest::keyClick(level, Qt::Key_3);
+    EXPECT_FALSE(w->threeMatricesRunning());
+    EXPECT_EQ(w->EditReparation->text(), QStringLiteral("3"));
+    QTest::keyClick(level, Qt::Key_Return);
+    EXPECT_EQ(w->EditReparation->value(), 3.0);
+
+    struct Case {
+        QWidget* target;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {w->ObjectList, Qt::Key_3, Qt::NoModifier},
+        {w->TypeBox, Qt::Key_M, Qt::AltModifier},
+        {level, Qt::Key_M, Qt::AltModifier},
+    };
+    qsizetype expected = 1;
+    for (const Case& c : cases) {
+        c.target->setFocus();
+        QTest::keyClick(c.target, c.key, c.mods);
+        EXPECT_TRUE(w->threeMatricesRunning()) << c.target->objectName().toStdString();
+        // A second "3" while the layout runs does nothing.
+        QTest::keyClick(w->ObjectList, Qt::Key_3);
+        ASSERT_TRUE(waitFor(f.poster, [&] { return !w->threeMatricesRunning(); }));
+        ++expected;
+        EXPECT_EQ(vezWindows(*f.area).size(), expected) << c.target->objectName().toStdString();
+    }
+}
+
+TEST(VezForm, ClosingDuringTheLayoutOrTheAnalysisLeavesNothingBehind) {
+    {
+        Frame f(636);
+        QPointer<TVezForm> w = f.open();
+        ASSERT_TRUE(f.complete(w));
+        w->ShowThreeMatrices();
+        // Wait for the first copy, then close the window whose steps are pending.
+        ASSERT_TRUE(waitFor(f.poster, [&] { return vezWindows(*f.area).size() == 2; }));
+        w->close();
+        ASSERT_TRUE(waitFor(f.poster, [&] { return w.isNull(); }));
+        QTest::qWait(500);
+        EXPECT_EQ(vezWindows(*f.area).size(), 1);
+    }
+    {
+        Frame f;
+        QPointer<TVezForm> w = f.open();
+        w->close();
+        ASSERT_TRUE(waitFor(f.poster, [&] { return w.isNull(); }));
+        // Ends already posted by the stopped workers do nothing.
+        for (int i = 0; i < 20; ++i)
+            f.poster.runOne(5);
+        f.poster.drain();
+        EXPECT_TRUE(vezWindows(*f.area).isEmpty());
+    }
+}
+
+TEST(VezForm, LanguageSwitchRetranslatesAndRedraws) {
+    Frame f;
+    LanguageManager languages;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive(); }));
+    w->PlaneList->setCurrentIndex(0);
+    emit w->PlaneList->activated(0);
+    EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Обьект"));
+    EXPECT_EQ(w->Chart2->model().settings().foot.value(0), QStringLiteral("Идентификационный код"));
+    const QString caption = w->windowTitle();
+    // A window still computing has its placeholder caption in the new language.
+    QPointer<TVezForm> running = f.open();
+
+    languages.setActiveLanguage(LanguageManager::English);
+    QApplication::processEvents();
+    EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Object"));
+    EXPECT_EQ(w->PlaneList->itemText(0), QStringLiteral("Pulse wave"));
+    EXPECT_EQ(w->ObjectList->itemText(0), QStringLiteral("Person"));
+    EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Person")});
+    EXPECT_EQ(w->Chart2->model().settings().foot.value(0), QStringLiteral("Identification code"));
+    EXPECT_EQ(statusOf(w), QStringLiteral("Object - Person Analysis view - Pulse wave"));
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(running->windowTitle(), QStringLiteral("VEZ analysis"));
+
+    languages.setActiveLanguage(LanguageManager::Russian);
+    QApplication::processEvents();
+    EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Обьект"));
+    EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Человек")});
+}
+
+TEST(VezForm, SizesAndSettingsKeptInTheIniFile) {
+    Frame f;
+    {
+        QPointer<TVezForm> w = f.open();
+        ASSERT_TRUE(f.complete(w));
+        ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive(); }));
+        // View 9 has no size row until the window is resized there.
+        emit w->PlaneList->activated(9);
+        EXPECT_FALSE(w->valueList().width(7).has_value());
+        w->resize(640, 300);
+        EXPECT_EQ(w->valueList().width(7), 640);
+        EXPECT_EQ(w->valueList().height(7), 300);
+        // A maximised window comes back to normal.
+        w->showMaximized();
+        ASSERT_TRUE(waitFor(f.poster, [&] { return !w->isMaximized(); }));
+        EXPECT_EQ(w->valueList().width(7), 640);
+        w->CheckSmoothMC->setChecked(true);
+        w->setChart3Width(333);
+        w->close();
+        ASSERT_TRUE(waitFor(f.poster, [&] { return w.isNull(); }));
+    }
+    QSettings ini(f.services.settingsFile, QSettings::IniFormat);
+    EXPECT_TRUE(ini.value(QStringLiteral("VezForm/ValueList.Strings")).toString().contains(
+        QStringLiteral("X7=640")));
+    {
+        QPointer<TVezForm> w = f.open();
+        EXPECT_TRUE(w->CheckSmoothMC->isChecked());
+        EXPECT_EQ(w->chart3Width(), 333);
+        EXPECT_EQ(w->valueList().width(7), 640);
+        EXPECT_EQ(w->valueList().width(2), 766);
+        // Broken rows are ignored when the size is loaded.
+        w->close();
+        ASSERT_TRUE(waitFor(f.poster, [&] { return w.isNull(); }));
+    }
+    ini.setValue(QStringLiteral("VezForm/ValueList.Strings"), QStringLiteral("X0=abc,Y0=-5,X2=700,Y2=20000"));
+    ini.setValue(QStringLiteral("VezForm/Chart3.Width"), QStringLiteral("-4"));
+    ini.sync();
+    QPointer<TVezForm> w = f.open();
+    EXPECT_EQ(w->chart3Width(), 250);
+    // Destroyed without a close (the application ending), it still writes its settings.
+    w->setChart3Width(444);
+    delete w.data();
+    ini.sync();
+    EXPECT_EQ(ini.value(QStringLiteral("VezForm/Chart3.Width")).toString(), QStringLiteral("444"));
+    w = f.open();
+    w->viewController().controls().view = 2;
+    w->ShowView();
+    EXPECT_EQ(w->width(), 700);
+    EXPECT_GE(w->height(), 212);
+    EXPECT_LT(w->height(), 20000);
+}
