@@ -188,6 +188,8 @@ void ArchiveWindowController::FormCreate() {
     QString error;
     if (!archive_.OpenArchive(env_.startFolder, &error))
         dialogs_.showError(messageMemo(2) + QLatin1Char(' ') + error);
+    else
+        showOpenNotices();
     if (patientCount() == 0) emit patientPageRequested(false);
     changed();
 }
@@ -230,6 +232,17 @@ bool ArchiveWindowController::FormCloseQuery(bool applicationEnding) {
             return false;
         }
     }
+}
+
+void ArchiveWindowController::showOpenNotices() {
+    if (!archive_.OpenNotices.isEmpty())
+        dialogs_.showError(archive_.OpenNotices.join(QLatin1Char('\n')));
+}
+
+void ArchiveWindowController::checkArchiveFiles() {
+    if (!archive_.isOpen()) return;
+    const QString damage = archive_.TakeDamageNotice();
+    if (!damage.isEmpty()) dialogs_.showError(damage);
 }
 
 // ---------------------------------------------------------------- scrolling
@@ -285,7 +298,7 @@ void ArchiveWindowController::AddPatientBtnClick() {
         return;
     }
     const int id = NextId(users);
-    if (!users.append()) return;
+    if (id <= 0 || !users.append()) return; // no identifier left
     users.field(u"ID").setInt(id);
     users.field(u"GENDER").setInt(0);
     users.field(u"CREATED").setDouble(now());
@@ -427,7 +440,7 @@ void ArchiveWindowController::AddHistoryBtnClick() {
     const double t = now();
     const QLocale locale = env_.locale ? env_.locale() : QLocale(QLocale::Russian);
     const int id = NextId(pages);
-    if (!pages.append()) return;
+    if (id <= 0 || !pages.append()) return; // no identifier left
     const bool ok = pages.field(u"ID").setInt(id) &&
                     pages.field(u"ID_USER").setInt(archive_.UserDataSet.field(u"ID").asInt()) &&
                     pages.field(u"CREATED").setDouble(t) &&
@@ -627,6 +640,8 @@ void ArchiveWindowController::BtnPathBaseClick() {
     }
     if (!archive_.OpenArchive(folder, &error))
         dialogs_.showError(messageMemo(2) + QLatin1Char(' ') + error);
+    else
+        showOpenNotices();
     if (patientCount() == 0) emit patientPageRequested(false);
     changed();
 }

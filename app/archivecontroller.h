@@ -102,6 +102,10 @@ public:
     // end a failed save asks Retry, Discard or Cancel.
     bool FormCloseQuery(bool applicationEnding);
 
+    // The background check of the archive's files: shows its notice once it has found
+    // damage (the window asks now and then).
+    void checkArchiveFiles();
+
     // ---- state
     ArchiveViewState state() const;
     int& importFlag() { return importFlag_; } // the Tag of ImportButton
@@ -192,6 +196,7 @@ signals:
 
 private:
     void installHandlers();
+    void showOpenNotices();
     void copyToBuffer();
     void UserDataSetAfterScroll();
     void RegDataSetAfterScroll();

@@ -28,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
@@ -100,6 +99,12 @@ TArhiveForm::TArhiveForm(Options options, QWidget* parent)
     PageControl1->setCurrentWidget(controller_->patientCount() == 0 ? TabSheet1 : TabSheet3);
     applyState();
     QTimer::singleShot(options.startDelayMs, this, [this] { controller_->TimerCreateTimer(); });
+    // The archive's files are checked in the background after every open.
+    auto* check = new QTimer(this);
+    check->setObjectName(QStringLiteral("TimerCheckFiles"));
+    connect(check, &QTimer::timeout, controller_.get(),
+            &ArchiveWindowController::checkArchiveFiles);
+    check->start(1000);
 }
 
 TArhiveForm::~TArhiveForm() {
@@ -405,7 +410,6 @@ void TArhiveForm::buildHistoryPage() {
 }
 
 void TArhiveForm::buildMenus() {
-    ArchiveWindowController* c = controller_.get();
     auto action = [this](QMenu* menu, const char* name, auto slot) {
         auto* a = new QAction(this);
         a->setObjectName(QLatin1String(name));
@@ -450,7 +454,6 @@ void TArhiveForm::buildMenus() {
                                 &ArchiveWindowController::BtnExportRegToFileClick);
     PopupMenuReg->addSeparator();
     BtnDeleteReg = action(PopupMenuReg, "BtnDeleteReg", &ArchiveWindowController::BtnDeleteRegClick);
-    (void)c;
 
     // PopupMenuArhivPopup, PopupMenuRegPopup: the paste items follow the buffer.
     connect(PopupMenuArhiv, &QMenu::aboutToShow, this, &TArhiveForm::applyState);
@@ -594,7 +597,10 @@ void TArhiveForm::applyState() {
     BtnImportRegFromFile->setEnabled(s.fileImportEnabled && s.hasPatient);
     N5->setEnabled(s.archiveOpen);
     AGE->setText(s.ageText);
-    Photo->setIcon(recordImage(s.photoIndex ? RecordImage::Woman : RecordImage::Man));
+    if (Photo->property("gender").toInt() != s.photoIndex + 1) {
+        Photo->setProperty("gender", s.photoIndex + 1);
+        Photo->setIcon(recordImage(s.photoIndex ? RecordImage::Woman : RecordImage::Man));
+    }
     NewUserLabel->setVisible(s.newUserLabelVisible);
 }
 

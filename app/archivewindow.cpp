@@ -5,6 +5,8 @@
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
+#include "views/krvopen.h"
+#include "views/vezopen.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +23,32 @@ QWidget* frameOf(QWidget* w) {
 
 void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
                           ArchiveWindowSetup setup) {
+    if (!setup.openers.openKrv) {
+        KrvWindowContext context;
+        if (setup.krv) {
+            context = *setup.krv;
+        } else {
+            context.main = &mainWindow;
+            context.registry = &registry;
+            context.languages = setup.languages;
+            context.iniPath = setup.settingsFile;
+        }
+        setup.openers.openKrv = [context](const TPulsWavePacket& packet, const QString& notes) {
+            OpenKrvForArchive(context, packet, notes);
+        };
+    }
+    if (!setup.openers.openVez) {
+        VezFormServices services;
+        if (setup.vez) {
+            services = *setup.vez;
+        } else {
+            services.mainWindow = &mainWindow;
+            services.settingsFile = setup.settingsFile;
+        }
+        setup.openers.openVez = [services](const RegistrationLoader& load, bool threeMatrices) {
+            OpenVezAnalysis(services, load, threeMatrices);
+        };
+    }
     registry.makeArchive = [&registry, &mainWindow, setup]() -> QWidget* {
         TArhiveForm::Options o;
         o.settingsFile = setup.settingsFile;

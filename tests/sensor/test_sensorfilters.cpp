@@ -66,6 +66,22 @@ TEST(SensorFilters, WithoutOwnOptionsNothingIsAppliedAndTheFileIsMade) {
     EXPECT_EQ(f.c().filters, SensorFilterControls());
 }
 
+TEST(SensorFilters, SavingTwiceWithoutRowsNumbersFromOne) {
+    Identity id;
+    id.serial = "00042";
+    id.options = "";
+    PanelFixture f(id);
+    f.panel->BtnGetIdClick();
+    f.panel->BtnSaveFitreClick();
+    f.panel->BtnSaveFitreClick();
+    EXPECT_EQ(rowNames(f.panel->store.dataset()), (QStringList{"00042_1", "00042_2"}));
+    // Without a factory row the next identification applies none of them.
+    f.c().filters.CheckLf1 = true;
+    f.panel->BtnGetIdClick();
+    EXPECT_TRUE(f.c().filters.CheckLf1);
+    EXPECT_EQ(f.c().EditTypeSensor, "...");
+}
+
 TEST(SensorFilters, SavedRowsAreNumberedAndTheLatestIsAppliedNextTime) {
     Identity id;
     id.serial = "00042";
