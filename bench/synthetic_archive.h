@@ -8,8 +8,9 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#if defined(__SANITIZE_ADDRESS__)
-// Sanitizer builds only smoke-test the benchmarks: a tenth of the archive keeps that short.
+#if defined(__SANITIZE_ADDRESS__) || !defined(NDEBUG)
+// Sanitizer and debug builds only smoke-test the benchmarks (./bench.sh builds Release): a
+// tenth of the archive keeps that short.
 inline constexpr int kPatients = 200;
 #else
 inline constexpr int kPatients = 2000;
