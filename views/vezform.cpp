@@ -7,11 +7,14 @@
 #include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/numberedit.h"
 #include "views/vezcaption.h"
+#include "views/vezmatrices.h"
 #include "views/vezpulsewave.h"
 #include "views/veztexts.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -422,7 +425,7 @@ void TVezForm::toggleSignatureTimer() {
 }
 
 void TVezForm::copyMatricesToClipboard() {
-    // The clipboard text of the state matrices comes with their page.
+    QGuiApplication::clipboard()->setText(MatrixClipboardText(windowTitle(), analyzer));
 }
 
 void TVezForm::Chart2DblClick(const QString& chart, const ChartMouse& mouse) {

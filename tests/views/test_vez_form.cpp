@@ -11,10 +11,12 @@
 #include "support/tempdir.h"
 #include "views/vezcaption.h"
 #include "views/vezform.h"
+#include "views/vezmatrices.h"
 #include "views/vezopen.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -191,9 +193,18 @@ TEST(VezForm, UserChoicesDrawOnceAndProgrammaticChangesRunNothing) {
     ChartMouse m;
     w->Chart2DblClick(QStringLiteral("Chart6"), m);
     EXPECT_FALSE(w->CheckAbs->isChecked());
+    // With Alt it copies the three matrices to the clipboard instead; Alt with Ctrl does
+    // nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("-"));
     m.modifiers = Qt::AltModifier | Qt::ControlModifier;
     w->Chart2DblClick(QStringLiteral("Chart6"), m);
     EXPECT_FALSE(w->CheckAbs->isChecked());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("-"));
+    m.modifiers = Qt::AltModifier;
+    w->Chart2DblClick(QStringLiteral("Chart9"), m);
+    EXPECT_FALSE(w->CheckAbs->isChecked());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), vez::MatrixClipboardText(w->windowTitle(), w->analyzer));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(w->windowTitle() + "\nMatrix S\n"));
 }
 
 TEST(VezForm, ThreeMatrixLayoutOnRequest) {
