@@ -28,7 +28,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScreen>
-#include <QSettings>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
@@ -411,7 +410,6 @@ void TArhiveForm::buildHistoryPage() {
 }
 
 void TArhiveForm::buildMenus() {
-    ArchiveWindowController* c = controller_.get();
     auto action = [this](QMenu* menu, const char* name, auto slot) {
         auto* a = new QAction(this);
         a->setObjectName(QLatin1String(name));
@@ -456,7 +454,6 @@ void TArhiveForm::buildMenus() {
                                 &ArchiveWindowController::BtnExportRegToFileClick);
     PopupMenuReg->addSeparator();
     BtnDeleteReg = action(PopupMenuReg, "BtnDeleteReg", &ArchiveWindowController::BtnDeleteRegClick);
-    (void)c;
 
     // PopupMenuArhivPopup, PopupMenuRegPopup: the paste items follow the buffer.
     connect(PopupMenuArhiv, &QMenu::aboutToShow, this, &TArhiveForm::applyState);
@@ -600,7 +597,10 @@ void TArhiveForm::applyState() {
     BtnImportRegFromFile->setEnabled(s.fileImportEnabled && s.hasPatient);
     N5->setEnabled(s.archiveOpen);
     AGE->setText(s.ageText);
-    Photo->setIcon(recordImage(s.photoIndex ? RecordImage::Woman : RecordImage::Man));
+    if (Photo->property("gender").toInt() != s.photoIndex + 1) {
+        Photo->setProperty("gender", s.photoIndex + 1);
+        Photo->setIcon(recordImage(s.photoIndex ? RecordImage::Woman : RecordImage::Man));
+    }
     NewUserLabel->setVisible(s.newUserLabelVisible);
 }
 

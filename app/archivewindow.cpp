@@ -23,15 +23,29 @@ QWidget* frameOf(QWidget* w) {
 
 void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
                           ArchiveWindowSetup setup) {
-    if (!setup.openers.openKrv && setup.krv) {
-        setup.openers.openKrv = [context = *setup.krv](const TPulsWavePacket& packet,
-                                                       const QString& notes) {
+    if (!setup.openers.openKrv) {
+        KrvWindowContext context;
+        if (setup.krv) {
+            context = *setup.krv;
+        } else {
+            context.main = &mainWindow;
+            context.registry = &registry;
+            context.languages = setup.languages;
+            context.iniPath = setup.settingsFile;
+        }
+        setup.openers.openKrv = [context](const TPulsWavePacket& packet, const QString& notes) {
             OpenKrvForArchive(context, packet, notes);
         };
     }
-    if (!setup.openers.openVez && setup.vez) {
-        setup.openers.openVez = [services = *setup.vez](const RegistrationLoader& load,
-                                                        bool threeMatrices) {
+    if (!setup.openers.openVez) {
+        VezFormServices services;
+        if (setup.vez) {
+            services = *setup.vez;
+        } else {
+            services.mainWindow = &mainWindow;
+            services.settingsFile = setup.settingsFile;
+        }
+        setup.openers.openVez = [services](const RegistrationLoader& load, bool threeMatrices) {
             OpenVezAnalysis(services, load, threeMatrices);
         };
     }

@@ -25,10 +25,13 @@ struct ArchiveWindowSetup {
     // The interface language's locale (the history pages' date headings).
     std::function<QLocale()> locale;
     // The analysis windows; an empty hook opens nothing. Left empty, the KRV and VEZ
-    // hooks open the program's KRV and VEZ windows with the contexts below.
+    // hooks open the program's KRV and VEZ windows with the contexts below, or, without
+    // them, in the main window's child area with the settings file above and the
+    // interface language of `languages`.
     AnalysisOpeners openers;
     std::optional<KrvWindowContext> krv;
     std::optional<VezFormServices> vez;
+    LanguageManager* languages = nullptr;
 };
 
 // Installs registry.makeArchive: a TArhiveForm for the archive folder, reading BtnWk's

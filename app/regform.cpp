@@ -130,6 +130,8 @@ void TRegForm::buildUi() {
     RegSplitter->addWidget(Panel2);
     RegSplitter->setStretchFactor(0, 1);
     RegSplitter->setStretchFactor(1, 0);
+    // The recorder over the positions, three to two, until the user moves the divider.
+    RegSplitter->setSizes({600, 400});
     connect(RegSplitter, &QSplitter::splitterMoved, this, [this] { ArrangePanels(0); });
     Panel2->installEventFilter(this);
 }

@@ -163,6 +163,7 @@ void TRegForm::showEvent(QShowEvent* event) {
     if (placed_) return;
     placed_ = true;
     frameWidget()->move(placedLeft_, placedTop_);
+    ArrangePanels(0);
 }
 
 void TRegForm::resizeEvent(QResizeEvent* event) {
@@ -177,15 +178,16 @@ bool TRegForm::eventFilter(QObject* watched, QEvent* event) {
 
 void TRegForm::ArrangePanels(int force) {
     const QList<int> sizes = RegSplitter->sizes();
-    if (sizes.size() != 2) return;
+    const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
+    if (total <= 0 || !isVisible()) return; // not laid out yet
     RecorderPanelSizes in;
-    in.panel10Height = sizes[0];
-    in.panel2Height = panel2Height_ > 0 ? panel2Height_ : sizes[1];
+    // A stored height is taken once, at the first layout.
+    in.panel2Height = panel2Height_ > 0 && panel2Height_ < total ? panel2Height_ : sizes[1];
+    in.panel10Height = total - in.panel2Height;
     in.panel2Width = Panel2->width();
-    panel2Height_ = 0; // a stored height is taken once, at creation
+    panel2Height_ = 0;
     const RecorderPanelLayout out = ArrangeRecorderPanels(in, force);
-    const int total = sizes[0] + sizes[1];
-    if (total > 0 && out.panel2Height != sizes[1] && out.panel2Height < total)
+    if (out.panel2Height != sizes[1] && out.panel2Height < total)
         RegSplitter->setSizes({total - out.panel2Height, out.panel2Height});
     placePositionCharts();
 }

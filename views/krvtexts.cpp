@@ -1,14 +1,15 @@
 #include "views/krvtexts.h"
 
+#include "platform/translations/stringtable.h"
+
 #include <QCoreApplication>
 #include <QDir>
-#include <iterator>
 
 namespace {
 
 constexpr const char* kContext = "TKrvForm";
 
-const char* const kMemoPrt[] = {
+const StringTable kMemoPrt(kContext, {
     QT_TRANSLATE_NOOP("TKrvForm", "КРВ анализ"),
     QT_TRANSLATE_NOOP("TKrvForm", "Крэвиан V2.3"),
     QT_TRANSLATE_NOOP("TKrvForm", "Заключение"),
@@ -22,9 +23,9 @@ const char* const kMemoPrt[] = {
     QT_TRANSLATE_NOOP("TKrvForm", "Напряженность, баланс."),
     QT_TRANSLATE_NOOP("TKrvForm", "Напряженность"),
     QT_TRANSLATE_NOOP("TKrvForm", "Баланс"),
-};
+});
 
-const char* const kMemo5[] = {
+const StringTable kMemo5(kContext, {
     QT_TRANSLATE_NOOP("TKrvForm", "Ветер"),
     QT_TRANSLATE_NOOP("TKrvForm", "Жар"),
     QT_TRANSLATE_NOOP("TKrvForm", "Влажность"),
@@ -47,9 +48,9 @@ const char* const kMemo5[] = {
     QT_TRANSLATE_NOOP("TKrvForm", "Циркуляция Ци"),
     QT_TRANSLATE_NOOP("TKrvForm", "Инь - Ян Ци"),
     QT_TRANSLATE_NOOP("TKrvForm", "Баланс меридианов"),
-};
+});
 
-const char* const kMemo6[] = {
+const StringTable kMemo6(kContext, {
     QT_TRANSLATE_NOOP("TKrvForm", "Тонкий кишечник"),
     QT_TRANSLATE_NOOP("TKrvForm", "Сердце"),
     QT_TRANSLATE_NOOP("TKrvForm", "Желчный пузырь"),
@@ -62,20 +63,20 @@ const char* const kMemo6[] = {
     QT_TRANSLATE_NOOP("TKrvForm", "Селезенка"),
     QT_TRANSLATE_NOOP("TKrvForm", "Три полости"),
     QT_TRANSLATE_NOOP("TKrvForm", "Перикард"),
-};
+});
 
-const char* const kMemoLang3[] = {
+const StringTable kMemoLang3(kContext, {
     QT_TRANSLATE_NOOP("TKrvForm", "копия от"),
     QT_TRANSLATE_NOOP("TKrvForm", "Идентификационный код"),
     QT_TRANSLATE_NOOP("TKrvForm", "№"),
-};
+});
 
-const char* const kAcidBase[] = {
+const StringTable kAcidBase(kContext, {
     QT_TRANSLATE_NOOP("TKrvForm", "pH межклеточный"),
     QT_TRANSLATE_NOOP("TKrvForm", "pH внутриклеточный"),
     QT_TRANSLATE_NOOP("TKrvForm", "Мембранный потенциал"),
     QT_TRANSLATE_NOOP("TKrvForm", "pH крови"),
-};
+});
 
 const char* const kTensionNotStored =
     QT_TRANSLATE_NOOP("TKrvForm", "Напряженность и баланс не хранятся в списке статистики");
@@ -88,12 +89,11 @@ const char* const kCellNotice = QT_TRANSLATE_NOOP(
     "«DefaultChange.txt» в папку %2 или введите таблицы в редакторе таблиц (Ctrl+1, затем "
     "двойной щелчок по графику циркуляции Ци).");
 
-template <std::size_t N>
-QStringList table(const char* const (&lines)[N], bool translated) {
+QStringList table(const StringTable& lines, bool translated) {
     QStringList out;
-    out.reserve(static_cast<qsizetype>(N));
-    for (const char* l : lines)
-        out << (translated ? QCoreApplication::translate(kContext, l) : QString::fromUtf8(l));
+    out.reserve(lines.count());
+    for (int i = 0; i < lines.count(); ++i)
+        out << (translated ? lines.line(i) : QString::fromUtf8(lines.source(i)));
     return out;
 }
 

@@ -351,6 +351,29 @@ TEST(ArchiveForm, RendersEveryPage) {
         pump();
         shoot(&f.area, QLatin1String(names[i]));
     }
+    // The registrations menu, opened over its grid.
+    auto* menu = f.find<QMenu>("PopupMenuReg");
+    auto* regGrid = f.find<QTableView>("DBRegGrid");
+    menu->popup(regGrid->viewport()->mapToGlobal(QPoint(40, 30)));
+    pump();
+    shoot(menu, QStringLiteral("archive_registration_menu"));
+    menu->hide();
+    // The same pages in English and Chinese.
+    {
+        LanguageManager languages;
+        for (int language : {LanguageManager::English, LanguageManager::Chinese}) {
+            languages.setActiveLanguage(language);
+            pump();
+            for (int i = 0; i < 3; ++i) {
+                pages->setCurrentIndex(i);
+                pump();
+                shoot(&f.area, QLatin1String(names[i]) + QLatin1Char('_') +
+                                   LanguageManager::catalogueSuffix(language));
+            }
+        }
+        languages.setActiveLanguage(LanguageManager::Russian);
+        pump();
+    }
     FormFixture empty;
     empty.openForm();
     pump();

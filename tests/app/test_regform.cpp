@@ -258,6 +258,7 @@ TEST(RegForm, SettingsRoundTripWithABrokenValueIgnored) {
         EXPECT_TRUE(ini.contains("RegForm/Panel11.Width"));
         // A bottom axis whose minimum is not below its maximum is ignored.
         ini.setValue("RegForm/Chart1.BottomAxis", "500;100;0");
+        ini.setValue("RegForm/Panel2.Height", 250);
     }
     TRegForm& w = f.make();
     EXPECT_EQ(w.pos(), QPoint(40, 50));
@@ -267,6 +268,7 @@ TEST(RegForm, SettingsRoundTripWithABrokenValueIgnored) {
     EXPECT_EQ(left.minimum, -300.0);
     EXPECT_EQ(w.controller().Chart1.axis(AxisId::Bottom).maximum, 2200.0);
     EXPECT_EQ(w.controller().Chart1.tool("DimLeft")->brushColor, QColor(128, 128, 128));
+    EXPECT_EQ(f.find<QWidget>("Panel2")->height(), 250);
 }
 
 TEST(RegForm, CloseDuringTheStartFreesTheWindowAfterIt) {
