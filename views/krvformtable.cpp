@@ -95,6 +95,8 @@ void TKrvForm::buildTablePage() {
     auto* cells = memo("Memo3");
     Memo3 = cells;
     Memo3->setPlainText(defaultCellText().join(QLatin1Char('\n')));
+    Memo3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo3->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(cells, &KrvTableMemo::keyDown, this, [this] { Memo3KeyDown(); });
     Memo1 = memo("Memo1");
     Memo1->setPlainText(yangPalette().join(QLatin1Char('\n')));

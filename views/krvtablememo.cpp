@@ -6,8 +6,6 @@ KrvTableMemo::KrvTableMemo(QWidget* parent) : QPlainTextEdit(parent) {
     // The tables line their tokens up in columns.
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setLineWrapMode(QPlainTextEdit::NoWrap);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
 
 void KrvTableMemo::mouseReleaseEvent(QMouseEvent* event) {
