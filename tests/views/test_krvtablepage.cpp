@@ -9,6 +9,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QImage>
+#include <QPixmap>
 #include <QCheckBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -393,4 +395,25 @@ TEST_F(KrvTablePage, CaptionsAndStatusesFollowTheLanguageButTheTablesDoNot) {
         EXPECT_EQ(form->Memo3->toPlainText(), cells);
         EXPECT_EQ(form->Memo1->toPlainText(), yang);
     }
+}
+
+TEST_F(KrvTablePage, ThePickShowsRedAndTheReplacementMagenta) {
+    TKrvForm* form = openPage({QStringLiteral("// Ce-My man"), kRow, kRow});
+    click(form->Memo3, 1, 9);
+    doubleClick(form->Memo2, 4, 13); // red in the palette, magenta in the cell text
+    // Glyph edges are blended with the background; their cores carry the colour.
+    auto hasColour = [](const QImage& image, bool blue) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 80 && (blue ? qBlue(p) > 200 : qBlue(p) < 80))
+                    return true;
+            }
+        return false;
+    };
+    const QImage image = form->TabSheet8->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString saveTo = qEnvironmentVariable("PULSE_GRAB_DIR");
+    if (!saveTo.isEmpty()) image.save(QDir(saveTo).filePath(QStringLiteral("krv_table_page.png")));
+    EXPECT_TRUE(hasColour(image, false));
+    EXPECT_TRUE(hasColour(image, true));
 }
