@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -34,7 +35,7 @@ const char* const kChangeFileError = QT_TRANSLATE_NOOP("TKrvForm", "File TabChan
 const char* const kConstFileError = QT_TRANSLATE_NOOP("TKrvForm", "File ConstBase ERROR!");
 const char* const kNotWritten = QT_TRANSLATE_NOOP("TKrvForm", "Не удалось записать файл\n%1");
 
-QStringList palette(QChar letter) {
+QStringList namePalette(QChar letter) {
     QStringList lines;
     for (int a = 1; a <= 6; ++a) {
         QStringList row;
@@ -76,11 +77,11 @@ void colour(QTextCursor cursor, const QColor& c) {
 } // namespace
 
 QStringList TKrvForm::yangPalette() {
-    return palette(QLatin1Char('Y'));
+    return namePalette(QLatin1Char('Y'));
 }
 
 QStringList TKrvForm::yinPalette() {
-    return palette(QLatin1Char('I'));
+    return namePalette(QLatin1Char('I'));
 }
 
 void TKrvForm::buildTablePage() {
@@ -134,8 +135,13 @@ void TKrvForm::buildTablePage() {
 
     // Palettes beside the cell text, base text and controls on the right.
     const int paletteWidth = Memo1->fontMetrics().horizontalAdvance(yangPalette()[0]) + 40;
-    Memo1->setFixedWidth(paletteWidth);
-    Memo2->setFixedWidth(paletteWidth);
+    const int frame = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin())) + 8;
+    const int paletteHeight = 6 * Memo1->fontMetrics().lineSpacing() + frame +
+                              Memo1->horizontalScrollBar()->sizeHint().height();
+    for (QPlainTextEdit* m : {Memo1, Memo2})
+        m->setFixedSize(paletteWidth, paletteHeight);
+    MemoBase->setMaximumWidth(
+        MemoBase->fontMetrics().horizontalAdvance(QStringLiteral("Y_DRUG   -123.00")) + 40);
     auto* palettes = new QVBoxLayout();
     palettes->addWidget(Memo1);
     palettes->addWidget(Memo2);
@@ -143,6 +149,7 @@ void TKrvForm::buildTablePage() {
     palettes->addWidget(Label2);
     palettes->addWidget(Label3);
     palettes->addWidget(CheckRead);
+    palettes->addStretch(1);
     auto* controls = new QVBoxLayout();
     controls->addWidget(TypeBox);
     controls->addWidget(GenderBox);

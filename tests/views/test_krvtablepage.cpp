@@ -400,7 +400,8 @@ TEST_F(KrvTablePage, CaptionsAndStatusesFollowTheLanguageButTheTablesDoNot) {
 TEST_F(KrvTablePage, ThePickShowsRedAndTheReplacementMagenta) {
     TKrvForm* form = openPage({QStringLiteral("// Ce-My man"), kRow, kRow});
     click(form->Memo3, 1, 9);
-    doubleClick(form->Memo2, 4, 13); // red in the palette, magenta in the cell text
+    doubleClick(form->Memo2, 4, 13); // magenta in the cell text
+    click(form->Memo2, 0, 1);        // red in the palette
     // Glyph edges are blended with the background; their cores carry the colour.
     auto hasColour = [](const QImage& image, bool blue) {
         for (int y = 0; y < image.height(); ++y)
