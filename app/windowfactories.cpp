@@ -1,0 +1,44 @@
+#include "app/windowfactories.h"
+
+#include "app/archivewindow.h"
+#include "app/recordingfactory.h"
+#include "archive/archive_data.h"
+#include "platform/shell/windowregistry.h"
+#include "platform/translations/languagemanager.h"
+#include "sensor/mport.h"
+#include "sensor/sensorpanellinks.h"
+
+#include <QLocale>
+
+namespace {
+
+QLocale localeOf(int language) {
+    switch (language) {
+    case LanguageManager::English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case LanguageManager::Chinese:
+        return QLocale(QLocale::Chinese, QLocale::China);
+    default:
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    }
+}
+
+} // namespace
+
+void registerWindowFactories(const ShellContext& context) {
+    // The context itself is a temporary: a factory captures the objects it refers to (they
+    // live for the whole run) or copies of its functions.
+    ArchiveWindowSetup archive;
+    archive.settingsFile = context.iniPath;
+    archive.startFolder = archive::defaultFolder();
+    archive.sensorPort = context.sensorPort;
+    archive.streamState = [port = context.sensorPort] {
+        TMPort* p = port ? port() : nullptr;
+        return p ? p->StreamState() : -1;
+    };
+    archive.pulseMethod = [&panel = context.sensorPanel] { return panel.pulseMethod(); };
+    archive.locale = [&language = context.language] { return localeOf(language.activeLanguage()); };
+    installArchiveWindow(context.registry, context.mainWindow, archive);
+    registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
+                            context.iniPath);
+}
