@@ -38,6 +38,8 @@ void registerWindowFactories(const ShellContext& context) {
     };
     archive.pulseMethod = [&panel = context.sensorPanel] { return panel.pulseMethod(); };
     archive.locale = [&language = context.language] { return localeOf(language.activeLanguage()); };
+    // The analysis windows opened from the archive speak the interface language too.
+    archive.languages = &context.language;
     installArchiveWindow(context.registry, context.mainWindow, archive);
     registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
                             context.iniPath);

@@ -304,4 +304,327 @@
         <translation>dQi</translation>
     </message>
 </context>
+<context>
+    <name>VezHexagram</name>
+    <message>
+        <source>Кунь</source>
+        <comment>2</comment>
+        <translation>Kun</translation>
+    </message>
+    <message>
+        <source>Фу</source>
+        <comment>24</comment>
+        <translation>Fu</translation>
+    </message>
+    <message>
+        <source>Ши</source>
+        <comment>7</comment>
+        <translation>Shi</translation>
+    </message>
+    <message>
+        <source>Линь</source>
+        <comment>19</comment>
+        <translation>Lin</translation>
+    </message>
+    <message>
+        <source>Цянь</source>
+        <comment>15</comment>
+        <translation>Qian</translation>
+    </message>
+    <message>
+        <source>Мин и</source>
+        <comment>36</comment>
+        <translation>Ming Yi</translation>
+    </message>
+    <message>
+        <source>Шен</source>
+        <comment>46</comment>
+        <translation>Sheng</translation>
+    </message>
+    <message>
+        <source>Тай</source>
+        <comment>11</comment>
+        <translation>Tai</translation>
+    </message>
+    <message>
+        <source>Юй</source>
+        <comment>16</comment>
+        <translation>Yu</translation>
+    </message>
+    <message>
+        <source>Чжень</source>
+        <comment>51</comment>
+        <translation>Zhen</translation>
+    </message>
+    <message>
+        <source>Цзе</source>
+        <comment>40</comment>
+        <translation>Jie</translation>
+    </message>
+    <message>
+        <source>Гуй мэй</source>
+        <comment>54</comment>
+        <translation>Gui Mei</translation>
+    </message>
+    <message>
+        <source>Сяо го</source>
+        <comment>62</comment>
+        <translation>Xiao Guo</translation>
+    </message>
+    <message>
+        <source>Фэн</source>
+        <comment>55</comment>
+        <translation>Feng</translation>
+    </message>
+    <message>
+        <source>Хен</source>
+        <comment>32</comment>
+        <translation>Heng</translation>
+    </message>
+    <message>
+        <source>Да чжуань</source>
+        <comment>34</comment>
+        <translation>Da Zhuang</translation>
+    </message>
+    <message>
+        <source>Би</source>
+        <comment>8</comment>
+        <translation>Bi</translation>
+    </message>
+    <message>
+        <source>Чжунь</source>
+        <comment>3</comment>
+        <translation>Zhun</translation>
+    </message>
+    <message>
+        <source>Кань</source>
+        <comment>29</comment>
+        <translation>Kan</translation>
+    </message>
+    <message>
+        <source>Цзе</source>
+        <comment>60</comment>
+        <translation>Jie</translation>
+    </message>
+    <message>
+        <source>Цзянь</source>
+        <comment>39</comment>
+        <translation>Jian</translation>
+    </message>
+    <message>
+        <source>Цзи цзи</source>
+        <comment>63</comment>
+        <translation>Ji Ji</translation>
+    </message>
+    <message>
+        <source>Цзин</source>
+        <comment>48</comment>
+        <translation>Jing</translation>
+    </message>
+    <message>
+        <source>Сюй</source>
+        <comment>5</comment>
+        <translation>Xu</translation>
+    </message>
+    <message>
+        <source>Цуй</source>
+        <comment>45</comment>
+        <translation>Cui</translation>
+    </message>
+    <message>
+        <source>Суй</source>
+        <comment>17</comment>
+        <translation>Sui</translation>
+    </message>
+    <message>
+        <source>Кунь</source>
+        <comment>47</comment>
+        <translation>Kun</translation>
+    </message>
+    <message>
+        <source>Дуй</source>
+        <comment>58</comment>
+        <translation>Dui</translation>
+    </message>
+    <message>
+        <source>Сянь</source>
+        <comment>31</comment>
+        <translation>Xian</translation>
+    </message>
+    <message>
+        <source>Ге</source>
+        <comment>49</comment>
+        <translation>Ge</translation>
+    </message>
+    <message>
+        <source>Да го</source>
+        <comment>28</comment>
+        <translation>Da Guo</translation>
+    </message>
+    <message>
+        <source>Гуай</source>
+        <comment>43</comment>
+        <translation>Guai</translation>
+    </message>
+    <message>
+        <source>Бо</source>
+        <comment>23</comment>
+        <translation>Bo</translation>
+    </message>
+    <message>
+        <source>И</source>
+        <comment>27</comment>
+        <translation>Yi</translation>
+    </message>
+    <message>
+        <source>Мэн</source>
+        <comment>4</comment>
+        <translation>Meng</translation>
+    </message>
+    <message>
+        <source>Сунь</source>
+        <comment>41</comment>
+        <translation>Sun</translation>
+    </message>
+    <message>
+        <source>Гень</source>
+        <comment>52</comment>
+        <translation>Gen</translation>
+    </message>
+    <message>
+        <source>Би</source>
+        <comment>22</comment>
+        <translation>Bi</translation>
+    </message>
+    <message>
+        <source>Гу</source>
+        <comment>18</comment>
+        <translation>Gu</translation>
+    </message>
+    <message>
+        <source>Да чу</source>
+        <comment>26</comment>
+        <translation>Da Chu</translation>
+    </message>
+    <message>
+        <source>Цзинь</source>
+        <comment>35</comment>
+        <translation>Jin</translation>
+    </message>
+    <message>
+        <source>Ши хо</source>
+        <comment>21</comment>
+        <translation>Shi He</translation>
+    </message>
+    <message>
+        <source>Вей цзи</source>
+        <comment>64</comment>
+        <translation>Wei Ji</translation>
+    </message>
+    <message>
+        <source>Куй</source>
+        <comment>38</comment>
+        <translation>Kui</translation>
+    </message>
+    <message>
+        <source>Люй</source>
+        <comment>56</comment>
+        <translation>Lü</translation>
+    </message>
+    <message>
+        <source>Ли</source>
+        <comment>30</comment>
+        <translation>Li</translation>
+    </message>
+    <message>
+        <source>Дин</source>
+        <comment>50</comment>
+        <translation>Ding</translation>
+    </message>
+    <message>
+        <source>Да ю</source>
+        <comment>14</comment>
+        <translation>Da You</translation>
+    </message>
+    <message>
+        <source>Гуань</source>
+        <comment>20</comment>
+        <translation>Guan</translation>
+    </message>
+    <message>
+        <source>И</source>
+        <comment>42</comment>
+        <translation>Yi</translation>
+    </message>
+    <message>
+        <source>Хуань</source>
+        <comment>59</comment>
+        <translation>Huan</translation>
+    </message>
+    <message>
+        <source>Чжун фу</source>
+        <comment>61</comment>
+        <translation>Zhong Fu</translation>
+    </message>
+    <message>
+        <source>Цзянь</source>
+        <comment>53</comment>
+        <translation>Jian</translation>
+    </message>
+    <message>
+        <source>Цзян жень</source>
+        <comment>37</comment>
+        <translation>Jia Ren</translation>
+    </message>
+    <message>
+        <source>Сюнь</source>
+        <comment>57</comment>
+        <translation>Xun</translation>
+    </message>
+    <message>
+        <source>Сяо чу</source>
+        <comment>9</comment>
+        <translation>Xiao Chu</translation>
+    </message>
+    <message>
+        <source>Пи</source>
+        <comment>12</comment>
+        <translation>Pi</translation>
+    </message>
+    <message>
+        <source>У ван</source>
+        <comment>25</comment>
+        <translation>Wu Wang</translation>
+    </message>
+    <message>
+        <source>Сун</source>
+        <comment>6</comment>
+        <translation>Song</translation>
+    </message>
+    <message>
+        <source>Ли</source>
+        <comment>10</comment>
+        <translation>Lü</translation>
+    </message>
+    <message>
+        <source>Дунь</source>
+        <comment>33</comment>
+        <translation>Dun</translation>
+    </message>
+    <message>
+        <source>Тун жень</source>
+        <comment>13</comment>
+        <translation>Tong Ren</translation>
+    </message>
+    <message>
+        <source>Гоу</source>
+        <comment>44</comment>
+        <translation>Gou</translation>
+    </message>
+    <message>
+        <source>Цянь</source>
+        <comment>1</comment>
+        <translation>Qian</translation>
+    </message>
+</context>
 </TS>

@@ -8,10 +8,12 @@
 #include "tests/archive/pulse_fixture.h"
 #include "tests/support/tempdir.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 #include <gtest/gtest.h>
 #include <chrono>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -248,19 +250,37 @@ TEST_F(ArchiveFaults, MessagesNameTheRightFileAndTheRealReason) {
     EXPECT_FALSE(error.contains("not an error")) << error.toStdString();
 }
 
-// Forks a second program that opens the same folder and reports through its exit code:
-// 0 opened read-only with a notice and refused to save; 1 opened for writing; 2 failed.
+// The second program: this test executable started afresh, running only the test below,
+// which opens the folder named in its environment and reports through its exit code:
+// 20 opened read-only with a notice and refused to save; 21 opened for writing; 22 failed
+// (none of them 0, so that a run that skipped the test never passes for one).
+// A fresh process, not a bare fork: a forked child would inherit SQLite's locks in
+// whatever state the parent's background file check held them.
+constexpr const char* kSecondProgramFolder = "PULSE_TEST_SECOND_PROGRAM_FOLDER";
+
+TEST(ArchiveSecondProgram, OpensTheFolderOfTheFirst) {
+    const QByteArray folder = qgetenv(kSecondProgramFolder);
+    if (folder.isEmpty()) GTEST_SKIP() << "runs only as the second program of another test";
+    ArchiveData b;
+    if (!b.OpenArchive(QString::fromUtf8(folder))) _exit(22);
+    if (!b.isReadOnly()) _exit(21);
+    addPatient(b, "Второй");
+    QString error;
+    const bool refused = !b.SaveArchive(&error) && !error.isEmpty();
+    _exit(refused && b.OpenNotices.size() == 1 ? 20 : 23);
+}
+
 int secondProgram(const QString& folder) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ArchiveData b;
-        if (!b.OpenArchive(folder)) _exit(2);
-        if (!b.isReadOnly()) _exit(1);
-        addPatient(b, "Второй");
-        QString error;
-        const bool refused = !b.SaveArchive(&error) && !error.isEmpty();
-        _exit(refused && b.OpenNotices.size() == 1 ? 0 : 3);
-    }
+    const std::string self = QCoreApplication::applicationFilePath().toStdString();
+    const std::string filter = "--gtest_filter=ArchiveSecondProgram.OpensTheFolderOfTheFirst";
+    const std::string env = std::string(kSecondProgramFolder) + "=" + folder.toStdString();
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(env.c_str()));
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
+    pid_t pid = -1;
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0) return -1;
     int status = -1;
     waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -273,7 +293,7 @@ TEST_F(ArchiveFaults, ASecondProgramOnTheFolderOpensReadOnly) {
         ASSERT_TRUE(a.OpenArchive(folder()));
         EXPECT_FALSE(a.isReadOnly());
         addPatient(a, "Первый");
-        EXPECT_EQ(secondProgram(folder()), 0);
+        EXPECT_EQ(secondProgram(folder()), 20);
         // The first program's save goes through, and nothing of the second one's is there.
         QString error;
         ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
@@ -281,10 +301,10 @@ TEST_F(ArchiveFaults, ASecondProgramOnTheFolderOpensReadOnly) {
         // Reopening the folder it holds keeps it writable.
         ASSERT_TRUE(a.OpenArchive(folder()));
         EXPECT_FALSE(a.isReadOnly());
-        EXPECT_EQ(secondProgram(folder()), 0);
+        EXPECT_EQ(secondProgram(folder()), 20);
     }
     // Closed, the folder is free again.
-    EXPECT_EQ(secondProgram(folder()), 1);
+    EXPECT_EQ(secondProgram(folder()), 21);
     ArchiveData c;
     ASSERT_TRUE(c.OpenArchive(folder()));
     EXPECT_EQ(c.UserDataSet.totalRowCount(), 2);
