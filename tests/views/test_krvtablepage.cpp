@@ -1,6 +1,7 @@
 #include "core/krv/krv_tables.h"
 #include "support/fakeshelllinks.h"
 #include "krv_fixture.h"
+#include "platform/charts/chartwidget.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "views/krvform.h"
@@ -417,4 +418,29 @@ TEST_F(KrvTablePage, ThePickShowsRedAndTheReplacementMagenta) {
     if (!saveTo.isEmpty()) image.save(QDir(saveTo).filePath(QStringLiteral("krv_table_page.png")));
     EXPECT_TRUE(hasColour(image, false));
     EXPECT_TRUE(hasColour(image, true));
+}
+
+TEST_F(KrvTablePage, TheGestureOpensThePageWhoseSavedCellsTheNextWindowComputesWith) {
+    QStringList cells = krvCellLines();
+    writeKrvCellFile(dir.path(), cells);
+    TKrvForm* form = OpenKrvForArchive(ctx, packet(), QString());
+    QTest::keyPress(form, Qt::Key_Control, Qt::ControlModifier);
+    QTest::keyPress(form, Qt::Key_1, Qt::ControlModifier);
+    QTest::mouseDClick(form->Chart9, Qt::LeftButton, {}, form->Chart9->rect().center());
+    ASSERT_EQ(form->Pages->currentWidget(), form->TabSheet8);
+    QTest::keyRelease(form, Qt::Key_1, Qt::ControlModifier);
+    QTest::keyRelease(form, Qt::Key_Control, Qt::NoModifier);
+
+    click(form->Memo3, 2, 5); // second cell of the second row
+    doubleClick(form->Memo1, 5, 21); // "Y66"
+    cells[2].replace(4, 3, QStringLiteral("Y66"));
+    ASSERT_EQ(lines(form->Memo3).mid(0, int(cells.size())), cells);
+    form->BtnSetChange->click();
+    EXPECT_TRUE(form->Label4->text().isEmpty());
+
+    TKrvForm* next = OpenKrvForArchive(ctx, packet(), QString());
+    const trigramCell c = next->engine().Model().cell(1, 1);
+    EXPECT_EQ(c.notYang, 0);
+    EXPECT_EQ(c.a, 6);
+    EXPECT_EQ(c.b, 6);
 }
