@@ -50,21 +50,6 @@ ChartWidget* chartWidget(QWidget* parent, const char* name, ChartModel& model) {
     return w;
 }
 
-QGroupBox* radioGroup(QWidget* parent, const char* name, const QString& title,
-                      const QStringList& items, QButtonGroup*& group) {
-    auto* box = new QGroupBox(title, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    group = new QButtonGroup(box);
-    group->setObjectName(QString::fromLatin1(name));
-    auto* layout = new QVBoxLayout(box);
-    for (int i = 0; i < items.size(); ++i) {
-        auto* b = new QRadioButton(items[i], box);
-        group->addButton(b, i);
-        layout->addWidget(b);
-    }
-    return box;
-}
-
 } // namespace
 
 QStringList TKrvForm::defaultCellText() {
@@ -214,37 +199,6 @@ void TKrvForm::build() {
     retranslateUi();
 }
 
-void TKrvForm::buildTablePage() {
-    auto* grid = new QGridLayout(TabSheet8);
-    Memo3 = new QPlainTextEdit(TabSheet8);
-    Memo3->setObjectName(QStringLiteral("Memo3"));
-    Memo3->setLineWrapMode(QPlainTextEdit::NoWrap);
-    Memo3->setPlainText(defaultCellText().join(QLatin1Char('\n')));
-    MemoBase = new QPlainTextEdit(TabSheet8);
-    MemoBase->setObjectName(QStringLiteral("MemoBase"));
-    MemoBase->setLineWrapMode(QPlainTextEdit::NoWrap);
-    MemoBase->setPlainText(defaultBaseText().join(QLatin1Char('\n')));
-    Label4 = new QLabel(TabSheet8);
-    Label4->setObjectName(QStringLiteral("Label4"));
-    Label5 = new QLabel(TabSheet8);
-    Label5->setObjectName(QStringLiteral("Label5"));
-    // The table page keeps the names of the model as the tables' files spell them.
-    QGroupBox* type = radioGroup(TabSheet8, "TypeMC", QStringLiteral("Type"),
-                                 {QStringLiteral("Ce-My"), QStringLiteral("Trigramm")}, TypeMC);
-    QGroupBox* gender = radioGroup(TabSheet8, "CheckGender", QStringLiteral("Gender"),
-                                   {QStringLiteral("Man"), QStringLiteral("Woman")}, CheckGender);
-    TypeMC->button(0)->setChecked(true);
-    CheckGender->button(0)->setChecked(true);
-    grid->addWidget(Memo3, 0, 0, 4, 1);
-    grid->addWidget(MemoBase, 0, 1);
-    grid->addWidget(type, 1, 1);
-    grid->addWidget(gender, 2, 1);
-    grid->addWidget(Label4, 4, 0);
-    grid->addWidget(Label5, 4, 1);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(1, 1);
-}
-
 void TKrvForm::watchKeys(QWidget* w) {
     w->installEventFilter(this);
     for (QWidget* child : w->findChildren<QWidget*>())
@@ -289,23 +243,12 @@ void TKrvForm::FormCreate() {
     storage_->restore();
     resize(width_, height_);
 
-    Label4->clear();
-    Label5->clear();
     runCounter = 0;
     engine_->OnResult = [this](int counter) { OnAnalysisDone(counter); };
     if (context_.registry) context_.registry->KrvForm = this;
     Pages->setCurrentIndex(0);
 
-    TTabChange& t = tables();
-    t.Load(QStringLiteral("DefaultChange.txt"));
-    if (t.changeError == 0)
-        Memo3->setPlainText(t.changeLines.join(QLatin1Char('\n')));
-    else
-        Label4->setText(QStringLiteral("File TabChange ERROR!"));
-    if (t.constError == 0)
-        MemoBase->setPlainText(t.constLines.join(QLatin1Char('\n')));
-    else
-        Label5->setText(QStringLiteral("File ConstBase ERROR!"));
+    FillTablePage();
 }
 
 void TKrvForm::PrepareAndCompute() {
@@ -393,6 +336,7 @@ void TKrvForm::Chart11DblClick(ChartWidget* chart) {
 int TKrvForm::ShowStoredResult(const QByteArray& dataMc, const QString& fio, double dateT,
                                const QString& notes) {
     stored_ = true;
+    BtnSolve->setEnabled(false);
     storedCaption_ = storedKrvCaption(fio, dateT);
     const int ok = loadStoredKrvResult(*engine_, dataMc, notes);
     UpdateCellNotice(engine_->Model());
@@ -457,6 +401,7 @@ void TKrvForm::retranslateUi() {
         ListKRV->item(i)->setText(tr(kListItems[i]));
     texts_ = currentKrvTexts();
     CellNotice->setText(cellNotice());
+    retranslateTablePage();
 }
 
 void TKrvForm::siLang1ChangeLanguage() {

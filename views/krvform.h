@@ -7,6 +7,7 @@
 #include "core/krv/krv_engine.h"
 #include "core/wave/pulswavepacket.h"
 #include "views/krvsources.h"
+#include "views/krvtableedit.h"
 #include "views/krvtexts.h"
 #include "views/krvviews.h"
 
@@ -23,9 +24,12 @@ class LanguageManager;
 class MainThreadPoster;
 class MainWindowLink;
 class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class Report;
@@ -46,6 +50,8 @@ struct KrvWindowContext {
     QString signFolder; // where "Signs.txt" is read; empty: the working directory
     // Shows the report modally; empty: the report preview.
     std::function<void(Report&, QWidget*)> preview;
+    // Shows a warning of the table page; empty: a message box.
+    std::function<void(QWidget*, const QString&)> warn;
     int unsavedCaptionDelayMs = 1500;
 };
 
@@ -112,17 +118,42 @@ public:
     ChartWidget* Chart3 = nullptr;
     ChartWidget* Chart14 = nullptr;
     QSplitter* QiSplitter = nullptr;
-    QPlainTextEdit* Memo3 = nullptr;
-    QPlainTextEdit* MemoBase = nullptr;
+    QPlainTextEdit* Memo3 = nullptr;    // the trigram cell text
+    QPlainTextEdit* Memo1 = nullptr;    // the yang names
+    QPlainTextEdit* Memo2 = nullptr;    // the yin names
+    QPlainTextEdit* MemoBase = nullptr; // the bases and divisors
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
     QLabel* Label4 = nullptr;
     QLabel* Label5 = nullptr;
+    QCheckBox* CheckRead = nullptr;
     QButtonGroup* TypeMC = nullptr;
     QButtonGroup* CheckGender = nullptr;
+    QGroupBox* TypeBox = nullptr;
+    QGroupBox* GenderBox = nullptr;
+    QPushButton* BtnSetChange = nullptr;
+    QPushButton* BtnSolve = nullptr;
     QLabel* CellNotice = nullptr;
 
     // The design-time texts of the two table memos.
     static QStringList defaultCellText();
     static QStringList defaultBaseText();
+    static QStringList yangPalette();
+    static QStringList yinPalette();
+
+    // The table page: picks of Memo1, Memo2 and Memo3 (in that order) and its handlers.
+    TXYmc XYmc[3];
+    int skipNextMouseUp = 0;
+    void Memo1MouseUp(QPlainTextEdit* memo);
+    void Memo1DblClick(QPlainTextEdit* memo);
+    void Memo3KeyDown();
+    void MemoBaseKeyDown();
+    void CheckReadClick();
+    void BtnSetChangeClick();
+    void BtnSolveClick();
+    void PickTableToken(QPlainTextEdit* memo);
+    void ReplaceTableCell(QPlainTextEdit* memo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -132,6 +163,12 @@ protected:
 private:
     void build();
     void buildTablePage();
+    void retranslateTablePage();
+    void FillTablePage();
+    // Shows a status of the table page, kept untranslated so a language switch retranslates it.
+    void SetTableStatus(QLabel* label, const char* status);
+    TXYmc& pickRecord(KrvMemo memo);
+    KrvMemo memoKind(const QPlainTextEdit* memo) const;
     void retranslateUi();
     void siLang1ChangeLanguage();
     void FormCreate();
@@ -152,4 +189,6 @@ private:
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;
     int chart13Height_ = 0;
+    const char* label4Status_ = nullptr;
+    const char* label5Status_ = nullptr;
 };
