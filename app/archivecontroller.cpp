@@ -633,7 +633,10 @@ void ArchiveWindowController::BtnPathBaseClick() {
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     QString error;
     // The open archive's changes belong to its own folder: a save point before the switch.
-    if (archive_.isOpen() && !archive_.SaveArchive(&error)) {
+    const bool pending = archive_.isOpen() &&
+                         (archive_.hasUnsavedChanges() || editing(archive_.UserDataSet) ||
+                          editing(archive_.RegDataSet) || editing(archive_.HistoryDataSet));
+    if (pending && !archive_.SaveArchive(&error)) {
         dialogs_.showError(error);
         changed();
         return;

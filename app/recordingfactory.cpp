@@ -4,12 +4,19 @@
 #include "platform/shell/windowregistry.h"
 
 void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
-                             SensorPanelLink& panel, const QString& iniPath) {
-    registry.makeRecording = [&registry, &main, &panel, iniPath]() -> QWidget* {
+                             std::function<SensorPanelLink*()> panel, const QString& iniPath) {
+    registry.makeRecording = [&registry, &main, panel = std::move(panel), iniPath]() -> QWidget* {
+        SensorPanelLink* sensorPanel = panel ? panel() : nullptr;
+        if (!sensorPanel) return nullptr;
         auto* form = new TRegForm(
-            panel, main,
+            *sensorPanel, main,
             [&registry] { return WindowRegistry::as<ArchiveLink>(registry.ArhiveForm); }, iniPath);
-        form->setSensorPort(panel.port());
+        form->setSensorPort(sensorPanel->port());
         return form;
     };
+}
+
+void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
+                             SensorPanelLink& panel, const QString& iniPath) {
+    registerRecordingWindow(registry, main, [&panel] { return &panel; }, iniPath);
 }

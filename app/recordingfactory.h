@@ -5,9 +5,14 @@
 
 #include <QString>
 
+#include <functional>
+
 class MainWindowLink;
 class SensorPanelLink;
 class WindowRegistry;
 
 void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
                              SensorPanelLink& panel, const QString& iniPath);
+// The same with the sensor panel found when a window is made; no panel, no window.
+void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
+                             std::function<SensorPanelLink*()> panel, const QString& iniPath);

@@ -117,6 +117,12 @@ ArchiveData::ArchiveData() {
     UserDataSet.setFieldDefs(archive::userFields());
     RegDataSet.setFieldDefs(archive::regFields());
     WaveDataSet.setFieldDefs(archive::waveFields());
+    // The details are read per patient and per registration, not all at open, so that
+    // opening takes what is shown, not what the archive holds; only patients stay loaded.
+    RegDataSet.setRowsOnDemand(true, {QStringLiteral("ID_USER"), QStringLiteral("ID")});
+    HistoryDataSet.setRowsOnDemand(true, {QStringLiteral("ID_USER"), QStringLiteral("ID")});
+    WaveDataSet.setRowsOnDemand(true, {QStringLiteral("ID_REG;ID_USER"), QStringLiteral("ID"),
+                                       QStringLiteral("ID_USER")});
     HistoryDataSet.setFieldDefs(archive::historyFields());
 
     UserDataSet.setIndexFieldNames(QStringLiteral("NAME1;NAME2;NAME3"));
@@ -268,7 +274,7 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     }
     DatasetContent content[4];
     for (int i = 0; i < 4; ++i) {
-        if (!DatasetStorage::read(paths[i], &content[i], &err)) {
+        if (!DatasetStorage::read(paths[i], &content[i], &err, sets[i])) {
             undoCreated();
             return failWith(err);
         }

@@ -42,9 +42,11 @@ struct Bench {
     }
 };
 
+// Made on first use and freed in main before the application object goes.
+std::unique_ptr<Bench> benchState;
 Bench& bench() {
-    static Bench b;
-    return b;
+    if (!benchState) benchState = std::make_unique<Bench>();
+    return *benchState;
 }
 
 void BM_OpenVezWindow(benchmark::State& state) {
@@ -95,6 +97,7 @@ int main(int argc, char** argv) {
     numtext::pinNumericLocale();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    benchState.reset();
     benchmark::Shutdown();
     return 0;
 }

@@ -1,11 +1,13 @@
 #include "platform/datasets/dataset.h"
 
 #include "core/text/numtext.h"
+#include "platform/datasets/dataset_store.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <limits>
 
 // ---------------------------------------------------------------- Field
@@ -215,11 +217,19 @@ void Dataset::resetRows() {
     view_.clear();
     changed_.clear();
     deletedRids_.clear();
+    pendingRids_.clear();
     cur_ = -1;
     eof_ = bof_ = false;
     editRow_ = nullptr;
     nextRid_ = 1;
     nextSeq_ = 1;
+    store_.reset();
+    frozen_.reset();
+    allResident_ = false;
+    pageValid_ = false;
+    pageKey_.clear();
+    viewDeferred_ = false;
+    deferredKeep_ = nullptr;
 }
 
 void Dataset::createDataSet() {
@@ -247,6 +257,11 @@ void Dataset::close() {
     notifyDetails();
 }
 
+void Dataset::setRowsOnDemand(bool on, const QStringList& indexes) {
+    rowsOnDemand_ = on;
+    demandIndexes_ = indexes;
+}
+
 void Dataset::setFileName(const QString& path) {
     if (path == fileName_) return;
     fileName_ = path;
@@ -266,18 +281,35 @@ std::unique_ptr<Dataset> Dataset::clone() const {
     c->filtered_ = filtered_;
     c->state_ = isActive() ? State::Browse : State::Inactive;
     c->rows_.reserve(rows_.size());
-    const Row* keep = cur_ >= 0 && cur_ < viewCount() ? viewAt(cur_) : nullptr;
+    // A view over the whole file not yet read stays unread in the copy too.
+    const Row* keep = viewDeferred_                             ? deferredKeep_
+                      : cur_ >= 0 && cur_ < viewCount()         ? viewAt(cur_)
+                                                                : nullptr;
+    const int pos = viewDeferred_ ? deferredPos_ : cur_;
     const Row* keepCopy = nullptr;
     for (const auto& r : rows_) {
         c->rows_.push_back(std::make_unique<Row>(*r));
-        c->rows_.back()->state = RowState::Inserted;
-        if (r.get() == keep) keepCopy = c->rows_.back().get();
+        Row* copy = c->rows_.back().get();
+        if (store_) {
+            // The copy reads the same file: what is stored stays shared, what changed is its own.
+            if (changed_.count(r.get())) c->changed_.insert(copy);
+        } else {
+            copy->state = RowState::Inserted;
+        }
+        if (r.get() == keep) keepCopy = copy;
+    }
+    if (store_) {
+        c->store_ = store_;
+        c->frozen_ = store_->freeze(frozen_.get());
+        c->allResident_ = allResident_;
+        c->deletedRids_ = deletedRids_;
+        c->pendingRids_ = pendingRids_;
     }
     c->nextRid_ = nextRid_;
     c->nextSeq_ = nextSeq_;
     // A clone that follows no master shows what this view shows only without the link;
     // the cursor stays on the same row.
-    if (c->isActive()) c->rebuildView(keepCopy, std::max(cur_, 0));
+    if (c->isActive()) c->rebuildView(keepCopy, std::max(pos, 0));
     return c;
 }
 
@@ -418,7 +450,95 @@ std::vector<Dataset::KeyValue> Dataset::currentKey(const std::vector<int>& field
     return key;
 }
 
+bool Dataset::keyIsNull() const {
+    if (!master_ || !master_->isActive() || !master_->current()) return true;
+    for (const KeyValue& k : masterKey_)
+        if (k.null) return true;
+    return false;
+}
+
+void Dataset::loadPage() {
+    // The stored rows of the previous key go back to the file; changed rows stay.
+    rows_.erase(std::remove_if(rows_.begin(), rows_.end(),
+                               [](const std::unique_ptr<Row>& r) {
+                                   return r->state == RowState::Stored;
+                               }),
+                rows_.end());
+    pageValid_ = false;
+    std::vector<StoreKeyPart> key;
+    for (const KeyValue& k : masterKey_)
+        key.push_back({k.null, k.num, k.text, k.bytes});
+    std::vector<std::unique_ptr<Row>> rows;
+    QString error;
+    if (!store_->rowsWhere(
+            detailIdx_, key, frozen_.get(),
+            [&](std::int64_t rid) { return pendingRids_.count(rid) > 0; }, &rows, &error)) {
+        if (error.isEmpty()) {
+            readAllRows(); // a key the file cannot look up: every row in memory instead
+        } else {
+            lastError_ = error;
+            qWarning("%s", qPrintable(error));
+        }
+        return;
+    }
+    for (auto& r : rows)
+        insertSorted(std::move(r));
+    pageKey_ = masterKey_;
+    pageValid_ = true;
+}
+
+void Dataset::readAllRows() {
+    if (!store_ || allResident_) return;
+    std::unordered_set<std::int64_t> resident = pendingRids_;
+    for (const auto& r : rows_)
+        resident.insert(r->rid);
+    std::vector<std::unique_ptr<Row>> rows;
+    QString error;
+    if (!store_->allRows(
+            frozen_.get(), [&](std::int64_t rid) { return resident.count(rid) > 0; }, &rows,
+            &error)) {
+        lastError_ = error;
+        qWarning("%s", qPrintable(error));
+        return;
+    }
+    rows_.reserve(rows_.size() + rows.size());
+    for (auto& r : rows)
+        rows_.push_back(std::move(r));
+    resort();
+    allResident_ = true;
+}
+
+void Dataset::settleDeferredView() const {
+    // Reading the whole file changes no row that the view shows: only what it holds.
+    auto* self = const_cast<Dataset*>(this);
+    self->viewDeferred_ = false;
+    self->readAllRows();
+    const Row* keep = nullptr;
+    for (const auto& r : rows_)
+        if (r.get() == deferredKeep_) keep = deferredKeep_;
+    self->deferredKeep_ = nullptr;
+    self->rebuildView(keep, deferredPos_);
+}
+
 void Dataset::rebuildView(const Row* keep, int fallbackPos) {
+    viewDeferred_ = false;
+    if (onDemand()) {
+        if (!linkActive_) {
+            viewDeferred_ = true;
+            deferredKeep_ = keep;
+            deferredPos_ = fallbackPos;
+            view_.clear();
+            viewAll_ = false;
+            cur_ = -1;
+            eof_ = bof_ = false;
+            notifyReset();
+            return;
+        }
+        if (!keyIsNull() && (!pageValid_ || pageKey_ != masterKey_)) {
+            if (keep && keep->state == RowState::Stored) keep = nullptr;
+            loadPage();
+        }
+    }
     view_.clear();
     viewAll_ = !linkActive_ && !(filtered_ && filter_);
     if (!viewAll_) {
@@ -674,21 +794,55 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, int o
     return false;
 }
 
+int Dataset::totalRowCount() const {
+    if (!onDemand()) return int(rows_.size());
+    // The file's rows as this dataset sees them, less those deleted, plus those added.
+    qint64 n = 0;
+    QString error;
+    if (!store_->count(frozen_.get(), &n, &error)) {
+        lastError_ = error;
+        return 0;
+    }
+    n -= qint64(deletedRids_.size());
+    for (const Row* r : changed_)
+        if (r->state == RowState::Inserted) ++n;
+    return int(n);
+}
+
 qint64 Dataset::maxOverAllRows(int field) const {
     if (field < 0 || field >= fieldCount() || !isNumericType(defs_[field].type)) return 0;
     const int slot = layout_.cells[field].slot;
-    bool any = false;
-    double best = 0;
-    for (const auto& r : rows_) {
-        if (r->isNull(field)) continue;
-        if (!any || r->num[slot] > best) best = r->num[slot];
-        any = true;
+    std::optional<double> best;
+    bool inFile = false;
+    if (onDemand()) {
+        QString error;
+        inFile = store_->maxOf(
+            field, frozen_.get(), [&](std::int64_t rid) { return pendingRids_.count(rid) > 0; },
+            &best, &error);
+        if (!inFile && !error.isEmpty()) {
+            // Unknown, so taken as the largest there is: no caller hands out a used ID.
+            lastError_ = error;
+            return std::numeric_limits<qint64>::max();
+        }
+        // A field without a column of its own: every row in memory, then as below.
+        if (!inFile) const_cast<Dataset*>(this)->readAllRows();
     }
-    if (!any) return 0;
+    // The changed rows only, when the file answered for the others.
+    auto consider = [&](const Row* r) {
+        if (!r->isNull(field) && (!best || r->num[slot] > *best)) best = r->num[slot];
+    };
+    if (inFile) {
+        for (const Row* r : changed_)
+            consider(r);
+    } else {
+        for (const auto& r : rows_)
+            consider(r.get());
+    }
+    if (!best) return 0;
     // Beyond the 64-bit integers rounding is undefined: such a value is simply the largest.
-    if (best >= 9.2e18) return std::numeric_limits<qint64>::max();
-    if (best <= -9.2e18) return std::numeric_limits<qint64>::min();
-    return qint64(std::llround(best));
+    if (*best >= 9.2e18) return std::numeric_limits<qint64>::max();
+    if (*best <= -9.2e18) return std::numeric_limits<qint64>::min();
+    return qint64(std::llround(*best));
 }
 
 // ---------------------------------------------------------------- editing
@@ -766,6 +920,7 @@ void Dataset::normalize(Row& r) const {
 
 void Dataset::markChanged(Row* r) {
     changed_.insert(r);
+    if (store_) pendingRids_.insert(r->rid);
     dirty_ = true;
 }
 
@@ -838,7 +993,10 @@ bool Dataset::deleteRecord() {
     Row* r = viewAt(cur_);
     const int pos = cur_;
     changed_.erase(r);
-    if (r->state != RowState::Inserted) deletedRids_.push_back(r->rid);
+    if (r->state != RowState::Inserted) {
+        deletedRids_.push_back(r->rid);
+        if (store_) pendingRids_.insert(r->rid);
+    }
     takeRow(r); // frees it
     dirty_ = true;
     rebuildView(nullptr, pos);

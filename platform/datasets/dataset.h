@@ -14,6 +14,8 @@
 #include <vector>
 
 class Dataset;
+class RowStore;
+struct FrozenRows;
 
 // Bound views (table models) follow the dataset through this interface.
 class DatasetObserver {
@@ -91,6 +93,12 @@ public:
     State state() const { return state_; }
     void setFileName(const QString& path);
     QString fileName() const { return fileName_; }
+    // Reads the file's rows when the view asks for them (the rows of the master's current
+    // record, through indexed lookups) instead of all at open, and keeps only those and
+    // the changed rows in memory: for large detail files. indexes: the field sets that
+    // lookups use ("A;B"), created in the file when missing. Takes effect at the next open.
+    void setRowsOnDemand(bool on, const QStringList& indexes = {});
+    bool rowsOnDemand() const { return rowsOnDemand_; }
     // Loads the file as it is: its definitions replace the dataset's, its rows are read.
     // On failure the dataset is left as it was and lastError names the file.
     bool open();
@@ -107,7 +115,9 @@ public:
     void mergeChangeLog() {}
     QString lastError() const { return lastError_; }
 
-    // Deep copy of definitions, rows, order, filter and cursor; no file, link or events.
+    // Copy of definitions, rows, order, filter and cursor; no file, link or events. A
+    // dataset that reads its rows on demand shares them with the copy, which keeps seeing
+    // them as they were (later saves of this dataset do not reach it) and its own edits.
     std::unique_ptr<Dataset> clone() const;
 
     // ---- order, link, filter
@@ -134,11 +144,14 @@ public:
     bool prior();
     bool eof() const { return eof_ || viewCount() == 0; }
     bool bof() const { return bof_ || viewCount() == 0; }
-    int recNo() const { return cur_ + 1; } // 1-based within the view, 0 when empty
+    int recNo() const { // 1-based within the view, 0 when empty
+        settleView();
+        return cur_ + 1;
+    }
     bool setRecNo(int recNo);
     int recordCount() const { return viewCount(); }
     bool isEmpty() const { return viewCount() == 0; }
-    int totalRowCount() const { return int(rows_.size()); } // ignoring link and filter
+    int totalRowCount() const; // ignoring link and filter
     bool locate(const QString& keyFields, const QVariantList& values, int options = 0);
     bool checkBrowseMode(); // posts a pending edit
 
@@ -185,8 +198,14 @@ private:
     };
 
     const Row* current() const;
-    Row* viewAt(int i) const { return viewAll_ ? rows_[i].get() : view_[i]; }
-    int viewCount() const { return viewAll_ ? int(rows_.size()) : int(view_.size()); }
+    Row* viewAt(int i) const {
+        settleView();
+        return viewAll_ ? rows_[i].get() : view_[i];
+    }
+    int viewCount() const {
+        settleView();
+        return viewAll_ ? int(rows_.size()) : int(view_.size());
+    }
     bool fail(const QString& message);
     bool writable(int field);
     void resetRows();
@@ -214,6 +233,15 @@ private:
     void fillLinkFields(Row& r) const;
     void markChanged(Row* r);
     void detachMaster();
+    // Rows on demand.
+    bool onDemand() const { return store_ && !allResident_; }
+    void settleView() const {
+        if (viewDeferred_) settleDeferredView();
+    }
+    void settleDeferredView() const;
+    bool keyIsNull() const;
+    void loadPage();
+    void readAllRows();
 
     QString name_;
     QList<FieldDef> defs_;
@@ -253,10 +281,25 @@ private:
     std::uint64_t nextSeq_ = 1;
     bool dirty_ = false;
 
+    bool rowsOnDemand_ = false;
+    QStringList demandIndexes_;
+    // While rows are read on demand, rows_ holds the rows of the page key (state Stored) and
+    // every changed row; the others stay in the store's file.
+    std::shared_ptr<RowStore> store_;
+    std::shared_ptr<FrozenRows> frozen_; // a copy's view of the file as it was
+    std::unordered_set<std::int64_t> pendingRids_; // changed or deleted: not read from the file
+    bool allResident_ = false;           // every stored row has been read
+    bool pageValid_ = false;
+    std::vector<KeyValue> pageKey_;
+    // A view over the whole file is read only when something looks at it.
+    bool viewDeferred_ = false;
+    const Row* deferredKeep_ = nullptr;
+    int deferredPos_ = 0;
+
     int disableCount_ = 0;
     std::vector<DatasetObserver*> observers_;
     QHash<int, DisplayTextFn> displayText_;
-    QString lastError_;
+    mutable QString lastError_;
 };
 
 // Suspends the notifications of bound views for its lifetime (bulk work).

@@ -1,5 +1,7 @@
 #include "platform/datasets/dataset_file.h"
 
+#include "platform/datasets/dataset_columns.h"
+#include "platform/datasets/dataset_store.h"
 #include "platform/datasets/sqlite_db.h"
 
 #include <QFile>
@@ -15,26 +17,6 @@ namespace {
 
 constexpr const char* kFormat = "pulse-dataset";
 constexpr int kVersion = 1;
-
-// Which column carries which field.
-struct Columns {
-    std::vector<int> own;    // fields with a column "f<position>"
-    std::vector<int> floats; // float fields, packed into the column "floats"
-
-    explicit Columns(const QList<FieldDef>& defs) {
-        for (int i = 0; i < defs.size(); ++i)
-            (defs[i].type == FieldType::Float ? floats : own).push_back(i);
-    }
-    QByteArray names() const {
-        QByteArray s = "rid";
-        for (int f : own)
-            s += ",f" + QByteArray::number(f);
-        if (!floats.empty()) s += ",floats";
-        return s;
-    }
-    int count() const { return 1 + int(own.size()) + (floats.empty() ? 0 : 1); }
-    int packedSize() const { return int(floats.size()) * 8 + (int(floats.size()) + 7) / 8; }
-};
 
 const char* columnType(FieldType t) {
     switch (t) {
@@ -56,113 +38,6 @@ const char* columnType(FieldType t) {
 
 QString fileError(const QString& path, const QString& what) {
     return QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), what);
-}
-
-void bindRow(SqliteStatement& st, const Columns& cols, const RowLayout& layout, const Row& r,
-             QByteArray& packed) {
-    int p = 1;
-    st.bindInt(p++, r.rid);
-    for (int f : cols.own) {
-        const int param = p++;
-        if (r.isNull(f)) {
-            st.bindNull(param);
-            continue;
-        }
-        const auto& s = layout.cells[f];
-        switch (s.type) {
-        case FieldType::Integer:
-            st.bindInt(param, qint64(r.num[s.slot]));
-            break;
-        case FieldType::DateTime:
-        case FieldType::Bcd:
-        case FieldType::Float:
-            st.bindDouble(param, r.num[s.slot]);
-            break;
-        case FieldType::WideString:
-        case FieldType::String:
-        case FieldType::Memo:
-            st.bindText(param, r.text[s.slot]);
-            break;
-        case FieldType::Bytes:
-            st.bindBlob(param, r.bytes[s.slot]);
-            break;
-        }
-    }
-    if (cols.floats.empty()) return;
-    bool anyValue = false;
-    for (int f : cols.floats)
-        anyValue |= !r.isNull(f);
-    if (!anyValue) {
-        st.bindNull(p);
-        return;
-    }
-    // Doubles little-endian, then one null bit per field.
-    const int n = int(cols.floats.size());
-    packed.fill('\0', cols.packedSize());
-    char* out = packed.data();
-    for (int i = 0; i < n; ++i) {
-        const int f = cols.floats[std::size_t(i)];
-        if (r.isNull(f)) {
-            out[n * 8 + i / 8] = char(out[n * 8 + i / 8] | (1 << (i % 8)));
-            continue;
-        }
-        quint64 bits;
-        std::memcpy(&bits, &r.num[layout.cells[f].slot], 8);
-        qToLittleEndian(bits, out + i * 8);
-    }
-    st.bindBlob(p, packed);
-}
-
-// An integer field holds a 32-bit integer, as the program's IDs do; anything else in it
-// comes from a damaged or crafted file and would wrap the next ID.
-bool isInt32(double v) {
-    return v == std::trunc(v) && v >= double(INT_MIN) && v <= double(INT_MAX);
-}
-
-// Fills r from the statement's current row; false with *why on a value the file cannot hold.
-bool readRow(const SqliteStatement& st, const Columns& cols, const QList<FieldDef>& defs,
-             const RowLayout& layout, Row& r, QString* why) {
-    r.init(layout, int(defs.size()));
-    r.rid = st.columnInt(0);
-    if (r.rid == std::numeric_limits<std::int64_t>::max()) {
-        *why = QStringLiteral("row id %1 out of range").arg(r.rid);
-        return false;
-    }
-    int c = 1;
-    for (int f : cols.own) {
-        const int col = c++;
-        if (st.isNull(col)) continue;
-        const auto& s = layout.cells[f];
-        if (s.type == FieldType::Integer && !isInt32(st.columnDouble(col))) {
-            *why = QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
-                       .arg(r.rid)
-                       .arg(defs[f].name, st.columnText(col));
-            return false;
-        }
-        if (isNumericType(s.type))
-            r.num[s.slot] = st.columnDouble(col);
-        else if (isTextType(s.type))
-            r.text[s.slot] = st.columnText(col);
-        else
-            r.bytes[s.slot] = st.columnBlob(col);
-        r.setNull(f, false);
-    }
-    if (cols.floats.empty() || st.isNull(c)) return true;
-    int size = 0;
-    const auto* in = static_cast<const char*>(st.blobData(c, &size));
-    if (size != cols.packedSize()) {
-        *why = QStringLiteral("damaged row %1").arg(r.rid);
-        return false;
-    }
-    const int n = int(cols.floats.size());
-    for (int i = 0; i < n; ++i) {
-        if (in[n * 8 + i / 8] & (1 << (i % 8))) continue;
-        const int f = cols.floats[std::size_t(i)];
-        const quint64 bits = qFromLittleEndian<quint64>(in + i * 8);
-        std::memcpy(&r.num[layout.cells[f].slot], &bits, 8);
-        r.setNull(f, false);
-    }
-    return true;
 }
 
 // Why SQLite could not read a file, in words that point at the real cause.
@@ -362,12 +237,13 @@ bool DatasetStorage::readDefinitions(const QString& path, QList<FieldDef>* field
 
 bool DatasetStorage::load(Dataset& ds, const QString& path, QString* error) {
     DatasetContent content;
-    if (!read(path, &content, error)) return false;
+    if (!read(path, &content, error, &ds)) return false;
     apply(ds, std::move(content));
     return true;
 }
 
-bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* error) {
+bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* error,
+                          const Dataset* reader) {
     if (!QFileInfo::exists(path)) {
         *error = fileError(path, QStringLiteral("file not found"));
         return false;
@@ -398,8 +274,26 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         *error = fileError(path, readFailure(db));
         return false;
     }
+    if (reader && reader->rowsOnDemand_) {
+        db.close();
+        std::int64_t maxRid = 0;
+        auto store = RowStore::open(path, defs, reader->demandIndexes_, error);
+        if (!store || !store->maxRid(&maxRid, error)) return false;
+        if (maxRid == std::numeric_limits<std::int64_t>::max()) {
+            *error = fileError(path, QStringLiteral("row id %1 out of range").arg(maxRid));
+            return false;
+        }
+        out->fields = std::move(defs);
+        out->indexes = std::move(indexes);
+        out->rows.clear();
+        out->maxRid = maxRid;
+        out->generation = generation;
+        out->store = std::move(store);
+        out->path = path;
+        return true;
+    }
     const RowLayout layout = RowLayout::build(defs);
-    const Columns cols(defs);
+    const DatasetColumns cols(defs);
     std::vector<std::unique_ptr<Row>> rows;
     std::int64_t maxRid = 0;
     {
@@ -457,7 +351,9 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
             ds.indexesChanged_ = true;
         }
     ds.rows_ = std::move(rows);
-    ds.nextSeq_ = ds.rows_.size() + 1;
+    ds.store_ = std::move(content.store);
+    // Rows read on demand take their row id as their place in the natural order.
+    ds.nextSeq_ = ds.store_ ? std::uint64_t(maxRid) + 1 : ds.rows_.size() + 1;
     ds.nextRid_ = maxRid + 1;
     ds.generation_ = generation;
     ds.fileName_ = path;
@@ -483,6 +379,17 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
 }
 
 bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error) {
+    // Rows left in the file are read first: the whole dataset is written.
+    StoreWrite storeWrite;
+    const bool sameStore = ds.store_ && ds.store_->path() == QFileInfo(path).absoluteFilePath();
+    if (ds.store_) {
+        ds.readAllRows();
+        if (!ds.allResident_) {
+            *error = ds.lastError_;
+            return false;
+        }
+        if (sameStore && !prepareStoreWrite(ds, &storeWrite, error)) return false;
+    }
     const QString tmp = path + QStringLiteral(".new");
     QFile::remove(tmp);
     QFile::remove(tmp + QStringLiteral("-journal"));
@@ -501,7 +408,7 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
             QFile::remove(tmp + QStringLiteral("-journal"));
             return false;
         };
-        const Columns cols(ds.defs_);
+        const DatasetColumns cols(ds.defs_);
         QByteArray create = "CREATE TABLE dataset_rows(rid INTEGER PRIMARY KEY";
         for (int f : cols.own)
             create += ",f" + QByteArray::number(f) + columnType(ds.defs_[f].type);
@@ -559,8 +466,22 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     for (auto& r : ds.rows_)
         r->state = RowState::Stored;
     ++ds.generation_;
+    if (sameStore) {
+        ds.store_->committed(storeWrite);
+    } else if (ds.store_) {
+        // Written elsewhere: every row is in memory; the old file stays with the copies.
+        ds.store_.reset();
+        ds.frozen_.reset();
+    }
     markWritten(ds, path);
     return true;
+}
+
+bool DatasetStorage::prepareStoreWrite(Dataset& ds, StoreWrite* w, QString* error) {
+    w->deleted = ds.deletedRids_;
+    for (const Row* r : ds.changed_)
+        (r->state == RowState::Inserted ? w->inserted : w->modified).push_back(r->rid);
+    return ds.store_->prepare(w, error);
 }
 
 bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema,
@@ -590,7 +511,7 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
         }
     }
     if (!ds.changed_.empty()) {
-        const Columns cols(ds.defs_);
+        const DatasetColumns cols(ds.defs_);
         QByteArray params = "?";
         for (int i = 1; i < cols.count(); ++i)
             params += ",?";
@@ -611,6 +532,7 @@ void DatasetStorage::markWritten(Dataset& ds, const QString& path) {
         r->state = RowState::Stored;
     ds.changed_.clear();
     ds.deletedRids_.clear();
+    ds.pendingRids_.clear();
     ds.indexesChanged_ = false;
     ds.layoutChanged_ = false;
     ds.storeLinked_ = true;
@@ -680,6 +602,13 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
                                               "saved, try again once it is done"));
             return true;
         };
+        // Copies of on-demand datasets keep the rows about to change as they are now.
+        std::vector<std::pair<RowStore*, StoreWrite>> storeWrites;
+        for (Dataset* ds : toWrite) {
+            if (!ds->store_) continue;
+            storeWrites.emplace_back(ds->store_.get(), StoreWrite{});
+            if (!prepareStoreWrite(*ds, &storeWrites.back().second, error)) return false;
+        }
         if (!db.exec("BEGIN IMMEDIATE")) {
             if (!lockedFailure()) *error = fileError(mainPath, db.errorText());
             return false;
@@ -699,6 +628,8 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         }
         for (Dataset* ds : toWrite)
             ++ds->generation_;
+        for (auto& [store, w] : storeWrites)
+            store->committed(w);
     }
     for (Dataset* ds : datasets)
         markWritten(*ds, ds->fileName_);

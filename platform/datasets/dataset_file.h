@@ -9,6 +9,8 @@
 #include <vector>
 
 class SqliteDb;
+class RowStore;
+struct StoreWrite;
 
 // What a file holds, read but not yet handed to a dataset.
 struct DatasetContent {
@@ -17,6 +19,7 @@ struct DatasetContent {
     QList<IndexDef> indexes;
     std::vector<std::unique_ptr<Row>> rows;
     std::int64_t maxRid = 0;
+    std::shared_ptr<RowStore> store; // rows left in the file, read on demand
     // Counts the file's saves: a save that finds another count than the one loaded knows
     // that someone else wrote the file meanwhile, and refuses.
     std::int64_t generation = 0;
@@ -30,7 +33,9 @@ public:
     // Replaces ds's definitions and rows by the file's; ds is untouched on failure.
     static bool load(Dataset& ds, const QString& path, QString* error);
     // The two halves of load, so that several files can be read before any dataset changes.
-    static bool read(const QString& path, DatasetContent* out, QString* error);
+    // With a reader that reads its rows on demand, the rows stay in the file.
+    static bool read(const QString& path, DatasetContent* out, QString* error,
+                     const Dataset* reader = nullptr);
     static void apply(Dataset& ds, DatasetContent&& content);
     // Writes the whole dataset to path through a temporary file and a rename.
     static bool writeWhole(Dataset& ds, const QString& path, QString* error);
@@ -41,4 +46,5 @@ public:
 private:
     static bool writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema, QString* error);
     static void markWritten(Dataset& ds, const QString& path);
+    static bool prepareStoreWrite(Dataset& ds, StoreWrite* write, QString* error);
 };

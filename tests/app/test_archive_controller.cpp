@@ -797,3 +797,19 @@ TEST(ArchiveRecordingCommand, PatientChangedDuringStartIsNotBound) {
     c.OpenRecordingForm();
     EXPECT_EQ(r.calls.count(QStringLiteral("rec.BtnStartClick")), 1);
 }
+
+TEST(ArchiveController, FolderSwitchWritesThePreviousFolderFirst) {
+    ArchiveWindowFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Иванов")); });
+    auto& c = f.open();
+    f.users().edit();
+    f.users().field(u"NAME1").setString(QStringLiteral("Сидоров")); // not posted
+    TestDir other;
+    f.dialogs.folder = other.path();
+    c.BtnPathBaseClick();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
+    EXPECT_EQ(c.patientCount(), 0);
+    ArchiveData previous;
+    ASSERT_TRUE(previous.OpenArchive(f.folder));
+    EXPECT_EQ(previous.UserDataSet.field(u"NAME1").asString(), QStringLiteral("Сидоров"));
+}

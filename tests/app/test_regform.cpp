@@ -336,6 +336,11 @@ TEST(RegForm, OneInstanceThroughTheRegistry) {
     registry.ensureRecording();
     EXPECT_EQ(made, 2);
     delete registry.RegForm.data();
+
+    // Without a sensor panel no window is made.
+    registerRecordingWindow(registry, f.main, [] { return static_cast<SensorPanelLink*>(nullptr); },
+                            f.dir.path("FormSetting.ini"));
+    EXPECT_EQ(registry.ensureRecording(), nullptr);
 }
 
 TEST(RegForm, LiveLanguageSwitchAndBack) {

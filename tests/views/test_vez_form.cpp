@@ -135,6 +135,11 @@ TEST(VezForm, OpensOnTheArchiveRegistrationAndCompletes) {
     EXPECT_EQ(w->Chart2->model().settings().background.gradientEnd, QColor(208, 255, 255));
 
     // Progress counts change nothing; 777 sets the caption.
+    for (int code : {1, 6, 11}) {
+        w->OnAnalysisEvent(code);
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("ВЕЗ анализ")) << code;
+        EXPECT_FALSE(w->TimerMs3.isActive()) << code;
+    }
     ASSERT_TRUE(f.complete(w));
     EXPECT_EQ(w->windowTitle(), vez::AnalysisCaption(w->recording));
     EXPECT_TRUE(w->windowTitle().startsWith(QStringLiteral("04.03.2026 05:30  - Петров")));
