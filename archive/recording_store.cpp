@@ -11,10 +11,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("RecordingStore", text);
-}
-
 SaveRecordingResult refused(const QString& why) {
     SaveRecordingResult r;
     r.error = why;
@@ -49,14 +45,19 @@ void undoStore(ArchiveData& a, int regId, const QVariant& previousModified) {
 SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet, int userId,
                                   int importFlag) {
     if (importFlag != 0)
-        return refused(tr("Архив занят импортом; запись не сохранена, повторите позже"));
-    if (!a.isOpen()) return refused(tr("Архив не открыт; запись не сохранена"));
+        return refused(QCoreApplication::translate(
+            "RecordingStore", "Архив занят импортом; запись не сохранена, повторите позже"));
+    if (!a.isOpen())
+        return refused(
+            QCoreApplication::translate("RecordingStore", "Архив не открыт; запись не сохранена"));
     // An edit left pending in a bound view is posted first; one that cannot be posted
     // stops the store before anything changes.
     for (Dataset* ds : {&a.UserDataSet, &a.RegDataSet, &a.WaveDataSet})
         if (!ds->checkBrowseMode()) return refused(ds->lastError());
     if (!makePatientCurrent(a.UserDataSet, userId))
-        return refused(tr("Пациент %1 не найден в архиве; запись не сохранена").arg(userId));
+        return refused(QCoreApplication::translate(
+                           "RecordingStore", "Пациент %1 не найден в архиве; запись не сохранена")
+                           .arg(userId));
 
     Dataset& users = a.UserDataSet;
     const QVariant previousModified = users.field(u"MODIFIED").value();
@@ -70,7 +71,8 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
     const int rid = NextId(regs);
     if (rid <= 0) {
         undoStore(a, 0, previousModified);
-        return refused(tr("Архив исчерпал номера регистраций; запись не сохранена"));
+        return refused(QCoreApplication::translate(
+            "RecordingStore", "Архив исчерпал номера регистраций; запись не сохранена"));
     }
     const bool regStored = regs.append() && regs.field(u"ID").setInt(rid) &&
                            regs.field(u"ID_USER").setInt(userId) &&

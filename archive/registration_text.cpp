@@ -47,10 +47,6 @@ constexpr const char* kKeyNames[kKeyCount] = {
     "NAME3",      "JOB",  "ADDRESS0", "ADDRESSJ", "ADDRESSX",   "ID_SENSOR", "TYPE",  "RATING",
     "CreatedReg", "FILE", "NOTES",    "DatePls",  "CreatedPls", "Tpls"};
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("RegistrationText", text);
-}
-
 // ---- writing
 
 QString number(double value) {
@@ -275,7 +271,8 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
             const std::optional<int> v = readInteger(value);
             if (!v) {
                 result.errorLine = static_cast<int>(n + 1);
-                result.error = tr("Строка %1: \"%2\" не целое число")
+                result.error = QCoreApplication::translate("RegistrationText",
+                                                           "Строка %1: \"%2\" не целое число")
                                    .arg(n + 1)
                                    .arg(trimBlanks(numericPart(value)).toString());
                 return false;
@@ -368,7 +365,8 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
     }
 
     if (result.recognised == 0) {
-        result.error = tr("В файле нет ни одной строки регистрации");
+        result.error = QCoreApplication::translate("RegistrationText",
+                                                   "В файле нет ни одной строки регистрации");
         return result;
     }
     // A wave read from data lines belongs to its channel, also without a "Tpls=" line:
@@ -379,8 +377,9 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
 
     if (result.olderForm) {
         if (!mask) {
-            result.error = tr("Файл записан в старом формате; его волны нельзя прочитать без "
-                              "таблицы маски старого формата");
+            result.error = QCoreApplication::translate(
+                "RegistrationText", "Файл записан в старом формате; его волны нельзя прочитать без "
+                                    "таблицы маски старого формата");
             return result;
         }
         for (int i = 0; i < kWaveSamples; ++i)

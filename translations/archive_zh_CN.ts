@@ -1,0 +1,53 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN" sourcelanguage="ru">
+<context>
+    <name>ArchiveData</name>
+    <message>
+        <source>Архив в папке %1 открыт другой программой; изменения в нём не сохраняются</source>
+        <translation>文件夹 %1 中的档案已被另一个程序打开；对它的更改不会保存</translation>
+    </message>
+    <message>
+        <source>Файл архива повреждён: %1. Изменения архива не сохраняются, чтобы не умножить повреждение; восстановите файл из резервной копии</source>
+        <translation>档案文件已损坏：%1。为避免损坏扩大，对档案的更改不会保存；请从备份恢复该文件</translation>
+    </message>
+    <message>
+        <source>Файл архива %1 не найден; он создан заново, пустым</source>
+        <translation>未找到档案文件 %1；已重新创建一个空文件</translation>
+    </message>
+</context>
+<context>
+    <name>RecordingStore</name>
+    <message>
+        <source>Архив занят импортом; запись не сохранена, повторите позже</source>
+        <translation>档案正在导入中；记录未保存，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Архив не открыт; запись не сохранена</source>
+        <translation>档案未打开；记录未保存</translation>
+    </message>
+    <message>
+        <source>Пациент %1 не найден в архиве; запись не сохранена</source>
+        <translation>档案中未找到患者 %1；记录未保存</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера регистраций; запись не сохранена</source>
+        <translation>档案的登记编号已用尽；记录未保存</translation>
+    </message>
+</context>
+<context>
+    <name>RegistrationText</name>
+    <message>
+        <source>Строка %1: &quot;%2&quot; не целое число</source>
+        <translation>第 %1 行：&quot;%2&quot; 不是整数</translation>
+    </message>
+    <message>
+        <source>В файле нет ни одной строки регистрации</source>
+        <translation>文件中没有任何登记行</translation>
+    </message>
+    <message>
+        <source>Файл записан в старом формате; его волны нельзя прочитать без таблицы маски старого формата</source>
+        <translation>该文件为旧格式；没有旧格式的掩码表就无法读取其中的波形</translation>
+    </message>
+</context>
+</TS>
