@@ -46,17 +46,6 @@ QIcon tabIcon(int image) {
     }
 }
 
-QLocale languageLocale(int language) {
-    switch (language) {
-    case LanguageManager::English:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case LanguageManager::Chinese:
-        return QLocale(QLocale::Chinese, QLocale::China);
-    default:
-        return QLocale(QLocale::Russian, QLocale::Russia);
-    }
-}
-
 } // namespace
 
 TMainForm::TMainForm(WindowRegistry& registry, LanguageManager& language,
@@ -284,7 +273,7 @@ void TMainForm::retranslateUi() {
     BtnCloseW->setText(tr("Закрыть все окна анализа"));
     N3->setText(tr("О программе"));
     BtnAuto->setText(MemoLang1.line(shell_.autoTag != 0 ? 1 : 0));
-    const QLocale locale = languageLocale(language_.activeLanguage());
+    const QLocale locale = language_.locale();
     LabelDate00->setLocale(locale);
     LabelDate00->setDisplayFormat(locale.dateFormat(QLocale::LongFormat));
     syncTabs();

@@ -8,23 +8,6 @@
 #include "sensor/mport.h"
 #include "sensor/sensorpanellinks.h"
 
-#include <QLocale>
-
-namespace {
-
-QLocale localeOf(int language) {
-    switch (language) {
-    case LanguageManager::English:
-        return QLocale(QLocale::English, QLocale::UnitedStates);
-    case LanguageManager::Chinese:
-        return QLocale(QLocale::Chinese, QLocale::China);
-    default:
-        return QLocale(QLocale::Russian, QLocale::Russia);
-    }
-}
-
-} // namespace
-
 void registerWindowFactories(const ShellContext& context) {
     // The context itself is a temporary: a factory captures the objects it refers to (they
     // live for the whole run) or copies of its functions.
@@ -37,7 +20,7 @@ void registerWindowFactories(const ShellContext& context) {
         return p ? p->StreamState() : -1;
     };
     archive.pulseMethod = [&panel = context.sensorPanel] { return panel.pulseMethod(); };
-    archive.locale = [&language = context.language] { return localeOf(language.activeLanguage()); };
+    archive.locale = [&language = context.language] { return language.locale(); };
     // The analysis windows opened from the archive speak the interface language too.
     archive.languages = &context.language;
     installArchiveWindow(context.registry, context.mainWindow, archive);

@@ -63,3 +63,14 @@ void LanguageManager::removeAll() {
         QCoreApplication::removeTranslator(t.get());
     installed_.clear();
 }
+
+QLocale LanguageManager::localeOf(int language) {
+    switch (language) {
+    case English:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    case Chinese:
+        return QLocale(QLocale::Chinese, QLocale::China);
+    default:
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    }
+}

@@ -4,6 +4,7 @@
 // (dialog buttons and the like); Qt then posts a LanguageChange to every window, which
 // retranslates itself. Made once by the application entry and passed to the windows.
 
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <QTranslator>
@@ -31,6 +32,9 @@ public:
     void setActiveLanguage(int language);
     // The suffix of a language's catalogues ("en", "zh_CN"); empty for Russian.
     static QString catalogueSuffix(int language);
+    // The locale of a language, for dates and names shown in it (Russian outside 2..3).
+    static QLocale localeOf(int language);
+    QLocale locale() const { return localeOf(active_); }
 
 signals:
     void languageChanged(int language);

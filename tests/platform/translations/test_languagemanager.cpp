@@ -68,6 +68,21 @@ TEST(LanguageManager, QtTextsAndOurCataloguesFollowTheLanguage) {
     EXPECT_EQ(ours(), "Удалить запись?");
 }
 
+TEST(LanguageManager, DatesAreShownInTheLocaleOfTheActiveLanguage) {
+    struct Case {
+        int language;
+        QLocale::Language expected;
+    };
+    for (const Case& c : {Case{LanguageManager::Russian, QLocale::Russian},
+                          Case{LanguageManager::English, QLocale::English},
+                          Case{LanguageManager::Chinese, QLocale::Chinese},
+                          Case{0, QLocale::Russian}, Case{7, QLocale::Russian}})
+        EXPECT_EQ(LanguageManager::localeOf(c.language).language(), c.expected) << c.language;
+    LanguageManager manager;
+    manager.setActiveLanguage(LanguageManager::Chinese);
+    EXPECT_EQ(manager.locale().language(), QLocale::Chinese);
+}
+
 TEST(LanguageManager, EachWindowRetranslatesOncePerSwitch) {
     LanguageManager lm;
     CountingWindow window;
