@@ -5,7 +5,6 @@
 #include "app/mainform.h"
 #include "app/sensorform.h"
 #include "app/splashform.h"
-#include "core/system/qtposter.h"
 #include "core/text/numtext.h"
 #include "platform/serial/fakeserialline.h"
 #include "platform/shell/windowregistry.h"
@@ -40,7 +39,6 @@ struct Shell {
         setup.lister = noPorts();
         setup.host = main.get();
         setup.folder = dir.path();
-        setup.poster = &applicationPoster();
         setup.recording = [] { return nullptr; };
         panel = std::make_unique<TSensorForm>(std::move(setup), ini);
         main->setSensorPanel(panel.get());

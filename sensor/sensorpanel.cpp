@@ -2,6 +2,7 @@
 
 #include "core/signal/realf.h"
 #include "core/system/mainthreadposter.h"
+#include "core/system/qtposter.h"
 #include "core/text/daytime.h"
 #include "core/text/numtext.h"
 
@@ -70,9 +71,9 @@ const char* SensorPanel::methodItemSource(int i) {
 }
 
 SensorPanel::SensorPanel(Setup setup)
-    : Port(std::move(setup.line), std::move(setup.lister)), Split(*setup.poster), log(setup.clock),
+    : Port(std::move(setup.line), std::move(setup.lister)), Split(setup.poster ? *setup.poster : applicationPoster()), log(setup.clock),
       store(setup.folder), host_(setup.host), recording_(std::move(setup.recording)),
-      poster_(setup.poster), clock_(setup.clock ? setup.clock : SensorLog::Clock(&daytime::now)),
+      poster_(setup.poster ? setup.poster : &applicationPoster()), clock_(setup.clock ? setup.clock : SensorLog::Clock(&daytime::now)),
       alive_(std::make_shared<SensorPanel*>(this)) {
     if (setup.timing) Port.setTiming(setup.timing);
     Port.OnLog = [this](const QString& text) { OnSensorStatus(text); };

@@ -89,7 +89,7 @@ public:
         std::unique_ptr<serial::SerialLine> line = serial::makeSystemSerialLine();
         std::shared_ptr<serial::PortLister> lister = serial::defaultPortLister();
         PortTiming* timing = nullptr; // null: the driver's own clock
-        MainThreadPoster* poster = nullptr;
+        MainThreadPoster* poster = nullptr; // null: the program's own (Qt queued calls)
         SensorPanelHost* host = nullptr;
         SensorRecordingProvider recording;
         QString folder;          // of "sensor.cds"
