@@ -112,6 +112,9 @@ RecordingController::RecordingController(SensorPanelLink& panel, MainWindowLink&
     Chart15.editSettings().subTitle =
         QStringList{positionName(TPulseLoadManager::kNavigationHintLine)};
     Positions.ResetAll(0);
+    recorderSweep.SetSeries(&Chart1, Series1);
+    buildMonitor();
+    resetSweeps();
     caption = baseCaption();
 }
 
@@ -199,6 +202,12 @@ void RecordingController::SetPause(int v) {
     int pause = v < 0 ? (pauseTag ? 0 : 1) : (v ? 1 : 0);
     if (!streaming()) pause = 0;
     pauseTag = pause;
+    btnPauseMColor = pause ? QColor(255, 0, 0) : QColor(Qt::black);
+    if (!pause) {
+        for (const char* name : {"ChartTool2", "ChartTool3"})
+            if (ChartTool* t = Chart16.tool(QLatin1String(name))) t->value = 0.0;
+        Chart16.editSettings();
+    }
     notifyChanged();
 }
 
@@ -219,6 +228,7 @@ void RecordingController::BtnPauseClick() {
             Split->clearTrigram();
         }
     }
+    UpdateGauge();
     notifyChanged();
 }
 

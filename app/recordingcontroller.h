@@ -10,6 +10,10 @@
 // panel acts on a running recording at once.
 
 #include "app/pulseloadmanager.h"
+#include "app/seriesdata.h"
+#include "core/wave/pulswavepacket.h"
+#include "core/wave/ringbuff.h"
+#include "core/wave/wavefiltr.h"
 #include "platform/charts/chartmodel.h"
 #include "platform/widgets/ledcolor.h"
 
@@ -27,6 +31,7 @@ class TRealCFFT;
 class TWAVE_FRAME;
 class TWaveLHFiltre;
 class TWaveSplit;
+struct UnsavedRecording;
 
 class RecordingController {
 public:
@@ -51,7 +56,27 @@ public:
         std::function<void(const QString&)> refuseBinding;
         // Closes the window now (after a close that waited for a start).
         std::function<void()> closeWindow;
+        // TimerVievData on or off.
+        std::function<void(bool)> setProcessing;
+        // TimerAlarm (re)started or off.
+        std::function<void(bool)> setAlarm;
+        // A message of the window (window-modal, no nested loop) and one on the main window
+        // (the recording window may be closing).
+        std::function<void(const QString&)> message;
+        std::function<void(const QString&)> mainMessage;
+        // Opens a KRV window on the unsaved recording.
+        std::function<void(const UnsavedRecording&)> openKrvUnsaved;
     };
+
+    // Samples taken per processing tick.
+    static constexpr int kTickSamples = 20;
+    static constexpr int kQueueCapacity = 2000;
+    static constexpr int kEnergyStages = 4;
+    // Trigram wave k shown at position i: kTrigramOrder[i].
+    static constexpr std::array<int, TPulseLoadManager::kPositions> kTrigramOrder{
+        1, 7, 0, 6, 4, 10, 3, 9, 2, 8, 5, 11};
+    // The monitor's buttons, by the Tag of their labels.
+    enum class MonitorButton { Start = 1, Pause = 2, Stop = 3, Exit = 4, Sensor = 5 };
 
     // The archive window while it exists (null otherwise).
     using ArchiveProvider = std::function<ArchiveLink*()>;
@@ -64,6 +89,7 @@ public:
     RecordingController& operator=(const RecordingController&) = delete;
 
     void setHooks(WindowHooks hooks) { hooks_ = std::move(hooks); }
+    const WindowHooks& hooks() const { return hooks_; }
     // The last step of the window's creation: from now on the language handler acts.
     void finishCreation();
 
@@ -153,6 +179,8 @@ public:
     void KeyAltDown() { if (onRecorder()) DimLeftClick(false); }
     void KeyAltLeft() { if (onRecorder()) DimBottomClick(false); }
     void KeyAltRight() { if (onRecorder()) DimBottomClick(true); }
+    // Esc closes the window in monitor mode.
+    void KeyEscape();
 
     // --- the patient ---
     // Binds the patient; refused (false, the window says why) while positions of another
@@ -168,6 +196,94 @@ public:
     void LabelClock00GetTime();
     // The language handler, after the window's texts were translated.
     void siLang1ChangeLanguage();
+
+    // --- the sample pipeline ---
+    // The sensor panel's data callback: queues the driver's batch (unless paused).
+    void AcceptSampleBlock(TMPort* port);
+    // TimerVievData: one tick, with the timer off while it runs.
+    void TimerVievDataTimer();
+    // Returns true when the tick ended in a hand-off (an automatic stop and save).
+    bool ProcessSampleTick();
+    bool RecordPositionsTick();
+    void ShowAverageWave();
+    void UpdateGauge();
+    void UpdateTrigramGauge();
+    void TakeTrigramWaves();
+    double sampleStepOfDriver() const;
+
+    TRingBuff SampleQueue{kQueueCapacity};
+    std::array<double, kTickSamples> TickSignal{};
+    std::array<double, kTickSamples> TickFrequency{};
+    std::array<double, kTickSamples> TickPeriod{};
+    std::array<double, kTickSamples> TickAmplitude{};
+    std::array<double, kTickSamples> TickEnergy{};
+    std::array<double, kTickSamples> TickSmoothedEnergy{};
+    int TickCount = 0;
+    std::array<LHFilterStage, kEnergyStages> EnergyStages{};
+    const TEDATA* AverageWave = nullptr;
+    double AveragePeriod = 0.0;
+    TSERIESDATA recorderSweep; // on Series1
+
+    // --- the hand-off ---
+    void BuildRecording();
+    // Returns true when the archive took the recording (the window then closes).
+    bool BtnSaveClick();
+    void BtnAnalisClick();
+    void BtnViewMsClick();
+    void OpenArchiveAnalysis(int close, int request);
+    void ShowKrvAnalysisOfRecording();
+    // The recording went to the archive: the window's timers do nothing until it closes.
+    bool handingOver() const { return handingOver_; }
+    TPulsWavePacket Recording;
+    // Day number of "now"; tests fix it.
+    std::function<double()> now;
+
+    // --- the pulse monitor ---
+    static constexpr int kMonitorSweeps = 6;
+    void MonitorTick();
+    void DimLeftMClick(bool up);
+    void DimBottomMClick(bool wider);
+    void MonitorButtonDown(MonitorButton b);
+    void MonitorButtonUp(MonitorButton b);
+    void Chart16DblClick(Qt::KeyboardModifiers modifiers);
+    void Label_O_VEZClick();
+    void TimerAlarm();
+    // The button colours of the 300 ms timer.
+    void ColourMonitorButtons();
+    // FormClose: the panel's option back on when the monitor switched it off.
+    void FormClose();
+
+    ChartModel ChartMonitor; // the page's background, with the full-screen tool
+    ChartModel Chart16;      // the sweeps
+    ChartModel Chart20;      // rate per beat
+    ChartModel Chart18;      // rate histogram
+    ChartSeries* Series11 = nullptr; // signal
+    ChartSeries* Series12 = nullptr; // amplitude
+    ChartSeries* Series13 = nullptr; // dominant frequency
+    ChartSeries* Series14 = nullptr; // energy
+    ChartSeries* Series33 = nullptr; // smoothed energy
+    ChartSeries* Series34 = nullptr; // period
+    ChartSeries* Series18 = nullptr; // rate
+    ChartSeries* Series35 = nullptr; // second rate
+    ChartSeries* Series10 = nullptr; // histogram bars
+    // Writers of Series11, Series12, Series34, Series13, Series14, Series33.
+    std::array<TSERIESDATA, kMonitorSweeps> monitorSweeps;
+    TSERIESDATA rateSweep; // on Series18
+    TVarValue BpmStats;
+    TVarValue Bpm2Stats;
+    double PhaseSpan = 0.0;
+    int AcAsDataOff = 0;
+    QString LabelBpm = QStringLiteral("...");
+    QString LabelEm = QStringLiteral("E=0.00");
+    QString LabelMtime;
+    bool labelMtimeVisible = false;
+    QString LabelBtnSensor;
+    // The buttons' gradient middle colours (invalid: none, the pressed look).
+    QColor btnStartMColor{Qt::black};
+    QColor btnPauseMColor{Qt::black};
+    QColor btnStopMColor{Qt::black};
+    QColor btnExitMColor{Qt::black};
+    QColor btnSensorColor{Qt::black};
 
     // --- state read by the window and the tests ---
     int streamState() const;
@@ -192,6 +308,16 @@ private:
     // One run of the start command; false when the window went away meanwhile.
     bool runStart(const std::shared_ptr<bool>& alive);
     void bindCurrentArchivePatient();
+    void setProcessing(bool on);
+    void message(const QString& text);
+    void buildMonitor();
+    void resetSweeps();
+    QColor& monitorButtonColour(MonitorButton b);
+    // The vertical zoom rule of DimLeftClick on an axis of a chart, with its tool's brush.
+    static void zoomVertical(ChartModel& chart, AxisId axisId, const QString& tool, bool up);
+    static void applyZoomLook(ChartModel& chart, AxisId axisId, const QString& tool);
+    // Trigram completion at the current sample; true when it handed the recording over.
+    bool completeTrigram();
 
     SensorPanelLink& panel_;
     MainWindowLink& main_;
@@ -203,6 +329,7 @@ private:
     bool startWaiting_ = false;
     bool startCancelled_ = false;
     bool closeWaiting_ = false;
+    bool handingOver_ = false;
     // Cleared when the controller goes: a start resuming after a driver wait checks it.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

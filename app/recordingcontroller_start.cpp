@@ -67,6 +67,12 @@ bool RecordingController::runStart(const std::shared_ptr<bool>& alive) {
     panel_.ApplyAllSettings();
     if (!*alive) return false;
     UpdateCaptionAndMethod(1);
+    {
+        ChartModel::Batch batch(Chart1);
+        recorderSweep.writePos = 0;
+        Series1->clear();
+        recorderSweep.Write(nullptr, 0, SampleStep, 1, true);
+    }
     panel_.showPanel();
 
     if (SensorPort->StreamState() < 1) {

@@ -31,16 +31,17 @@ constexpr LedRgb kLampLightGreen{68, 253, 91};
 
 // --- axes --------------------------------------------------------------------------
 
-void RecordingController::applyDimLeftLook() {
-    ChartAxis& axis = Chart1.axis(AxisId::Left);
-    if (ChartTool* tool = Chart1.tool(QStringLiteral("DimLeft")))
-        tool->brushColor = axis.automatic ? QColor(0, 128, 0) : QColor(128, 128, 128);
+void RecordingController::applyZoomLook(ChartModel& chart, AxisId axisId, const QString& tool) {
+    ChartAxis& axis = chart.axis(axisId);
+    if (ChartTool* t = chart.tool(tool))
+        t->brushColor = axis.automatic ? QColor(0, 128, 0) : QColor(128, 128, 128);
     axis.increment = axis.automatic ? 0.0 : (axis.maximum < 150 ? 10.0 : 100.0);
-    Chart1.editSettings(); // one redraw for the tool and the axis
+    chart.editSettings(); // one redraw for the tool and the axis
 }
 
-void RecordingController::DimLeftClick(bool up) {
-    ChartAxis& axis = Chart1.axis(AxisId::Left);
+void RecordingController::zoomVertical(ChartModel& chart, AxisId axisId, const QString& tool,
+                                       bool up) {
+    ChartAxis& axis = chart.axis(axisId);
     const int m = static_cast<int>(axis.maximum);
     const bool small = m < 150;
     if (small) axis.increment = 0.0;
@@ -54,15 +55,25 @@ void RecordingController::DimLeftClick(bool up) {
         r = std::max(r, 10);
         axis.setMinMax(-r, r);
     }
-    applyDimLeftLook();
+    applyZoomLook(chart, axisId, tool);
+}
+
+void RecordingController::applyDimLeftLook() {
+    applyZoomLook(Chart1, AxisId::Left, QStringLiteral("DimLeft"));
+}
+
+void RecordingController::DimLeftClick(bool up) {
+    zoomVertical(Chart1, AxisId::Left, QStringLiteral("DimLeft"), up);
     notifyChanged();
 }
 
 void RecordingController::DimBottomClick(bool wider) {
     ChartAxis& axis = Chart1.axis(AxisId::Bottom);
     const int m = static_cast<int>(axis.maximum);
-    axis.setMinMax(0, std::max(wider ? m + 500 : m - 500, 100));
+    const int top = std::max(wider ? m + 500 : m - 500, 100);
+    axis.setMinMax(0, top);
     Chart1.editSettings();
+    if (top > m) recorderSweep.Write(nullptr, 0, SampleStep, 1, false);
     notifyChanged();
 }
 
@@ -81,7 +92,9 @@ void RecordingController::ApplyLeftAxisAuto(int v) {
 // --- timers ------------------------------------------------------------------------
 
 void RecordingController::TimerParam() {
+    if (handingOver_) return;
     UpdateCaptionAndMethod(0);
+    UpdateGauge();
     ShellState& shell = main_.shell();
     if (shell.aruTag) {
         shell.aruTag = 0;
@@ -125,6 +138,12 @@ void RecordingController::TimerParam() {
 }
 
 void RecordingController::TimerLed() {
+    if (handingOver_) return;
+    // Leaving full screen ends the monitor.
+    if (main_.shell().RegMode == 2 && !fullScreenMonitor) {
+        if (hooks_.closeWindow) hooks_.closeWindow();
+        return;
+    }
     blinkPhase = blinkPhase ? 0 : 1;
     const bool unsaved = Positions.unsaved != 0;
     if (saveEnabled != unsaved) {
@@ -141,10 +160,12 @@ void RecordingController::TimerLed() {
         lamp = on ? kLampGreen : kLampYellow;
     else
         lamp = on ? kLampGreen : kLampLightGreen;
+    if (taskPage == TaskPage::Monitor) ColourMonitorButtons();
     notifyChanged();
 }
 
 void RecordingController::TimerPulseLed() {
+    if (handingOver_) return;
     if (streaming()) {
         RunRequested = 0;
         panel_.clearAutoRestarts();
@@ -183,11 +204,24 @@ void RecordingController::TimerPulseLed() {
 
 void RecordingController::Timer1Start() {
     setTimer1Start(false);
+    if (handingOver_) return;
     ApplyLeftAxisAuto(-1);
+    if (streaming() && taskPage == TaskPage::Monitor) {
+        panel_.hidePanel();
+        main_.hideSplash();
+    }
 }
 
 void RecordingController::LabelClock00GetTime() {
-    if (!streaming()) return;
+    if (!streaming()) {
+        if (labelMtimeVisible) {
+            labelMtimeVisible = false;
+            notifyChanged();
+        }
+        return;
+    }
     clockText = daytime::format(QStringLiteral("hh:nn:ss"), daytime::now() - SensorPort->DataStart);
+    LabelMtime = clockText;
+    labelMtimeVisible = true;
     notifyChanged();
 }

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
@@ -59,6 +60,7 @@ TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
     setAttribute(Qt::WA_DeleteOnClose);
     resize(1000, 700);
     buildUi();
+    buildMonitorPage();
     buildTimers();
     buildKeys();
 
@@ -78,6 +80,26 @@ TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
         box->open();
     };
     hooks.closeWindow = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    hooks.setProcessing = [this](bool on) {
+        if (!on)
+            TimerVievData->stop();
+        else if (!TimerVievData->isActive())
+            TimerVievData->start();
+    };
+    hooks.setAlarm = [this](bool on) {
+        if (on)
+            TimerAlarm->start();
+        else
+            TimerAlarm->stop();
+    };
+    hooks.message = [this](const QString& text) {
+        showMessage(this, QStringLiteral("RecordingMessage"), text);
+    };
+    hooks.mainMessage = [this, &main](const QString& text) {
+        // The recording window is closing: the message stays with the main window.
+        QMdiArea* area = main.mdiArea();
+        showMessage(area ? area->window() : nullptr, QStringLiteral("RecordingMainMessage"), text);
+    };
     rec_->setHooks(std::move(hooks));
 
     Lamp.SetControl(pLedSensor);
@@ -230,6 +252,24 @@ void TRegForm::buildRecorderTop(QWidget* panel10) {
     connect(BtnPause, &QToolButton::clicked, this, [this] { rec_->BtnPauseClick(); });
     connect(BtnClear, &QToolButton::clicked, this, [this] { rec_->BtnClearClick(); });
     connect(BtnStop, &QToolButton::clicked, this, [this] { BtnStopClick(); });
+    connect(BtnSave, &QToolButton::clicked, this, [this] { rec_->BtnSaveClick(); });
+    connect(BtnViewMs, &QToolButton::clicked, this, [this] { rec_->BtnViewMsClick(); });
+    connect(BtnAnalis, &QToolButton::clicked, this, [this] { rec_->BtnAnalisClick(); });
+}
+
+void TRegForm::showMessage(QWidget* parent, const QString& name, const QString& text) {
+    auto* box = new QMessageBox(QMessageBox::Warning, RecordingController::baseCaption(), text,
+                                QMessageBox::Ok, parent);
+    box->setObjectName(name);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    box->open();
+}
+
+void TRegForm::setKrvOpener(std::function<void(const UnsavedRecording&)> open) {
+    RecordingController::WindowHooks hooks = rec_->hooks();
+    hooks.openKrvUnsaved = std::move(open);
+    rec_->setHooks(std::move(hooks));
 }
 
 void TRegForm::buildPositionPanel(QWidget* panel2) {
@@ -292,11 +332,18 @@ void TRegForm::buildTimers() {
     Timer1Start = timer("Timer1Start", 7000);
     Timer1Start->setSingleShot(true);
     ClockTimer = timer("LabelClock00", 1000);
+    TimerVievData = timer("TimerVievData", 30);
+    TimerAlarm = timer("TimerAlarm", 5000);
+    connect(TimerVievData, &QTimer::timeout, this, [this] { rec_->TimerVievDataTimer(); });
+    connect(TimerAlarm, &QTimer::timeout, this, [this] { rec_->TimerAlarm(); });
     connect(TimerParam, &QTimer::timeout, this, [this] { rec_->TimerParam(); });
     connect(TimerLed, &QTimer::timeout, this, [this] { rec_->TimerLed(); });
     connect(TimerPulseLed, &QTimer::timeout, this, [this] { rec_->TimerPulseLed(); });
     connect(Timer1Start, &QTimer::timeout, this, [this] { rec_->Timer1Start(); });
-    connect(ClockTimer, &QTimer::timeout, this, [this] { rec_->LabelClock00GetTime(); });
+    connect(ClockTimer, &QTimer::timeout, this, [this] {
+        rec_->LabelClock00GetTime();
+        syncMonitor(); // the running clock of the monitor
+    });
     TimerParam->start();
     TimerLed->start();
     TimerPulseLed->start();
@@ -316,6 +363,8 @@ void TRegForm::buildKeys() {
     key(QKeySequence(Qt::ALT | Qt::Key_Down), [this] { rec_->KeyAltDown(); });
     key(QKeySequence(Qt::ALT | Qt::Key_Left), [this] { rec_->KeyAltLeft(); });
     key(QKeySequence(Qt::ALT | Qt::Key_Right), [this] { rec_->KeyAltRight(); });
+    key(QKeySequence(Qt::Key_Escape), [this] { rec_->KeyEscape(); })
+        ->setObjectName(QStringLiteral("KeyEscape"));
 }
 
 void TRegForm::retranslateUi() {
@@ -337,6 +386,7 @@ void TRegForm::retranslateUi() {
     BtnStop->setToolTip(tr("Стоп, клавиша  Alt+S"));
     BtnViewMs->setText(tr("Анализ"));
     BtnAnalis->setText(tr("Анализ"));
+    retranslateMonitor();
 }
 
 void TRegForm::changeEvent(QEvent* event) {

@@ -23,6 +23,7 @@ class FormStorage;
 class LedPanel;
 class QLabel;
 class QProgressBar;
+class QPushButton;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
@@ -79,6 +80,10 @@ public:
     void ArrangePanels(int force);
     // Brings every control in line with the controller.
     void syncControls();
+    // Where "Анализ" opens its KRV window on the unsaved recording.
+    void setKrvOpener(std::function<void(const UnsavedRecording&)> open);
+    // The monitor page's own top-level window while full screen (null otherwise).
+    QWidget* monitorWindow() const { return monitorTop_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +98,13 @@ private:
     void buildPositionPanel(QWidget* panel2);
     void buildTimers();
     void buildKeys();
+    void buildMonitorPage();
+    void retranslateMonitor();
+    void syncMonitor();
+    void showMessage(QWidget* parent, const QString& name, const QString& text);
+    // Full screen: the page in a frameless top-level of its own, and back.
+    void monitorFullScreenChanged(bool on);
+    void restoreMonitorPage();
     void bindStorage();
     void retranslateUi();
     void placePositionCharts();
@@ -143,6 +155,29 @@ private:
     QTimer* TimerPulseLed = nullptr;
     QTimer* Timer1Start = nullptr;
     QTimer* ClockTimer = nullptr;
+    QTimer* TimerVievData = nullptr;
+    QTimer* TimerAlarm = nullptr;
+
+    // The monitor page.
+    ChartWidget* ChartMonitor = nullptr;
+    ChartWidget* Chart16 = nullptr;
+    ChartWidget* Chart20 = nullptr;
+    ChartWidget* Chart18 = nullptr;
+    QLabel* LabelBpm = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* LabelEm = nullptr;
+    QLabel* Label_O_VEZ = nullptr;
+    QLabel* LabelMtime = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* RxClock1 = nullptr;
+    QPushButton* BtnStartM = nullptr;
+    QPushButton* BtnPauseM = nullptr;
+    QPushButton* BtnStopM = nullptr;
+    QPushButton* BtnExitM = nullptr;
+    QPushButton* BtnSensor = nullptr;
+    QWidget* monitorTop_ = nullptr;
 
     // Stored sizes (the form storage's "Panel2.Height", "Panel6.Width", ...).
     int panel2Height_ = 0;

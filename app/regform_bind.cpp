@@ -47,12 +47,14 @@ void TRegForm::syncControls() {
     if (PageControl1->currentWidget() != side) PageControl1->setCurrentWidget(side);
     QWidget* task = r.taskPage == RecordingController::TaskPage::Monitor ? TabSheetMonitor
                                                                            : TabSheetReg;
-    if (PageTaskControl->currentWidget() != task) PageTaskControl->setCurrentWidget(task);
+    if (PageTaskControl->currentWidget() != task && PageTaskControl->indexOf(task) >= 0)
+        PageTaskControl->setCurrentWidget(task);
     if (Lamp.Color() != r.lamp.colorValue() || !Lamp.Control()) Lamp.SetColor(r.lamp.colorValue());
     LabelClock->setText(r.clockText);
     GaugeSeries->setValue(r.gaugeValue);
     PanelGauge->setVisible(r.gaugeVisible);
     renderFigure();
+    syncMonitor();
     syncing_ = false;
 }
 
@@ -80,9 +82,6 @@ bool TRegForm::fullScreenMonitor() const {
     return rec_->fullScreenMonitor;
 }
 
-void TRegForm::setFullScreenMonitor(bool on) {
-    rec_->fullScreenMonitor = on;
-}
 
 void TRegForm::BtnStartClick() {
     rec_->BtnStartClick();
@@ -128,8 +127,8 @@ void TRegForm::clearRunRequested() {
     rec_->RunRequested = 0;
 }
 
-void TRegForm::AcceptSampleBlock(TMPort* /*port*/) {
-    // Nothing records samples yet: the recording pipeline feeds this window later.
+void TRegForm::AcceptSampleBlock(TMPort* port) {
+    rec_->AcceptSampleBlock(port);
 }
 
 // --- closing ---------------------------------------------------------------------------
@@ -137,7 +136,10 @@ void TRegForm::AcceptSampleBlock(TMPort* /*port*/) {
 bool TRegForm::FormCloseQuery(bool applicationEnding) {
     const bool allowed = rec_->FormCloseQuery();
     // At the application's end the window is freed without a close of its own.
-    if (allowed && applicationEnding) storage_->save();
+    if (allowed && applicationEnding) {
+        storage_->save();
+        rec_->FormClose();
+    }
     return allowed;
 }
 
@@ -148,6 +150,7 @@ void TRegForm::closeEvent(QCloseEvent* event) {
         return;
     }
     storage_->save();
+    rec_->FormClose();
     event->accept();
 }
 
@@ -298,6 +301,31 @@ void TRegForm::bindStorage() {
                 if (!readAxis(t, a)) return false;
                 rec_->Chart1.axis(axisId) = a;
                 if (axisId == AxisId::Left) rec_->applyDimLeftLook();
+                return true;
+            });
+    }
+    s.bind(
+        QStringLiteral("Chart16.BottomAxis"),
+        [this] { return axisText(rec_->Chart16.axis(AxisId::Bottom)); },
+        [this](const QString& t) {
+            ChartAxis a = rec_->Chart16.axis(AxisId::Bottom);
+            if (!readAxis(t, a) || a.automatic || a.minimum != 0 || a.maximum < 100 ||
+                a.maximum > 1e6)
+                return false;
+            rec_->Chart16.axis(AxisId::Bottom) = a;
+            rec_->Chart16.axis(AxisId::Top).setMinMax(a.minimum, a.maximum);
+            return true;
+        });
+    for (auto [key, which] : {std::pair{"Series13.Active", 13}, std::pair{"Series34.Active", 34}}) {
+        const int n = which;
+        auto series = [this, n] { return n == 13 ? rec_->Series13 : rec_->Series34; };
+        s.bind(
+            QLatin1String(key),
+            [series] { return series()->active() ? QStringLiteral("1") : QStringLiteral("0"); },
+            [series](const QString& t) {
+                const auto v = FormStorage::parseBool(t.trimmed());
+                if (!v) return false;
+                series()->setActive(*v);
                 return true;
             });
     }

@@ -25,5 +25,5 @@ void registerWindowFactories(const ShellContext& context) {
     archive.languages = &context.language;
     installArchiveWindow(context.registry, context.mainWindow, archive);
     registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
-                            context.iniPath);
+                            context.iniPath, &context.language);
 }

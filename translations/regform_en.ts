@@ -131,5 +131,51 @@
         <source>Анализ</source>
         <translation>Analysis</translation>
     </message>
+    <message>
+        <source>Запись не сохранена: в архиве не выбран пациент. Выберите пациента в архиве и нажмите «Сохранить в архиве».</source>
+        <translation>The recording was not saved: no patient is selected in the archive. Select a patient in the archive and press “Save to archive”.</translation>
+    </message>
+    <message>
+        <source>Запись осталась в окне: выберите пациента в архиве и нажмите «Сохранить в архиве».</source>
+        <translation>The recording stays in the window: select a patient in the archive and press “Save to archive”.</translation>
+    </message>
+    <message>
+        <source>Запись добавлена в архив, но файлы архива не записаны: %1. Они будут записаны при следующем сохранении архива.</source>
+        <translation>The recording was added to the archive, but the archive files were not written: %1. They will be written the next time the archive is saved.</translation>
+    </message>
+    <message>
+        <source>Вариация частоты</source>
+        <translation>Pulse rate</translation>
+    </message>
+    <message>
+        <source>пульса, bpm</source>
+        <translation>variation, bpm</translation>
+    </message>
+    <message>
+        <source>Монитор пульса</source>
+        <translation>Pulse monitor</translation>
+    </message>
+    <message>
+        <source>Частота пульса</source>
+        <translation>Pulse rate</translation>
+    </message>
+    <message>
+        <source>Bpm</source>
+        <translation>Bpm</translation>
+    </message>
+    <message>
+        <source>Вариация частоты <byte value="xd"/>
+пульса, bpm</source>
+        <translation>Pulse rate <byte value="xd"/>
+variation, bpm</translation>
+    </message>
+    <message>
+        <source>T, сек.</source>
+        <translation>T, s</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
 </context>
 </TS>

@@ -131,5 +131,51 @@
         <source>Анализ</source>
         <translation>分析</translation>
     </message>
+    <message>
+        <source>Запись не сохранена: в архиве не выбран пациент. Выберите пациента в архиве и нажмите «Сохранить в архиве».</source>
+        <translation>记录未保存：档案中未选择患者。请在档案中选择患者，然后点击“保存到档案”。</translation>
+    </message>
+    <message>
+        <source>Запись осталась в окне: выберите пациента в архиве и нажмите «Сохранить в архиве».</source>
+        <translation>记录仍保留在窗口中：请在档案中选择患者，然后点击“保存到档案”。</translation>
+    </message>
+    <message>
+        <source>Запись добавлена в архив, но файлы архива не записаны: %1. Они будут записаны при следующем сохранении архива.</source>
+        <translation>记录已添加到档案，但档案文件未写入：%1。它们将在下次保存档案时写入。</translation>
+    </message>
+    <message>
+        <source>Вариация частоты</source>
+        <translation>脉率</translation>
+    </message>
+    <message>
+        <source>пульса, bpm</source>
+        <translation>变化, bpm</translation>
+    </message>
+    <message>
+        <source>Монитор пульса</source>
+        <translation>脉搏监护</translation>
+    </message>
+    <message>
+        <source>Частота пульса</source>
+        <translation>脉率</translation>
+    </message>
+    <message>
+        <source>Bpm</source>
+        <translation>次/分</translation>
+    </message>
+    <message>
+        <source>Вариация частоты <byte value="xd"/>
+пульса, bpm</source>
+        <translation>脉率 <byte value="xd"/>
+变化, bpm</translation>
+    </message>
+    <message>
+        <source>T, сек.</source>
+        <translation>T, 秒</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>关闭</translation>
+    </message>
 </context>
 </TS>

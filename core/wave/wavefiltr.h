@@ -53,6 +53,12 @@ public:
     int Samples() const { return samples_; }
     int Filled() const { return filled_; }
     int HistoryCount() const { return histCount_; }
+    // Slot i of the moving average's window (slots are filled in turn); 0 outside it.
+    double WindowValue(int i) const {
+        return i >= 0 && static_cast<std::size_t>(i) < windowValues_.size()
+                   ? windowValues_[static_cast<std::size_t>(i)]
+                   : 0.0;
+    }
 
 private:
     void restartWindow(int n);

@@ -6,7 +6,12 @@
 #include "app/regform.h"
 #include "mainformfixture.h"
 
+#include "platform/charts/chartwidget.h"
+
 #include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 
 TEST(RegFormMainWindow, StartStopCommandMakesStartsAndStopsTheRecordingWindow) {
@@ -27,4 +32,39 @@ TEST(RegFormMainWindow, StartStopCommandMakesStartsAndStopsTheRecordingWindow) {
     f.frame->BtnStartStopClick(); // port open: stop
     EXPECT_FALSE(form->runRequested());
     EXPECT_EQ(f.driver->StreamState(), -1);
+}
+
+// The main window's monitor command: the monitor page in its own full-screen window; Esc
+// there puts the page back, and the next lamp step closes the window (leaving full screen
+// ends the monitor).
+TEST(RegFormMainWindow, MonitorCommandShowsThePageFullScreenUntilEsc) {
+    MainFormFixture f;
+    registerRecordingWindow(f.registry, *f.frame, f.panel, f.dir.path("FormSetting.ini"));
+    f.frame->TimerDateTimeTimer();
+    f.frame->BtnMonitorClick();
+    QPointer<TRegForm> form = qobject_cast<TRegForm*>(f.registry.RegForm.data());
+    ASSERT_FALSE(form.isNull());
+    EXPECT_EQ(f.frame->shell().RegMode, 2);
+    EXPECT_TRUE(form->monitorPageShown());
+    EXPECT_TRUE(form->fullScreenMonitor());
+    QWidget* top = form->monitorWindow();
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->isVisible());
+    auto* page = form->findChild<QWidget*>(QStringLiteral("TabSheetMonitor"));
+    auto* stack = form->findChild<QStackedWidget*>(QStringLiteral("PageTaskControl"));
+    EXPECT_EQ(page->window(), top);
+    EXPECT_TRUE(top->windowFlags() & Qt::FramelessWindowHint);
+
+    auto* chart = form->findChild<ChartWidget*>(QStringLiteral("ChartMonitor"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(chart, &esc);
+    EXPECT_FALSE(form->fullScreenMonitor());
+    EXPECT_EQ(page->parentWidget(), stack);
+    EXPECT_FALSE(top->isVisible());
+    form->controller().TimerLed();
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(form.isNull());
 }

@@ -28,6 +28,17 @@ TEST(MovingAverage, RampsFromZerosAndAgainAfterReset) {
     EXPECT_DOUBLE_EQ(f.MovingAverage(8.0, 4), 4.0);
 }
 
+TEST(MovingAverage, WindowSlotsHoldTheLastValuesInTurn) {
+    TWAVE_FILTR f;
+    EXPECT_DOUBLE_EQ(f.WindowValue(0), 0.0); // no window yet
+    for (double x : {1.0, 2.0, 3.0, 4.0, 5.0})
+        f.MovingAverage(x, 4);
+    // Slot 0 was overwritten by the fifth value; outside the window reads 0.
+    const double expected[] = {5, 2, 3, 4, 0, 0};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_DOUBLE_EQ(f.WindowValue(i == 5 ? -1 : i), expected[i]) << i;
+}
+
 TEST(MovingAverage, LengthChangeRestartsAndKeepWindowBelowOne) {
     TWAVE_FILTR f;
     for (int i = 0; i < 4; ++i)
