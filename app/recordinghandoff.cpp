@@ -112,7 +112,7 @@ void RecordingController::ShowKrvAnalysisOfRecording() {
     u.fio = PatientName;
     u.userId = PatientId != 0 ? PatientId : -1;
     u.gender = PatientGender;
-    AgeString(PatientBorn, Recording.Created);
+    AgeString(PatientBorn);
     u.age = AgeYears;
     u.femaleCorrection = main_.shell().wkChecked;
     if (hooks_.openKrvUnsaved) hooks_.openKrvUnsaved(u);

@@ -183,7 +183,9 @@ void TRegForm::retranslateMonitor() {
     Label_O_VEZ->setText(tr("Монитор пульса"));
     Label8->setText(tr("Частота пульса"));
     Label7->setText(tr("Bpm"));
-    Label5->setText(tr("Вариация частоты \r\nпульса, bpm"));
+    // The form's text breaks its line with CR LF; the catalogues hold it with LF alone.
+    Label5->setText(tr("Вариация частоты \nпульса, bpm").replace(QLatin1Char('\n'),
+                                                                  QLatin1String("\r\n")));
     Label4->setText(tr("T, сек."));
     BtnStartM->setText(tr("Старт"));
     BtnPauseM->setText(tr("Пауза"));

@@ -164,9 +164,9 @@
         <translation>Bpm</translation>
     </message>
     <message>
-        <source>Вариация частоты <byte value="xd"/>
+        <source>Вариация частоты 
 пульса, bpm</source>
-        <translation>Pulse rate <byte value="xd"/>
+        <translation>Pulse rate 
 variation, bpm</translation>
     </message>
     <message>

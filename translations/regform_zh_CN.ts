@@ -164,9 +164,9 @@
         <translation>次/分</translation>
     </message>
     <message>
-        <source>Вариация частоты <byte value="xd"/>
+        <source>Вариация частоты 
 пульса, bpm</source>
-        <translation>脉率 <byte value="xd"/>
+        <translation>脉率 
 变化, bpm</translation>
     </message>
     <message>
