@@ -27,15 +27,14 @@ Simulator::Simulator(Identity identity, Script script)
     : identity_(std::move(identity)), script_(script) {}
 
 int Simulator::sampleValue(long long n) {
-    // 72 beats a minute: a sharp systolic peak, a dicrotic wave and a slow baseline drift.
+    // 72 beats a minute: a short systolic peak over a slow baseline drift. Once the sensor
+    // panel's filters have taken the baseline away, the beat crosses its mean twice, close
+    // round the peak, as the panel's beat checks expect of a pulse.
     const double beat = vezframe::SampleRateHz * 60.0 / 72.0;
     const double phase = std::fmod(static_cast<double>(n), beat) / beat;
-    auto bump = [phase](double centre, double width) {
-        const double d = (phase - centre) / width;
-        return std::exp(-d * d);
-    };
+    const double d = (phase - 0.15) / 0.03;
     const double drift = 60.0 * std::sin(static_cast<double>(n) * 2.0 * M_PI / 3770.0);
-    const double v = 1900.0 + 900.0 * bump(0.15, 0.045) + 320.0 * bump(0.42, 0.08) + drift;
+    const double v = 1700.0 + 1500.0 * std::exp(-d * d) + drift;
     return std::clamp(static_cast<int>(std::lround(v)), 0, 4095);
 }
 
