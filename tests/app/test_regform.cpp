@@ -96,6 +96,8 @@ void typeKey(QWidget* focus, int key, Qt::KeyboardModifiers mods = Qt::NoModifie
 
 TEST(RegForm, RussianTextsAsTheFormHoldsThem) {
     WindowFixture f;
+    // A series of one beat keeps the gauge hidden also once the state sync has run.
+    f.panel.collector.setSeriesLength(1);
     TRegForm& w = f.make();
     w.controller().UpdateCaptionAndMethod(0);
     EXPECT_EQ(w.windowTitle(), "Запись пульса. ");
