@@ -174,10 +174,6 @@ using namespace olderimport;
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("OlderArchiveImport", text);
-}
-
 // The fields read from each older file, in the order the job reads them.
 const std::vector<const char*> kUserFields{"ID",     "NAME1",  "NAME2",    "NAME3",
                                            "SEX",    "DATE0",  "TIME0",    "PROF",

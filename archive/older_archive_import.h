@@ -8,6 +8,7 @@
 #include "archive/import_flag.h"
 #include "platform/datasets/dataset_file.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QString>
@@ -69,6 +70,7 @@ struct OlderImportProgress {
 };
 
 class OlderArchiveImport {
+    Q_DECLARE_TR_FUNCTIONS(OlderArchiveImport)
 public:
     struct Options {
         std::function<double()> now;          // day number of "now" (the patients' CREATED)
