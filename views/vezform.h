@@ -8,6 +8,7 @@
 #include "core/signal/dayperiod.h"
 #include "core/wave/pulswavepacket.h"
 #include "views/vezlayout.h"
+#include "views/vezstar.h"
 #include "views/vezviewcontroller.h"
 #include "views/vezviewsizes.h"
 #include "views/vezwaves.h"
@@ -27,6 +28,8 @@ class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QPlainTextEdit;
+class QSplitter;
 class QPushButton;
 class QStackedWidget;
 struct ChartMouse;
@@ -59,8 +62,9 @@ public:
     double balance[3][3] = {};
     TPULS_MAN dayPeriods;
     bool threeMatricesRequested = false;
-    // The five-phase star, the three matrix report feeders and the signature state join
-    // here with their views.
+    // The five-phase star of the U-Sin view, drawn on UsinChart.
+    vez::TSTARXY star;
+    // The three matrix report feeders and the signature state join here with their views.
 
     // 0 while the archive builds the window: resizes then store no size. A copy is ready
     // from its creation.
@@ -77,6 +81,16 @@ public:
     void SyncViewSize(bool load, int view);
     void BuildObjectWaves();
     int ShowPulseWave(int object);
+    // Qi and deviation of the six factors of an object into qi and dqi; 0 (nothing
+    // changed) for an object outside 0..18.
+    int CalcObjectQi(int object);
+    // Views 1, 3, 4 and 5; each returns 0 and draws nothing for an object outside 0..18.
+    int ShowUSin(int object);
+    int ShowQiCirculation(int object);
+    // Leaves dqi in percent of the norms.
+    int ShowQiCurvature(int object);
+    // Fills MemoSindrom, MemoS and Chart3.
+    int ShowSyndromes(int object);
     // A new window with this one's waves, recording and results; it never computes.
     TVezForm* CloneForm();
     // The state matrices stacked in one, two or three windows (deferred steps).
@@ -135,8 +149,18 @@ public:
     QLabel* LabelZIn = nullptr;
     QLabel* LabelZYn = nullptr;
     QCheckBox* CheckAbs = nullptr;
+    ChartWidget* UsinChart = nullptr;
+    ChartWidget* Chart14 = nullptr;
+    ChartWidget* Chart1 = nullptr;
+    QSplitter* SyndromeSplitter = nullptr;
+    QPlainTextEdit* MemoSindrom = nullptr;
+    ChartWidget* Chart3 = nullptr;
     QTimer TimerActive;
     QTimer TimerMs3;
+
+    // The report's copy of the syndrome findings (" " and the last six lines of
+    // MemoSindrom), rebuilt by ShowSyndromes.
+    QStringList MemoS;
 
     // Hidden texts read by line.
     QString MemoTextSource(int line) const;
@@ -160,6 +184,9 @@ private:
     vez::VezTexts texts() const override;
 
     void buildUi();
+    // Pages 1, 3, 4 and 5 (U-Sin, Qi circulation, Qi curvature, syndromes).
+    void buildQiPages();
+    void applyChart3Width();
     void retranslateUi();
     void FormCreate();
     void FormResize();
@@ -183,6 +210,7 @@ private:
     vez::ViewSizeList valueList_;
     std::unique_ptr<FormStorage> storage_;
     int chart3Width_ = 250;
+    bool chart3WidthApplied_ = false;
     bool ready_ = true;
     bool layoutBusy_ = false;
     std::vector<vez::MatrixWindowPlace> layoutPlan_;
