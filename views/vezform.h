@@ -8,6 +8,7 @@
 #include "core/signal/dayperiod.h"
 #include "core/wave/pulswavepacket.h"
 #include "views/vezlayout.h"
+#include "views/vezsignature.h"
 #include "views/vezviewcontroller.h"
 #include "views/vezviewsizes.h"
 #include "views/vezwaves.h"
@@ -60,8 +61,8 @@ public:
     double balance[3][3] = {};
     TPULS_MAN dayPeriods;
     bool threeMatricesRequested = false;
-    // The five-phase star, the three matrix report feeders and the signature state join
-    // here with their views.
+    vez::TSignumFaze signum;
+    // The five-phase star and the three matrix report feeders join here with their views.
 
     // 0 while the archive builds the window: resizes then store no size. A copy is ready
     // from its creation.
@@ -86,6 +87,8 @@ public:
     int ShowHexagram(int object, int order);
     // The three state matrices as text on the clipboard.
     void CopyMatrixToClipboard();
+    // Views 8, 9 and 10 (modes 2, 1, 0): stops the timer and draws the trace; 0 for no object.
+    int ShowSignature(int object, int mode);
     // A new window with this one's waves, recording and results; it never computes.
     TVezForm* CloneForm();
     // The state matrices stacked in one, two or three windows (deferred steps).
@@ -123,6 +126,10 @@ public:
     void LabelObjectDblClick();
     void TimerMs3Timer();
     void CopyMStoclipbrd1Click();
+    void TimerSignumTimer();
+    void Chart12MouseWheel(const ChartMouse& mouse);
+    void Chart12MouseMove();
+    void Chart12MouseLeave();
 
     // --- controls (object names as in the form) ----------------------------------
     QWidget* MenuPanel = nullptr;
@@ -147,6 +154,9 @@ public:
     QCheckBox* CheckAbs = nullptr;
     VezMatrixPage* MatrixPage = nullptr; // the grids Chart5..Chart11 and Chart15
     ChartWidget* Chart4 = nullptr;       // the hexagram
+    ChartWidget* Chart12 = nullptr;      // the signature trace
+    QLabel* LabelFaze = nullptr;
+    QTimer TimerSignum;
     QTimer TimerActive;
     QTimer TimerMs3;
 
@@ -188,6 +198,8 @@ private:
     void layoutFinish();
     void toggleBalanceAndShow();
     void toggleSignatureTimer();
+    // Draws the trace at the phase, steps it and shows the phase label.
+    void stepSignature(double step);
 
     VezFormServices services_;
     vez::VezViewController controller_;
