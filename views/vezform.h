@@ -9,6 +9,7 @@
 #include "core/wave/pulswavepacket.h"
 #include "views/vezlayout.h"
 #include "views/vezstar.h"
+#include "views/vezsignature.h"
 #include "views/vezviewcontroller.h"
 #include "views/vezviewsizes.h"
 #include "views/vezwaves.h"
@@ -32,6 +33,7 @@ class QPlainTextEdit;
 class QSplitter;
 class QPushButton;
 class QStackedWidget;
+class VezMatrixPage;
 struct ChartMouse;
 
 // What a VEZ window needs from the program; copies get the same.
@@ -64,7 +66,8 @@ public:
     bool threeMatricesRequested = false;
     // The five-phase star of the U-Sin view, drawn on UsinChart.
     vez::TSTARXY star;
-    // The three matrix report feeders and the signature state join here with their views.
+    vez::TSignumFaze signum;
+    // The three matrix report feeders join here with their view.
 
     // 0 while the archive builds the window: resizes then store no size. A copy is ready
     // from its creation.
@@ -91,6 +94,16 @@ public:
     int ShowQiCurvature(int object);
     // Fills MemoSindrom, MemoS and Chart3.
     int ShowSyndromes(int object);
+    // View 2: the type's state matrix at the window's level; the balance grid hidden.
+    void ShowStateMatrix(int type);
+    // View 11: the state matrix's quadrant balance over the table.
+    void ShowYinYangBalance(int type);
+    // Views 6 and 7 (order 0 and 1); the hexagram's row, -1 for no object.
+    int ShowHexagram(int object, int order);
+    // The three state matrices as text on the clipboard.
+    void CopyMatrixToClipboard();
+    // Views 8, 9 and 10 (modes 2, 1, 0): stops the timer and draws the trace; 0 for no object.
+    int ShowSignature(int object, int mode);
     // A new window with this one's waves, recording and results; it never computes.
     TVezForm* CloneForm();
     // The state matrices stacked in one, two or three windows (deferred steps).
@@ -127,6 +140,11 @@ public:
     void TabSheet1Resize();
     void LabelObjectDblClick();
     void TimerMs3Timer();
+    void CopyMStoclipbrd1Click();
+    void TimerSignumTimer();
+    void Chart12MouseWheel(const ChartMouse& mouse);
+    void Chart12MouseMove();
+    void Chart12MouseLeave();
 
     // --- controls (object names as in the form) ----------------------------------
     QWidget* MenuPanel = nullptr;
@@ -155,6 +173,11 @@ public:
     QSplitter* SyndromeSplitter = nullptr;
     QPlainTextEdit* MemoSindrom = nullptr;
     ChartWidget* Chart3 = nullptr;
+    VezMatrixPage* MatrixPage = nullptr; // the grids Chart5..Chart11 and Chart15
+    ChartWidget* Chart4 = nullptr;       // the hexagram
+    ChartWidget* Chart12 = nullptr;      // the signature trace
+    QLabel* LabelFaze = nullptr;
+    QTimer TimerSignum;
     QTimer TimerActive;
     QTimer TimerMs3;
 
@@ -203,7 +226,8 @@ private:
     void layoutFinish();
     void toggleBalanceAndShow();
     void toggleSignatureTimer();
-    void copyMatricesToClipboard();
+    // Draws the trace at the phase, steps it and shows the phase label.
+    void stepSignature(double step);
 
     VezFormServices services_;
     vez::VezViewController controller_;
