@@ -7,9 +7,6 @@ namespace recipetexts {
 
 namespace {
 constexpr const char* kContext = "TReceptForm";
-QString tr(const char* source) {
-    return QCoreApplication::translate(kContext, source);
-}
 } // namespace
 
 const StringTable& textSource() {
@@ -57,34 +54,33 @@ const StringTable& frxPrint() {
 }
 
 QString captionLabel() {
-    return tr(QT_TRANSLATE_NOOP("TReceptForm", "Рецепт:"));
+    return QCoreApplication::translate("TReceptForm", "Рецепт:");
 }
 
 QString sessionLabel() {
-    return tr(QT_TRANSLATE_NOOP("TReceptForm", "Сеанс:"));
+    return QCoreApplication::translate("TReceptForm", "Сеанс:");
 }
 
 QString timeLimitPassed() {
-    return tr(QT_TRANSLATE_NOOP("TReceptForm", "Расчет КРВ не завершен за отведенное время."));
+    return QCoreApplication::translate("TReceptForm", "Расчет КРВ не завершен за отведенное время.");
 }
 
 QString cellsIncomplete(int missing, const QString& folder) {
-    return tr(QT_TRANSLATE_NOOP(
+    return QCoreApplication::translate(
                   "TReceptForm",
                   "Расчет невозможен: таблица ячеек КРВ для типа и пола этой записи не задана "
                   "или неполна (не задано %1 из 72 ячеек). Поместите файл «DefaultChange.txt» в "
-                  "папку %2 или введите таблицы в редакторе таблиц окна КРВ."))
+                  "папку %2 или введите таблицы в редакторе таблиц окна КРВ.")
         .arg(missing)
         .arg(QDir::toNativeSeparators(folder));
 }
 
 QString unsavedOnClose() {
-    return tr(QT_TRANSLATE_NOOP("TReceptForm",
-                                "Изменения базы ресурсов не сохранены. Закрыть окно без сохранения?"));
+    return QCoreApplication::translate("TReceptForm", "Изменения базы ресурсов не сохранены. Закрыть окно без сохранения?");
 }
 
 QString deleteQuestion() {
-    return tr(QT_TRANSLATE_NOOP("TReceptForm", "Удалить запись?"));
+    return QCoreApplication::translate("TReceptForm", "Удалить запись?");
 }
 
 } // namespace recipetexts
