@@ -134,6 +134,33 @@ bool headerMarksEscapes(QStringView line) {
     return false;
 }
 
+// The string class's decimal reading (',' or '.'), with a direct path for the plain
+// "-0.25" form that every export writes.
+double readNumber(const QString& token) {
+    char plain[32];
+    int n = 0;
+    int separators = 0;
+    bool digits = false;
+    for (QChar c : token) {
+        const char16_t u = c.unicode();
+        if (n == int(sizeof(plain)) - 1) return CHARx(token.toStdString()).ToDouble();
+        if (u >= '0' && u <= '9') {
+            digits = true;
+            plain[n++] = char(u);
+        } else if ((u == '-' || u == '+') && n == 0) {
+            plain[n++] = char(u);
+        } else if ((u == '.' || u == ',') && separators == 0 && digits) {
+            ++separators;
+            plain[n++] = '.';
+        } else {
+            CHARx number(token.toStdString());
+            return number.ToDouble();
+        }
+    }
+    if (!digits || plain[n - 1] == '.') return CHARx(token.toStdString()).ToDouble();
+    return numtext::parseDouble(std::string_view(plain, std::size_t(n))).value_or(0.0);
+}
+
 std::vector<double> parseVector(QStringView line, bool withEscapes) {
     const qsizetype open = findUnescaped(line, u'{', 0, withEscapes);
     if (open < 0) return {};
@@ -144,8 +171,7 @@ std::vector<double> parseVector(QStringView line, bool withEscapes) {
     const QStringList tokens = splitTokens(body, false, kVectorLength);
     std::vector<double> values(kVectorLength, 0.0);
     for (int k = 0; k < tokens.size(); ++k) {
-        CHARx number(trimmed(tokens[k]).toStdString());
-        const double v = number.ToDouble();
+        const double v = readNumber(trimmed(tokens[k]));
         values[k] = std::isfinite(v) ? v : 0.0;
     }
     return values;
@@ -179,14 +205,16 @@ QString exportLine(const HerbLine& herb, bool escape) {
         line += escape ? escaped(text, k == 0) : text;
         line += QLatin1String("; ");
     }
-    line += u'{';
+    std::string numbers = "{";
+    numbers.reserve(kVectorLength * 8 + 2);
     for (int k = 0; k < kVectorLength; ++k) {
         // A vector shorter than 72 values is written with zeros, never read beyond.
         const double v = k < int(herb.vector.size()) ? herb.vector[k] : 0.0;
-        line += QString::fromStdString(numtext::formatFixedWidth(v, 6, 2));
-        line += u';';
+        numbers += numtext::formatFixedWidth(v, 6, 2);
+        numbers += ';';
     }
-    line += u'}';
+    numbers += '}';
+    line += QLatin1String(numbers.data(), qsizetype(numbers.size()));
     return line;
 }
 
