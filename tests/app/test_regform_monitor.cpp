@@ -33,6 +33,9 @@ struct MonitorWindow {
         form->setKrvOpener([this](const UnsavedRecording& u) { views.push_back(u); });
         form->resize(1200, 800);
         form->show();
+        // The first state sync takes the panel's method and clears the set: run it now, so
+        // that a timer cannot clear what a test stores.
+        form->controller().UpdateCaptionAndMethod(0);
         settle();
     }
     ~MonitorWindow() { delete form.data(); }
