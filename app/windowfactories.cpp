@@ -2,6 +2,7 @@
 
 #include "app/archivewindow.h"
 #include "app/recordingfactory.h"
+#include "app/statisticswindow.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
@@ -25,5 +26,7 @@ void registerWindowFactories(const ShellContext& context) {
     archive.languages = &context.language;
     installArchiveWindow(context.registry, context.mainWindow, archive);
     registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
+                            context.iniPath);
+    installStatisticsWindow(context.registry, context.mainWindow, &context.language,
                             context.iniPath);
 }

@@ -57,14 +57,14 @@ QStringList lines(const StringTable& table) {
 QStringList krvStatMemoText() { return lines(kMemoText); }
 
 QString krvStatReportHeading() {
-    return QCoreApplication::translate(kContext, "КРВ статистика");
+    return QCoreApplication::translate("TKrvStatForm", "КРВ статистика");
 }
 
 QStringList krvStatTopCaptions() { return lines(kTopCaptions); }
 
 QString krvStatMissingCellsMessage(int rows, const QString& folder) {
     return QCoreApplication::translate(
-               kContext,
+               "TKrvStatForm",
                "Не рассчитано записей: %1. Таблица ячеек КРВ для их типа и пола не задана или "
                "неполна. Поместите файл «DefaultChange.txt» в папку %2 или введите таблицы в "
                "редакторе таблиц окна КРВ.")
