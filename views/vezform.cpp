@@ -7,10 +7,13 @@
 #include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/numberedit.h"
 #include "views/vezcaption.h"
+#include "views/vezmatrixcharts.h"
 #include "views/vezmatrices.h"
+#include "views/vezmatrixpage.h"
 #include "views/vezpulsewave.h"
 #include "views/veztexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +30,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace vez;
 
@@ -181,7 +186,14 @@ void TVezForm::buildUi() {
     bar->addWidget(CheckAbs);
     bar->addStretch(1);
     static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addWidget(Panel2);
-    static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addStretch(1);
+    MatrixPage = new VezMatrixPage;
+    static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addWidget(MatrixPage, 1);
+
+    // Page 6: the hexagram.
+    Chart4 = new ChartWidget;
+    Chart4->setObjectName(QStringLiteral("Chart4"));
+    SetupHexagramChart(Chart4->model());
+    Pages->widget(6)->layout()->addWidget(Chart4);
 
     StatusBar = new QLabel;
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -219,6 +231,9 @@ void TVezForm::buildUi() {
     connect(CheckSmoothMC, &QCheckBox::clicked, this, [this] { CheckSmoothMCClick(); });
     connect(Btn3M, &QPushButton::clicked, this, [this] { Btn3MClick(); });
     bindChartDoubleClick(Chart2);
+    for (ChartWidget* chart : MatrixPage->matrixCharts())
+        bindChartDoubleClick(chart);
+    connect(MatrixPage->CopyMStoclipbrd1, &QAction::triggered, this, [this] { CopyMStoclipbrd1Click(); });
 
     // Alt+M in the Latin and in the Russian layout (the same key).
     for (const QKeySequence& seq : {QKeySequence(Qt::ALT | Qt::Key_M),
@@ -263,6 +278,7 @@ void TVezForm::retranslateUi() {
     Label6->setText(tr("Устойчивость"));
     LabelZero->setText(tr("Уровень,%"));
     CheckAbs->setText(tr("[Баланс]"));
+    MatrixPage->retranslateUi();
     const VezTexts t = TranslatedTexts();
     for (int i = 0; i < kObjectCount; ++i)
         ObjectList->setItemText(i, t.objects[static_cast<std::size_t>(i)]);
@@ -404,8 +420,8 @@ void TVezForm::EditReparationDblClick() {
 }
 
 void TVezForm::CheckSmoothMCClick() {
-    // The main grid of the state-matrix page draws smoothly while this is checked; the
-    // grid reads the box when it draws.
+    if (ChartSeries* s = MatrixPage->Chart6->model().findSeries(QString::fromLatin1(kMatrixSeries)))
+        s->editStyle().smooth = CheckSmoothMC->isChecked();
 }
 
 void TVezForm::Btn3MClick() {
@@ -424,8 +440,44 @@ void TVezForm::toggleSignatureTimer() {
     // The signature animation's timer comes with its page.
 }
 
-void TVezForm::copyMatricesToClipboard() {
+void TVezForm::CopyMatrixToClipboard() {
     QGuiApplication::clipboard()->setText(MatrixClipboardText(windowTitle(), analyzer));
+}
+
+void TVezForm::CopyMStoclipbrd1Click() {
+    CopyMatrixToClipboard();
+}
+
+void TVezForm::ShowStateMatrix(int type) {
+    MatrixPage->Chart15->hide();
+    Btn3M->show();
+    CheckSmoothMC->show();
+    CheckAbs->show();
+    const StateMatrixContent m =
+        vez::ShowStateMatrix(analyzer, EditReparation->value(), CheckUSin->isChecked(), type,
+                             CheckAbs->isChecked());
+    LabelZIn->setText(m.labelZIn);
+    LabelZYn->setText(m.labelZYn);
+    DrawStateMatrix(MatrixPage->charts(), m, StateMatrixCaptionTexts(type),
+                    CheckSmoothMC->isChecked());
+    std::copy(&m.balance[0][0], &m.balance[0][0] + 9, &balance[0][0]);
+}
+
+void TVezForm::ShowYinYangBalance(int type) {
+    ShowStateMatrix(type);
+    Btn3M->hide();
+    CheckSmoothMC->hide();
+    CheckAbs->hide();
+    // Filled at once: the balance grid needs no settled layout to be drawn.
+    DrawBalance(MatrixPage->Chart15->model(), balance);
+    MatrixPage->Chart15->show();
+    MatrixPage->Chart15->raise();
+}
+
+int TVezForm::ShowHexagram(int object, int order) {
+    const QString text = isObject(object) ? ObjectList->itemText(object) : QString();
+    return vez::ShowHexagram(Chart4->model(), analyzer, object, order, hourElement(),
+                             {text, MemoLang3(2)});
 }
 
 void TVezForm::Chart2DblClick(const QString& chart, const ChartMouse& mouse) {
@@ -434,7 +486,7 @@ void TVezForm::Chart2DblClick(const QString& chart, const ChartMouse& mouse) {
         toggleBalanceAndShow();
         break;
     case ChartAction::CopyMatrices:
-        copyMatricesToClipboard();
+        CopyMatrixToClipboard();
         break;
     case ChartAction::ToggleSignatureTimer:
         toggleSignatureTimer();
@@ -449,8 +501,7 @@ void TVezForm::StatusBarDblClick() {
 }
 
 void TVezForm::TabSheet1Resize() {
-    // The caption strips of the state-matrix grids follow the row captions' height; they
-    // come with the grids.
+    MatrixPage->TabSheet1Resize();
 }
 
 void TVezForm::LabelObjectDblClick() {
@@ -474,26 +525,32 @@ void TVezForm::loadViewSize(int view) {
 }
 
 void TVezForm::runViewOperation(int view, int object, int type) {
-    (void)type;
     const AnalysisView& v = AnalysisViews[static_cast<std::size_t>(view)];
     // An object outside 0..18 draws nothing in any view.
     if (viewTakesObject(view) && !isObject(object)) {
         if (v.operation == ViewOperation::PulseWave) ShowPulseWave(object);
+        if (v.operation == ViewOperation::Hexagram) ShowHexagram(object, v.argument);
         return;
     }
     switch (v.operation) {
     case ViewOperation::PulseWave:
         ShowPulseWave(object);
         break;
+    case ViewOperation::StateMatrix:
+        ShowStateMatrix(type);
+        break;
+    case ViewOperation::YinYangBalance:
+        ShowYinYangBalance(type);
+        break;
+    case ViewOperation::Hexagram:
+        ShowHexagram(object, v.argument);
+        break;
     // The other views arrive with their pages; until then their page stays empty.
     case ViewOperation::USin:
-    case ViewOperation::StateMatrix:
     case ViewOperation::QiCirculation:
     case ViewOperation::QiCurvature:
     case ViewOperation::Syndromes:
-    case ViewOperation::Hexagram:
     case ViewOperation::Signature:
-    case ViewOperation::YinYangBalance:
         break;
     }
 }

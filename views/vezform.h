@@ -29,6 +29,7 @@ class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class VezMatrixPage;
 struct ChartMouse;
 
 // What a VEZ window needs from the program; copies get the same.
@@ -77,6 +78,14 @@ public:
     void SyncViewSize(bool load, int view);
     void BuildObjectWaves();
     int ShowPulseWave(int object);
+    // View 2: the type's state matrix at the window's level; the balance grid hidden.
+    void ShowStateMatrix(int type);
+    // View 11: the state matrix's quadrant balance over the table.
+    void ShowYinYangBalance(int type);
+    // Views 6 and 7 (order 0 and 1); the hexagram's row, -1 for no object.
+    int ShowHexagram(int object, int order);
+    // The three state matrices as text on the clipboard.
+    void CopyMatrixToClipboard();
     // A new window with this one's waves, recording and results; it never computes.
     TVezForm* CloneForm();
     // The state matrices stacked in one, two or three windows (deferred steps).
@@ -113,6 +122,7 @@ public:
     void TabSheet1Resize();
     void LabelObjectDblClick();
     void TimerMs3Timer();
+    void CopyMStoclipbrd1Click();
 
     // --- controls (object names as in the form) ----------------------------------
     QWidget* MenuPanel = nullptr;
@@ -135,6 +145,8 @@ public:
     QLabel* LabelZIn = nullptr;
     QLabel* LabelZYn = nullptr;
     QCheckBox* CheckAbs = nullptr;
+    VezMatrixPage* MatrixPage = nullptr; // the grids Chart5..Chart11 and Chart15
+    ChartWidget* Chart4 = nullptr;       // the hexagram
     QTimer TimerActive;
     QTimer TimerMs3;
 
@@ -176,7 +188,6 @@ private:
     void layoutFinish();
     void toggleBalanceAndShow();
     void toggleSignatureTimer();
-    void copyMatricesToClipboard();
 
     VezFormServices services_;
     vez::VezViewController controller_;
