@@ -287,9 +287,9 @@ QWidget* TKrvStatForm::buildListPane() {
     DataList->setObjectName(QStringLiteral("DataList"));
     listModel = new KrvStatListModel(&list_->TableList, box);
     bindGrid(DataList, listModel);
-    DataList->setColumnWidth(0, 40);
-    DataList->setColumnWidth(1, 190);
-    DataList->setColumnWidth(2, 130);
+    DataList->setColumnWidth(0, 36);
+    DataList->setColumnWidth(1, 170);
+    DataList->setColumnWidth(2, 140);
     DataList->horizontalHeader()->setStretchLastSection(true);
     DataList->viewport()->installEventFilter(this);
     DataList->installEventFilter(this);

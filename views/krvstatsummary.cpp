@@ -159,6 +159,11 @@ void BuildTopCharts(TDataStat& stat, const QStringList& memoText,
             c->series(k)->editStyle().title.clear();
         }
     }
+    // One label per recording, shared by every line.
+    std::vector<QString> labels;
+    labels.reserve(stat.rows.size());
+    for (const TrendRow& t : stat.rows)
+        labels.push_back(daytime::format(QStringLiteral("yyyy-mm-dd hh:nn"), t.date));
     const std::array<std::pair<const std::array<int, 72>*, const std::array<double, 72>*>, 3> sets{
         {{&stat.order1, &stat.S1}, {&stat.order2, &stat.S2}, {&stat.order3, &stat.S3}}};
     for (int k = 0; k < kTopSeries; ++k) {
@@ -181,9 +186,7 @@ void BuildTopCharts(TDataStat& stat, const QStringList& memoText,
             st.color = stat.pairColour;
             for (int r = 0; r < stat.N; ++r) {
                 const TrendRow& t = stat.rows[static_cast<std::size_t>(r)];
-                s->add(r, t.value(i),
-                       daytime::format(QStringLiteral("yyyy-mm-dd hh:nn"), t.date),
-                       stat.pairColour);
+                s->add(r, t.value(i), labels[static_cast<std::size_t>(r)], stat.pairColour);
             }
         }
     }

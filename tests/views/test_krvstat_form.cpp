@@ -11,6 +11,14 @@
 #include "views/krvopen.h"
 #include "views/krvstatform.h"
 #include "views/krvstatlistmodel.h"
+#include "views/krvstatreport.h"
+#include "views/krvstattexts.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportlayout.h"
+#include "platform/reports/reportpaint.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -407,6 +415,76 @@ TEST_F(StatFormFixture, ReportAndLanguageSwitch) {
     settle();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Статистика КРВ"));
     EXPECT_EQ(f->Chart1->model().series(0)->style().title, QStringLiteral(" 100.0%  Ветер Печень"));
+}
+
+} // namespace
+
+namespace {
+
+QString shotPath(const QString& name) {
+    const QString dir = QDir(QStringLiteral(PULSE_BUILD_DIR)).filePath(QStringLiteral("screenshots"));
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(name + QStringLiteral(".png"));
+}
+
+// Pictures of the list page with rows in each colour, the three top-10 pages and the report's
+// pages in each language, written to screenshots/ of the build folder for a look by eye; the
+// exported PDF holds the three pages.
+TEST_F(StatFormFixture, PicturesAndTheExportedReport) {
+    patient(QStringLiteral("Иванов"), 0, 4);
+    TKrvStatForm* f = open();
+    QTest::mouseClick(f->BtnLoadAll, Qt::LeftButton);
+    hub.last().runDeferred();
+    Dataset& t = listOf(f);
+    for (int r = 0; r < 3; ++r) {
+        t.setRecNo(r + 1);
+        t.edit();
+        t.field(u"DataMC").setBytes(blockWithT({{0, 0, 2.0 + r}, {0, 1, -4.0 + r}, {2, 8, 1.0 * r},
+                                                {1, 3, 3.0 - r}, {5, 6, -3.0}, {4, 9, 1.5 * r}}));
+        t.post();
+    }
+    t.setRecNo(3);
+    t.edit();
+    t.field(u"CheckRecord").setInt(0);
+    t.post();
+    t.first();
+    LanguageManager languages;
+    const char* names[] = {"", "ru", "en", "zh"};
+    for (int language : {2, 3, 1}) {
+        languages.setActiveLanguage(language);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+        QCoreApplication::processEvents();
+        const QString suffix = QLatin1String(names[language]);
+        f->PageControl1->setCurrentIndex(0);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(f->grab().save(shotPath(QStringLiteral("krvstat_list_") + suffix)));
+        f->BtnPaintClick();
+        for (int page = 0; page < 3; ++page) {
+            f->PageControl2->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(f->grab().save(shotPath(QStringLiteral("krvstat_top%1_").arg(page) + suffix)));
+        }
+    }
+    // The report as the print button builds it.
+    auto report = makeKrvStatReport();
+    KrvStatReportInput in;
+    in.heading = krvStatReportHeading();
+    in.footer = main.state.Caption0;
+    in.pageCaptions = krvStatTopCaptions();
+    in.fio = t.field(u"FIO").asString();
+    in.dateText = QStringLiteral("17.12.2026 10:05:00");
+    fillKrvStatReport(*report, {&f->topChart(0), &f->topChart(1), &f->topChart(2)}, in);
+    LaidOutReport laid;
+    ASSERT_TRUE(layoutReport(*report, laid));
+    ASSERT_EQ(laid.pages.size(), 3u);
+    for (std::size_t p = 0; p < laid.pages.size(); ++p)
+        EXPECT_TRUE(renderReportPage(laid.pages[p], 60).save(shotPath(QStringLiteral("krvstat_report%1").arg(p))));
+    const QString pdf = arc.dir.filePath(QStringLiteral("report.pdf"));
+    QString error;
+    ASSERT_TRUE(exportReportPdf(*report, pdf, &error)) << error.toStdString();
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    QFile::copy(pdf, shotPath(QStringLiteral("krvstat_report")).replace(QStringLiteral(".png"), QStringLiteral(".pdf")));
 }
 
 } // namespace
