@@ -2,6 +2,7 @@
 
 #include "core/system/qtposter.h"
 #include "core/text/daytime.h"
+#include "platform/charts/chartutils.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
 #include "platform/shell/mainwindowlink.h"
@@ -139,6 +140,7 @@ void TVezForm::buildUi() {
     SetupPulseWaveChart(Chart2->model());
     Chart2->model().editSettings().legendVisible = false;
     Pages->widget(0)->layout()->addWidget(Chart2);
+    buildQiPages();
 
     // Page 2: the state-matrix controls; the grids come with their view.
     Panel2 = new QWidget;
@@ -195,6 +197,25 @@ void TVezForm::buildUi() {
     SetupHexagramChart(Chart4->model());
     Pages->widget(6)->layout()->addWidget(Chart4);
 
+    // Page 7: the signature trace with its phase label over the chart.
+    Chart12 = new ChartWidget;
+    Chart12->setObjectName(QStringLiteral("Chart12"));
+    Chart12->setFocusPolicy(Qt::StrongFocus);
+    signum.arrows = Chart12->model().addSeries(SeriesKind::Arrow, QString::fromLatin1(kSignatureSeries));
+    signum.arrows->editStyle().arrowHeadWidth = 4;
+    signum.arrows->editStyle().arrowHeadHeight = 6;
+    Chart12->model().editSettings().legendVisible = false;
+    LabelFaze = new QLabel(Chart12);
+    LabelFaze->setObjectName(QStringLiteral("LabelFaze"));
+    LabelFaze->move(8, 8);
+    LabelFaze->hide();
+    Pages->widget(7)->layout()->addWidget(Chart12);
+    TimerSignum.setInterval(kSignatureTimerMs);
+    connect(&TimerSignum, &QTimer::timeout, this, [this] { TimerSignumTimer(); });
+    connect(Chart12, &ChartWidget::chartWheel, this, [this](const ChartMouse& m) { Chart12MouseWheel(m); });
+    connect(Chart12, &ChartWidget::chartMoved, this, [this] { Chart12MouseMove(); });
+    connect(Chart12, &ChartWidget::chartLeft, this, [this] { Chart12MouseLeave(); });
+
     StatusBar = new QLabel;
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
     StatusBar->setFrameShape(QFrame::StyledPanel);
@@ -231,6 +252,7 @@ void TVezForm::buildUi() {
     connect(CheckSmoothMC, &QCheckBox::clicked, this, [this] { CheckSmoothMCClick(); });
     connect(Btn3M, &QPushButton::clicked, this, [this] { Btn3MClick(); });
     bindChartDoubleClick(Chart2);
+    bindChartDoubleClick(Chart12);
     for (ChartWidget* chart : MatrixPage->matrixCharts())
         bindChartDoubleClick(chart);
     connect(MatrixPage->CopyMStoclipbrd1, &QAction::triggered, this, [this] { CopyMStoclipbrd1Click(); });
@@ -437,7 +459,50 @@ void TVezForm::toggleBalanceAndShow() {
 }
 
 void TVezForm::toggleSignatureTimer() {
-    // The signature animation's timer comes with its page.
+    if (TimerSignum.isActive())
+        TimerSignum.stop();
+    else
+        TimerSignum.start();
+}
+
+void TVezForm::stepSignature(double step) {
+    ChartModel::Batch batch(Chart12->model());
+    StepSignum(signum, step, controller_.signatureUserStepped());
+    LabelFaze->setText(signum.phaseLabel.text);
+    LabelFaze->adjustSize();
+    LabelFaze->setVisible(signum.phaseLabel.visible);
+}
+
+int TVezForm::ShowSignature(int object, int mode) {
+    TimerSignum.stop();
+    if (!isObject(object)) return 0;
+    ChartModel& chart = Chart12->model();
+    ChartModel::Batch batch(chart);
+    ClearAllSeries(chart);
+    chart.editSettings().title = QStringList{ObjectList->itemText(object)};
+    applyAnalysisObjectGradient(chart.editSettings().background, colourObjectOf(object));
+    SetupSignumFaze(signum, objectWave[static_cast<std::size_t>(object)], mode,
+                    controller_.signatureUserStepped());
+    stepSignature(0.0);
+    return 1;
+}
+
+void TVezForm::TimerSignumTimer() {
+    stepSignature(kSignatureTimerStep);
+    controller_.setSignatureUserStepped(true);
+}
+
+void TVezForm::Chart12MouseWheel(const ChartMouse& mouse) {
+    stepSignature(mouse.wheelDelta < 1 ? kSignatureWheelStep : -kSignatureWheelStep);
+    controller_.setSignatureUserStepped(true);
+}
+
+void TVezForm::Chart12MouseMove() {
+    Chart12->setFocus();
+}
+
+void TVezForm::Chart12MouseLeave() {
+    focusControl(controller_.controls().view == 2 ? FocusTarget::TypeBox : FocusTarget::ObjectList);
 }
 
 void TVezForm::CopyMatrixToClipboard() {
@@ -530,6 +595,7 @@ void TVezForm::runViewOperation(int view, int object, int type) {
     if (viewTakesObject(view) && !isObject(object)) {
         if (v.operation == ViewOperation::PulseWave) ShowPulseWave(object);
         if (v.operation == ViewOperation::Hexagram) ShowHexagram(object, v.argument);
+        if (v.operation == ViewOperation::Signature) ShowSignature(object, v.argument);
         return;
     }
     switch (v.operation) {
@@ -545,12 +611,20 @@ void TVezForm::runViewOperation(int view, int object, int type) {
     case ViewOperation::Hexagram:
         ShowHexagram(object, v.argument);
         break;
-    // The other views arrive with their pages; until then their page stays empty.
-    case ViewOperation::USin:
-    case ViewOperation::QiCirculation:
-    case ViewOperation::QiCurvature:
-    case ViewOperation::Syndromes:
     case ViewOperation::Signature:
+        ShowSignature(object, v.argument);
+        break;
+    case ViewOperation::USin:
+        ShowUSin(object);
+        break;
+    case ViewOperation::QiCirculation:
+        ShowQiCirculation(object);
+        break;
+    case ViewOperation::QiCurvature:
+        ShowQiCurvature(object);
+        break;
+    case ViewOperation::Syndromes:
+        ShowSyndromes(object);
         break;
     }
 }

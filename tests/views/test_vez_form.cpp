@@ -17,6 +17,7 @@
 #include "views/vezmatrixcharts.h"
 #include "views/vezmatrixpage.h"
 #include "views/vezopen.h"
+#include "views/vezsignature.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -314,6 +316,59 @@ TEST(VezForm, HexagramViewsInTheActiveLanguage) {
     EXPECT_NE(w->MatrixPage->CopyMStoclipbrd1->text(), QStringLiteral("Копировать МС в буффер обмена"));
     languages.setActiveLanguage(LanguageManager::Russian);
     QApplication::processEvents();
+}
+
+TEST(VezForm, SignatureTurnsByWheelAndTimer) {
+    Frame f;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); }));
+    emit w->PlaneList->activated(10);
+    emit w->ObjectList->activated(7);
+    EXPECT_EQ(w->Pages->currentIndex(), 7);
+    EXPECT_EQ(w->Chart12->model().settings().title, QStringList{w->ObjectList->itemText(7)});
+    const ChartSeries* arrows = w->Chart12->model().findSeries(vez::kSignatureSeries);
+    ASSERT_EQ(arrows->count(), 512);
+    const double peak = w->signum.peakPosition;
+    EXPECT_DOUBLE_EQ(w->signum.phase, peak);
+    EXPECT_TRUE(w->LabelFaze->isHidden());
+
+    // Two wheel steps towards the user: the second draws at the phase the first reached.
+    const auto wheel = [&](int delta) {
+        const QPointF at = w->Chart12->rect().center();
+        QWheelEvent e(at, w->Chart12->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->Chart12, &e);
+    };
+    wheel(-120);
+    EXPECT_NEAR(w->signum.phase, peak + 0.05, 1e-12);
+    EXPECT_TRUE(w->LabelFaze->isHidden());
+    EXPECT_TRUE(w->viewController().signatureUserStepped());
+    wheel(-120);
+    wheel(120);
+    EXPECT_NEAR(w->signum.phase, peak + 0.05, 1e-12);
+    EXPECT_FALSE(w->LabelFaze->isHidden());
+    EXPECT_EQ(w->LabelFaze->text(), vez::PhaseLabelText(peak + 0.05, 128));
+
+    // A double-click starts the timer, which turns the trace; another stops it.
+    QTest::mouseDClick(w->Chart12, Qt::LeftButton, {}, w->Chart12->rect().center());
+    EXPECT_TRUE(w->TimerSignum.isActive());
+    EXPECT_EQ(w->TimerSignum.interval(), 40);
+    ASSERT_TRUE(waitFor(f.poster, [&] { return w->signum.phase > peak + 0.3; }));
+    QTest::mouseDClick(w->Chart12, Qt::LeftButton, {}, w->Chart12->rect().center());
+    EXPECT_FALSE(w->TimerSignum.isActive());
+    // Another object keeps the phase; showing a signature view stops the timer.
+    const double reached = w->signum.phase;
+    w->TimerSignum.start();
+    emit w->ObjectList->activated(8);
+    EXPECT_FALSE(w->TimerSignum.isActive());
+    EXPECT_DOUBLE_EQ(w->signum.phase, reached);
+    // A view change in the list starts again at the peak.
+    emit w->PlaneList->activated(9);
+    EXPECT_FALSE(w->viewController().signatureUserStepped());
+    EXPECT_DOUBLE_EQ(w->signum.phase, w->signum.peakPosition);
+    EXPECT_EQ(w->signum.mode, 1);
+    EXPECT_TRUE(w->LabelFaze->isHidden());
 }
 
 TEST(VezForm, ThreeMatrixLayoutOnRequest) {
