@@ -107,6 +107,8 @@ TKrvStatForm::TKrvStatForm(const KrvStatContext& context, QWidget* parent)
 }
 
 TKrvStatForm::~TKrvStatForm() {
+    // The list outlives this window when another holds it: it must not call back here.
+    if (list_) list_->disconnect(this);
     // The jobs let go of the engine and the list before either goes.
     compute_.reset();
     add_.reset();
