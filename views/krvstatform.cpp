@@ -114,8 +114,10 @@ TKrvStatForm::~TKrvStatForm() {
     add_.reset();
     engine_.reset();
     // The grids and navigators go while the datasets they watch still exist.
-    delete PageControl1;
+    // (The event filter stands down once PageControl1 is null.)
+    QWidget* pages = PageControl1;
     PageControl1 = nullptr;
+    delete pages;
 }
 
 TTabChange& TKrvStatForm::tables() const {

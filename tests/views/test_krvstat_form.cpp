@@ -54,10 +54,10 @@ struct StatFormFixture : ::testing::Test {
     StatArchive arc;
     TTabChange tables{arc.dir.path()};
     FakeMainWindowLink main;
+    TimerHub hub; // outlives the windows
     QMdiArea area;
     WindowRegistry registry;
     KrvStatListRegistry lists;
-    TimerHub hub;
     std::vector<std::shared_ptr<ScriptedQiState>> qis;
     QStringList messages;
     std::vector<std::map<QString, QString>> reports;
@@ -101,7 +101,10 @@ struct StatFormFixture : ::testing::Test {
         LoadKrvDefaults(tables);
         tables.SetModel(0, 0);
     }
-    void TearDown() override { area.closeAllSubWindows(); }
+    void TearDown() override {
+        area.closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 
     TKrvStatForm* open() {
         auto* f = new TKrvStatForm(ctx);
