@@ -52,13 +52,18 @@ std::optional<HerbVectorEditor::GridKey> gridKeyOf(int key) {
 
 } // namespace
 
-HerbEditorPages::HerbEditorPages(QWidget* parent) : QWidget(parent) {
+HerbEditorPages::HerbEditorPages(QWidget* parent, QTabWidget* pageControl) : QWidget(parent) {
     editor_.markEdited = [this] { return markHerbEdited(); };
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    PageControl2 = new QTabWidget(this);
-    PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    layout->addWidget(PageControl2);
+    if (pageControl) {
+        PageControl2 = pageControl;
+        hide();
+    } else {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        PageControl2 = new QTabWidget(this);
+        PageControl2->setObjectName(QStringLiteral("PageControl2"));
+        layout->addWidget(PageControl2);
+    }
     buildGridPage();
     buildTapePage();
     PageControl2->setCurrentWidget(TabSheet7);
@@ -262,11 +267,12 @@ void HerbEditorPages::setBaseWritable(bool on) {
 
 void HerbEditorPages::setDiagnosis(const std::vector<double>& diagnosis) {
     diagnosis_ = diagnosis;
+    if (diagnosis_.size() == std::size_t(herbgrid::kCells)) diagnosis_.push_back(0.0);
     Series4->clear();
     double largest = 0;
-    for (std::size_t x = 0; x < diagnosis.size(); ++x) {
-        Series4->add(double(x), diagnosis[x]);
-        if (std::isfinite(diagnosis[x])) largest = std::max(largest, std::abs(diagnosis[x]));
+    for (std::size_t x = 0; x < diagnosis_.size(); ++x) {
+        Series4->add(double(x), diagnosis_[x]);
+        if (std::isfinite(diagnosis_[x])) largest = std::max(largest, std::abs(diagnosis_[x]));
     }
     if (largest == 0) largest = 1;
     Chart4->model().editSettings().axes[int(AxisId::Right)].setMinMax(-largest, largest);
@@ -463,7 +469,8 @@ bool HerbEditorPages::eventFilter(QObject* watched, QEvent* event) {
         editor_.releaseKeys();
         return false;
     }
-    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !keyWindow_ || !isVisible())
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !keyWindow_ ||
+        !PageControl2->isVisible())
         return false;
     // The first delivery only: to the focus widget, or to the window when nothing has focus.
     QWidget* focus = QApplication::focusWidget();

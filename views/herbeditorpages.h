@@ -24,7 +24,9 @@ class QTimer;
 class HerbEditorPages : public QWidget {
     Q_OBJECT
 public:
-    explicit HerbEditorPages(QWidget* parent = nullptr);
+    // With pageControl the two pages go into the window's own tab control, and this
+    // widget only holds them (it stays hidden); else it shows a tab control of its own.
+    explicit HerbEditorPages(QWidget* parent = nullptr, QTabWidget* pageControl = nullptr);
     ~HerbEditorPages() override;
 
     // Draws the base's current herb and stores edits before its posts. The base must
@@ -38,7 +40,8 @@ public:
     // The base is writable here: open, held by this window and no solve running.
     void setBaseWritable(bool on);
     bool baseWritable() const { return writable_; }
-    // The diagnosis laid over the tape (73 values; empty: none).
+    // The diagnosis laid over the tape (72 or 73 values, the 73rd 0 when missing; empty:
+    // none).
     void setDiagnosis(const std::vector<double>& diagnosis);
 
     // Draws the herb's vector on the tape and the grid.

@@ -67,10 +67,12 @@ struct HerbEditorWindow : ::testing::Test {
         auto* layout = new QVBoxLayout(&window);
         grid = new QTableView(&window);
         nameEdit = new QLineEdit(&window);
-        pages = new HerbEditorPages(&window);
+        // The window's own tab control takes the two pages.
+        auto* tabs = new QTabWidget(&window);
+        pages = new HerbEditorPages(&window, tabs);
         layout->addWidget(grid);
         layout->addWidget(nameEdit);
-        layout->addWidget(pages);
+        layout->addWidget(tabs);
         pages->attach(&base);
         pages->watchKeysOf(&window);
         pages->setBaseWritable(base.held());
@@ -219,7 +221,9 @@ TEST_F(HerbEditorWindow, DiagnosisAlignmentClearAndStateRule) {
     std::vector<double> diagnosis(73, 0.0);
     for (int x = 0; x < 72; ++x) diagnosis[x] = (x % 9) * 40 - 160;
     diagnosis[71] = 511;
-    pages->setDiagnosis(diagnosis);
+    pages->setDiagnosis(std::vector<double>(diagnosis.begin(), diagnosis.begin() + 72));
+    EXPECT_EQ(pages->Series4->count(), 73);
+    EXPECT_EQ(pages->Series4->y(72), 0.0);
     EXPECT_TRUE(pages->CheckDiagnos->isEnabled());
     pages->CheckDiagnos->setChecked(true);
     EXPECT_TRUE(pages->Series4->active());
