@@ -348,6 +348,7 @@ void TReceptForm::buildCorrelationPage() {
         panelLabels_ << label << value;
         panelLay->addRow(label, value);
     }
+    Panel35->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     Panel35->hide();
     listLay->addWidget(Panel35);
 
