@@ -120,7 +120,9 @@ TEST(RecordingHandoff, BuildRecordingTable) {
     for (int i = 0; i < 12; ++i) {
         const bool has = f.rec->Recording.Channel[static_cast<std::size_t>(i)].count() > 0;
         waves += has;
-        if (!has) EXPECT_DOUBLE_EQ(f.rec->Recording.TPLS[static_cast<std::size_t>(i)], 0.0) << i;
+        if (!has) {
+            EXPECT_DOUBLE_EQ(f.rec->Recording.TPLS[static_cast<std::size_t>(i)], 0.0) << i;
+        }
     }
     EXPECT_EQ(waves, 2);
 }

@@ -59,7 +59,9 @@ TEST(RecordingPipeline, QueueTakesBatchesAtOnceAndDropsThemWhilePaused) {
     for (int t = 0; t < 4; ++t) {
         f.rec->ProcessSampleTick();
         ticks.push_back(f.rec->TickCount);
-        if (t == 0) EXPECT_DOUBLE_EQ(f.rec->TickSignal[0], 1.0);
+        if (t == 0) {
+            EXPECT_DOUBLE_EQ(f.rec->TickSignal[0], 1.0);
+        }
     }
     EXPECT_EQ(ticks, (std::vector<int>{20, 20, 5, 0}));
     EXPECT_DOUBLE_EQ(f.rec->TickSignal[4], 45.0);
