@@ -144,6 +144,7 @@ void TVezForm::buildUi() {
     SetupPulseWaveChart(Chart2->model());
     Chart2->model().editSettings().legendVisible = false;
     Pages->widget(0)->layout()->addWidget(Chart2);
+    buildQiPages();
 
     // Page 2: the state-matrix controls; the grids come with their view.
     Panel2 = new QWidget;
@@ -665,11 +666,17 @@ void TVezForm::runViewOperation(int view, int object, int type) {
     case ViewOperation::Signature:
         ShowSignature(object, v.argument);
         break;
-    // The other views arrive with their pages; until then their page stays empty.
     case ViewOperation::USin:
+        ShowUSin(object);
+        break;
     case ViewOperation::QiCirculation:
+        ShowQiCirculation(object);
+        break;
     case ViewOperation::QiCurvature:
+        ShowQiCurvature(object);
+        break;
     case ViewOperation::Syndromes:
+        ShowSyndromes(object);
         break;
     }
 }

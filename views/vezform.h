@@ -8,6 +8,7 @@
 #include "core/signal/dayperiod.h"
 #include "core/wave/pulswavepacket.h"
 #include "views/vezlayout.h"
+#include "views/vezstar.h"
 #include "views/vezsignature.h"
 #include "views/vezviewcontroller.h"
 #include "views/vezviewsizes.h"
@@ -31,6 +32,8 @@ class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QPlainTextEdit;
+class QSplitter;
 class QPushButton;
 class QStackedWidget;
 class VezMatrixPage;
@@ -71,8 +74,10 @@ public:
     double balance[3][3] = {};
     TPULS_MAN dayPeriods;
     bool threeMatricesRequested = false;
+    // The five-phase star of the U-Sin view, drawn on UsinChart.
+    vez::TSTARXY star;
     vez::TSignumFaze signum;
-    // The five-phase star and the three matrix report feeders join here with their views.
+    // The three matrix report feeders join here with their view.
 
     // 0 while the archive builds the window: resizes then store no size. A copy is ready
     // from its creation.
@@ -89,6 +94,16 @@ public:
     void SyncViewSize(bool load, int view);
     void BuildObjectWaves();
     int ShowPulseWave(int object);
+    // Qi and deviation of the six factors of an object into qi and dqi; 0 (nothing
+    // changed) for an object outside 0..18.
+    int CalcObjectQi(int object);
+    // Views 1, 3, 4 and 5; each returns 0 and draws nothing for an object outside 0..18.
+    int ShowUSin(int object);
+    int ShowQiCirculation(int object);
+    // Leaves dqi in percent of the norms.
+    int ShowQiCurvature(int object);
+    // Fills MemoSindrom, MemoS and Chart3.
+    int ShowSyndromes(int object);
     // View 2: the type's state matrix at the window's level; the balance grid hidden.
     void ShowStateMatrix(int type);
     // View 11: the state matrix's quadrant balance over the table.
@@ -168,6 +183,12 @@ public:
     QLabel* LabelZIn = nullptr;
     QLabel* LabelZYn = nullptr;
     QCheckBox* CheckAbs = nullptr;
+    ChartWidget* UsinChart = nullptr;
+    ChartWidget* Chart14 = nullptr;
+    ChartWidget* Chart1 = nullptr;
+    QSplitter* SyndromeSplitter = nullptr;
+    QPlainTextEdit* MemoSindrom = nullptr;
+    ChartWidget* Chart3 = nullptr;
     VezMatrixPage* MatrixPage = nullptr; // the grids Chart5..Chart11 and Chart15
     ChartWidget* Chart4 = nullptr;       // the hexagram
     ChartWidget* Chart12 = nullptr;      // the signature trace
@@ -175,6 +196,10 @@ public:
     QTimer TimerSignum;
     QTimer TimerActive;
     QTimer TimerMs3;
+
+    // The report's copy of the syndrome findings (" " and the last six lines of
+    // MemoSindrom), rebuilt by ShowSyndromes.
+    QStringList MemoS;
 
     // Hidden texts read by line.
     QString MemoTextSource(int line) const;
@@ -198,6 +223,9 @@ private:
     vez::VezTexts texts() const override;
 
     void buildUi();
+    // Pages 1, 3, 4 and 5 (U-Sin, Qi circulation, Qi curvature, syndromes).
+    void buildQiPages();
+    void applyChart3Width();
     void retranslateUi();
     void FormCreate();
     void FormResize();
@@ -222,6 +250,7 @@ private:
     vez::ViewSizeList valueList_;
     std::unique_ptr<FormStorage> storage_;
     int chart3Width_ = 250;
+    bool chart3WidthApplied_ = false;
     bool ready_ = true;
     bool layoutBusy_ = false;
     std::vector<vez::MatrixWindowPlace> layoutPlan_;
