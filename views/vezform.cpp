@@ -538,7 +538,17 @@ std::unique_ptr<VezReport> TVezForm::BuildReport() {
         ShowPulseWave(o);
         CopyChartToReport(report, Chart2->model(), kReportWaveCharts[k], 1);
     }
-    // The curvature and syndrome copies join here with their views.
+    for (int o = kFirstOrganObject; o < kObjectCount; ++o) {
+        const auto k = static_cast<std::size_t>(o - kFirstOrganObject);
+        ShowQiCurvature(o);
+        CopyChartToReport(report, Chart1->model(), kReportCurvatureCharts[k], 1);
+    }
+    for (int o = kFirstOrganObject; o < kObjectCount; ++o) {
+        const auto k = static_cast<std::size_t>(o - kFirstOrganObject);
+        ShowSyndromes(o);
+        CopyChartToReport(report, Chart3->model(), kReportSyndromeCharts[k], 1);
+        SetReportMemo(report, kReportSyndromeMemos[k], MemoS);
+    }
     BindVezReportMatrices(*built, analyzer.results());
     const QLocale locale = services_.languages ? services_.languages->locale()
                                                : LanguageManager::localeOf(LanguageManager::Russian);
@@ -552,7 +562,11 @@ void TVezForm::PrintReport() {
     if (printing_) return;
     printing_ = true;
     std::unique_ptr<VezReport> built = BuildReport();
-    // The pages the report copied from show the current view again.
+    const int object = controller_.controls().object;
+    ShowPulseWave(object);
+    ShowQiCurvature(object);
+    ShowSyndromes(object);
+    // The state-matrix page the report redrew shows the window's type and view again.
     ShowView();
     QPointer<TVezForm> self(this);
     QWidget* parent = services_.mainWindow && services_.mainWindow->mdiArea()

@@ -176,6 +176,12 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
 
     plot_.setBackground(backgroundBrush(st.background));
     rect->setBackground(Qt::NoBrush);
+    if (st.plotMargin >= 0) {
+        rect->setAutoMargins(QCP::msNone);
+        rect->setMargins(QMargins(st.plotMargin, st.plotMargin, st.plotMargin, st.plotMargin));
+    } else {
+        rect->setAutoMargins(QCP::msAll);
+    }
     plot_.legend->setVisible(st.legendVisible);
 
     // Bars of one kind stand side by side.

@@ -432,6 +432,19 @@ TEST(VezForm, PrintBuildsTheReportAndShowsTheViewAgain) {
     EXPECT_EQ(wave7.settings().title, QStringList{w->ObjectList->itemText(7)});
     EXPECT_EQ(report.findChart(QStringLiteral("Chart32"))->chart.settings().title,
               QStringList{w->ObjectList->itemText(18)});
+    // Organ 7 (k = 0) to its slots on pages 3 and 4.
+    w->ShowSyndromes(7);
+    const QStringList syndromes7 = w->MemoS;
+    EXPECT_EQ(report.findMemo(QStringLiteral("Memo11"))->lines, syndromes7);
+    EXPECT_EQ(syndromes7.size(), 7);
+    const ChartModel& curvature7 = report.findChart(QStringLiteral("Chart35"))->chart;
+    ASSERT_GE(curvature7.seriesCount(), 1);
+    EXPECT_EQ(curvature7.series(0)->count(), 6);
+    EXPECT_EQ(curvature7.settings().title, QStringList{w->ObjectList->itemText(7)});
+    EXPECT_EQ(report.findChart(QStringLiteral("Chart47"))->chart.settings().title,
+              QStringList{w->ObjectList->itemText(7)});
+    EXPECT_EQ(report.findChart(QStringLiteral("Chart46"))->chart.settings().title,
+              QStringList{w->ObjectList->itemText(8)});
     for (const auto& [chart, first] : {std::pair{"Chart17", "Дерево"}, std::pair{"Chart7", "Желчный пуз."},
                                        std::pair{"Chart20", "Печень"}}) {
         const ChartModel& c = report.findChart(QString::fromLatin1(chart))->chart;
@@ -493,6 +506,7 @@ TEST(VezForm, PrintBuildsTheReportAndShowsTheViewAgain) {
         EXPECT_TRUE(page.contains(QStringLiteral("Иванов")));
     }
     EXPECT_TRUE(pages[3].contains(QStringLiteral("Синдромы")));
+    EXPECT_TRUE(pages[3].contains(syndromes7.front().simplified())) << syndromes7.front().toStdString();
 }
 
 TEST(VezForm, ThreeMatrixLayoutOnRequest) {

@@ -133,3 +133,21 @@ TEST(ChartPaint, HookSizesAPieInsideTheChartOnAnyDevice) {
     EXPECT_EQ(img.pixelColor(50, 70), QColor(Qt::blue));
     EXPECT_EQ(img.pixelColor(300, 300), QColor(Qt::white));
 }
+
+TEST(ChartWidget, FixedPlotMarginAndBackToAutomatic) {
+    ShownChart c;
+    ChartSeries* s = c.w.model().addSeries(SeriesKind::ColorGrid);
+    s->addCell(0, 0, 1.0);
+    c.w.redrawNow();
+    EXPECT_NE(c.w.axisRect()->rect(), c.w.rect()) << "axes take their room by default";
+    for (int margin : {0, 7}) {
+        c.w.model().editSettings().plotMargin = margin;
+        c.w.model().editSettings().axesVisible = false;
+        c.w.redrawNow();
+        EXPECT_EQ(c.w.axisRect()->rect(), c.w.rect().adjusted(margin, margin, -margin, -margin)) << margin;
+    }
+    c.w.model().editSettings().plotMargin = -1;
+    c.w.model().editSettings().axesVisible = true;
+    c.w.redrawNow();
+    EXPECT_GT(c.w.axisRect()->rect().left(), 10);
+}
