@@ -19,6 +19,7 @@
 #include "platform/widgets/waitcursor.h"
 #include "views/recipediagnosis.h"
 #include "views/recipegridmodel.h"
+#include "views/herbeditorpages.h"
 #include "views/recipereport.h"
 #include "views/recipetexts.h"
 
@@ -136,6 +137,7 @@ TReceptForm::~TReceptForm() {
     model_->jobChanged = nullptr;
     model_->inform = nullptr;
     model_->abortJob();
+    if (HerbEditors) HerbEditors->detach();
     delete PageControl1;
     PageControl1 = nullptr;
     delete regBinding_;
@@ -478,6 +480,7 @@ void TReceptForm::FormCreate() {
             return true;
         });
     storage_->bindText(QStringLiteral("LabePathlHerb.Caption"), &storedHerbPath_);
+    bindHerbEditors();
     storage_->restore();
     model_->ranking().setGreyBand(false, EditGrayLevel->value());
     if (panel15Height_ > 0) Panel15->setSizes({panel15Height_, std::max(100, height() - panel15Height_)});
@@ -526,6 +529,7 @@ void TReceptForm::applyState() {
     BtnHrbPrt->setEnabled(c.print);
     HerbNavigator->setEnabled(c.writable);
     for (QWidget* e : herbEdits) e->setEnabled(c.writable);
+    if (HerbEditors) HerbEditors->setBaseWritable(c.writable);
     {
         const QSignalBlocker a(CheckKorrIndex), b(CheckEfIndex), g(CheckGrayLevel);
         CheckKorrIndex->setChecked(model_->ranking().korrChecked());
@@ -553,6 +557,10 @@ void TReceptForm::drawDiagnosis() {
             s2->add(x, x < recipe::kVectorLength ? d[std::size_t(x)] : 0.0);
         const double m = model_->diagnosisRange();
         c.axis(AxisId::Left).setMinMax(-m, m);
+    }
+    if (HerbEditors && !keepTapeDiagnosis_) {
+        HerbEditors->setDiagnosis(d);
+        HerbEditors->CheckDiagnos->setChecked(model_->diagnosChecked);
     }
     drawCurrentHerb();
 }

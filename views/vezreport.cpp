@@ -80,7 +80,7 @@ void boundGrid(ReportPage& page, const char* name, const QRectF& at, const char*
     ChartSettings& st = c->chart.editSettings();
     st.axesVisible = false;
     st.legendVisible = false;
-    st.plotMargin = 0;
+    st.plotFillsChart = true;
     c->chart.axis(AxisId::Bottom).setMinMax(0.0, cols);
     ChartAxis& left = c->chart.axis(AxisId::Left);
     left.setMinMax(0.0, rows);

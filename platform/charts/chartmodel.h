@@ -82,9 +82,9 @@ struct ChartSettings {
     ChartBackground background;
     bool legendVisible = false;
     bool axesVisible = true;
-    // Space around the plot area in pixels; negative: made to fit the axes and their labels.
-    // 0 lets a grid fill its chart, so that the cells of charts side by side line up.
-    int plotMargin = -1;
+    // The plot area takes the whole chart, with no margin around it: for charts that place
+    // some of their items in chart pixels and others on the axes.
+    bool plotFillsChart = false;
     std::array<ChartAxis, 4> axes{}; // indexed by AxisId Left, Right, Top, Bottom
     std::vector<ChartAxis> customAxes;
     std::vector<ChartTool> tools;

@@ -55,6 +55,26 @@ TEST(ChartWidget, InactiveSeriesAreNotDrawnAndTheHookSeesTheWidgetSize) {
     EXPECT_EQ(seen, QSizeF(600, 400));
 }
 
+TEST(ChartWidget, APlotThatFillsTheChartHasNoMargins) {
+    ShownChart c;
+    ChartModel& m = c.w.model();
+    m.editSettings().axesVisible = false;
+    m.axis(AxisId::Left).setMinMax(0.0, 1.0);
+    m.axis(AxisId::Bottom).setMinMax(0.0, 1.0);
+    m.addSeries(SeriesKind::Arrow)->addArrow(0.1, 0.1, 0.9, 0.9);
+    c.w.redrawNow();
+    EXPECT_LT(c.w.pixelToX(0.0), -0.01) << "hidden axes still leave a margin by default";
+    m.editSettings().plotFillsChart = true;
+    c.w.redrawNow();
+    EXPECT_NEAR(c.w.pixelToX(0.0), 0.0, 0.005);
+    EXPECT_NEAR(c.w.pixelToX(600.0), 1.0, 0.005);
+    EXPECT_NEAR(c.w.pixelToY(0.0), 1.0, 0.005);
+    EXPECT_NEAR(c.w.pixelToY(400.0), 0.0, 0.005);
+    m.editSettings().plotFillsChart = false;
+    c.w.redrawNow();
+    EXPECT_LT(c.w.pixelToX(0.0), -0.01) << "the margins come back";
+}
+
 TEST(ChartWidget, ClicksReportChartCoordinatesCellsAndAxisArrows) {
     ShownChart c;
     ChartModel& m = c.w.model();
@@ -132,22 +152,4 @@ TEST(ChartPaint, HookSizesAPieInsideTheChartOnAnyDevice) {
     EXPECT_EQ(img.pixelColor(50, 30), QColor(Qt::red));
     EXPECT_EQ(img.pixelColor(50, 70), QColor(Qt::blue));
     EXPECT_EQ(img.pixelColor(300, 300), QColor(Qt::white));
-}
-
-TEST(ChartWidget, FixedPlotMarginAndBackToAutomatic) {
-    ShownChart c;
-    ChartSeries* s = c.w.model().addSeries(SeriesKind::ColorGrid);
-    s->addCell(0, 0, 1.0);
-    c.w.redrawNow();
-    EXPECT_NE(c.w.axisRect()->rect(), c.w.rect()) << "axes take their room by default";
-    for (int margin : {0, 7}) {
-        c.w.model().editSettings().plotMargin = margin;
-        c.w.model().editSettings().axesVisible = false;
-        c.w.redrawNow();
-        EXPECT_EQ(c.w.axisRect()->rect(), c.w.rect().adjusted(margin, margin, -margin, -margin)) << margin;
-    }
-    c.w.model().editSettings().plotMargin = -1;
-    c.w.model().editSettings().axesVisible = true;
-    c.w.redrawNow();
-    EXPECT_GT(c.w.axisRect()->rect().left(), 10);
 }
