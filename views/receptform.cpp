@@ -4,6 +4,7 @@
 #include "core/herbs/herbfit.h"
 #include "core/system/appfolders.h"
 #include "core/system/qtposter.h"
+#include "core/text/daytime.h"
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/datasets/dataset_model.h"
@@ -347,6 +348,7 @@ void TReceptForm::buildCorrelationPage() {
         panelLabels_ << label << value;
         panelLay->addRow(label, value);
     }
+    Panel35->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     Panel35->hide();
     listLay->addWidget(Panel35);
 
@@ -389,6 +391,17 @@ void TReceptForm::FormCreate() {
         model_->takeSnapshot(*archive);
 
     if (Dataset* users = model_->users()) {
+        // The archive window's formats of the same fields.
+        const int born = users->fieldIndex(u"BORN");
+        const int modified = users->fieldIndex(u"MODIFIED");
+        users->setDisplayText(born, [born](const RowRef& r) {
+            if (r.isNull(born) || !(r.asDouble(born) >= 1.0)) return QString();
+            return daytime::format(QStringLiteral("dd.mm.yyyy"), r.asDouble(born));
+        });
+        users->setDisplayText(modified, [modified](const RowRef& r) {
+            if (r.isNull(modified)) return QString();
+            return daytime::format(QStringLiteral("dd.mm.yy hh:nn "), r.asDouble(modified));
+        });
         userModel_ = new DatasetTableModel(users, {"GENDER", "FIO", "BORN", "MODIFIED"});
         bindGrid(DBUserGrid, userModel_);
         DBUserGrid->setItemDelegateForColumn(
@@ -397,12 +410,17 @@ void TReceptForm::FormCreate() {
         DBUserGrid->setColumnWidth(1, 173);
     }
     if (Dataset* regs = model_->regs()) {
+        const int created = regs->fieldIndex(u"CREATED");
+        regs->setDisplayText(created, [created](const RowRef& r) {
+            if (r.isNull(created)) return QString();
+            return daytime::format(QStringLiteral(" dd-mm-yyyy   hh:mm"), r.asDouble(created));
+        });
         regModel_ = new DatasetTableModel(regs, {"ID", "CREATED", "TYPE", "ID_SENSOR"});
         bindGrid(DBRegGrid, regModel_);
         DBRegGrid->setItemDelegateForColumn(
             0, new RecordImageDelegate(RecordImageDelegate::Registration, DBRegGrid));
         DBRegGrid->setColumnWidth(0, 23);
-        DBRegGrid->setColumnWidth(1, 114);
+        DBRegGrid->setColumnWidth(1, 150);
         regBinding_ = new DatasetBinding(regs);
         regBinding_->bindPlainText(NOTES, QStringLiteral("NOTES"));
         NOTES->setReadOnly(true);
@@ -650,6 +668,11 @@ void TReceptForm::retranslateUi() {
         herbLabels_[i]->setText(QCoreApplication::translate("TReceptForm", kHerbLabels[i]));
     for (int i = 0; i < int(std::size(kPanelTexts)); ++i)
         panelLabels_[2 * i]->setText(QCoreApplication::translate("TReceptForm", kPanelTexts[i]));
+    if (userModel_)
+        userModel_->setTitles({QStringLiteral(" "), tr("Фамилия Имя Отчество"), tr("Дата рожд."),
+                               tr("Сеанс")});
+    if (regModel_)
+        regModel_->setTitles({QStringLiteral(" "), tr("Дата"), tr("Тип записи"), tr("Датчик")});
     QStringList titles = kGridColumns;
     titles[0] = tr("Список ресурсов");
     titles[3] = QStringLiteral("Korr");
