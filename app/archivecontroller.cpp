@@ -170,6 +170,8 @@ ArchiveViewState ArchiveWindowController::state() const {
     s.pasteUserEnabled = s.archiveOpen && free && buffer_.User.ID != 0;
     s.pasteRegEnabled = s.pasteUserEnabled && s.hasPatient;
     s.fileImportEnabled = s.archiveOpen && free;
+    s.olderImportRunning = importJob_ != nullptr;
+    s.olderImportEnabled = s.archiveOpen && (free || s.olderImportRunning);
 
     if (s.hasPatient) {
         Dataset& u = const_cast<Dataset&>(users);
@@ -252,7 +254,8 @@ void ArchiveWindowController::UserDataSetAfterScroll() {
     newUserLabel_ = false;
     // The registrations follow the patient only after this handler: the backfill waits
     // for them (RegDataSetAfterScroll).
-    backfillPending_ = creating_ == 0;
+    // Nothing of an import's patients changes but what the import writes.
+    backfillPending_ = creating_ == 0 && importFlag_ == 0;
     if (archive_.UserDataSet.isEmpty()) emit patientPageRequested(false);
     changed();
 }
@@ -647,4 +650,66 @@ void ArchiveWindowController::BtnPathBaseClick() {
         showOpenNotices();
     if (patientCount() == 0) emit patientPageRequested(false);
     changed();
+}
+
+// ---------------------------------------------------------------- older archive
+
+void ArchiveWindowController::ImportButtonClick() {
+    emit patientPageRequested(false);
+    if (importJob_) {
+        // The job ends at the start of its next step, never inside a registration.
+        importJob_->requestStop();
+        return;
+    }
+    if (importFlag_ != 0 || !archive_.isOpen()) return;
+    QString file;
+    {
+        // Set before the dialog, so that nothing else starts while it is open.
+        const ImportFlagGuard busy(importFlag_);
+        changed();
+        file = dialogs_.chooseOlderArchiveFile();
+    }
+    if (file.isEmpty()) {
+        importIdleState();
+        return;
+    }
+    OlderArchiveImport::Options options;
+    options.now = env_.now;
+    options.elapsedMs = env_.elapsedMs;
+    options.stepMs = env_.importStepMs;
+    importJob_ = std::make_unique<OlderArchiveImport>(archive_, importFlag_, options);
+    if (!importJob_->start(file)) {
+        const QString error = importJob_->error();
+        importJob_.reset();
+        dialogs_.showError(error);
+        importIdleState();
+        return;
+    }
+    emit importStarted();
+    changed();
+}
+
+bool ArchiveWindowController::runImportStep() {
+    if (!importJob_) return false;
+    const bool more = importJob_->step();
+    emit importProgressed();
+    if (more) return true;
+    const QString error = importJob_->error();
+    // Destroying the job gives the archive back: readers closed, orders restored, views
+    // updating again, the flag cleared.
+    importJob_.reset();
+    if (!error.isEmpty()) dialogs_.showError(error);
+    importIdleState();
+    return false;
+}
+
+OlderImportProgress ArchiveWindowController::importProgress() const {
+    return importJob_ ? importJob_->progress() : OlderImportProgress{};
+}
+
+void ArchiveWindowController::importIdleState() {
+    importFlag_ = 0;
+    if (archive_.isOpen()) archive_.RegDataSet.setIndexName(QStringLiteral("DateIndex"));
+    emit importEnded();
+    UserDataSetAfterScroll();
 }

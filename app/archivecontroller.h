@@ -7,6 +7,7 @@
 #include "app/archivedialogs.h"
 #include "app/shelllinks.h"
 #include "archive/archive_data.h"
+#include "archive/older_archive_import.h"
 #include "archive/pulse_buffer.h"
 #include "archive/recording_store.h"
 
@@ -56,6 +57,8 @@ struct ArchiveViewState {
     bool copyEnabled = false, exportEnabled = false;
     bool pasteUserEnabled = false, pasteRegEnabled = false;
     bool fileImportEnabled = false;
+    bool olderImportEnabled = false; // ImportButton: starts an import, or stops the running one
+    bool olderImportRunning = false;
     QString ageText;
     int photoIndex = 0; // the gender image
     bool newUserLabelVisible = false;
@@ -69,6 +72,10 @@ public:
         std::function<bool()> femaleCorrection;     // the main window's BtnWk check mark
         std::function<QLocale()> locale;            // the interface language's locale
         QString startFolder;                        // the archive folder opened at creation
+        // The older archive's import: a monotonic clock (empty: the system's) and the time
+        // one of its steps may take (0: no limit).
+        std::function<qint64()> elapsedMs;
+        int importStepMs = 25;
 
         // The main window's facts for the recording command.
         std::function<int()> regMode;       // TMainForm::RegMode: 1 registration, 2 monitor
@@ -186,6 +193,16 @@ public:
     // ---- folder
     void BtnPathBaseClick();
 
+    // ---- the older archive's import
+    // ImportButtonClick (also BtnStopImport): the patient page; then, with no import
+    // running, the file dialog and the job's start; with one running, the request to stop.
+    void ImportButtonClick();
+    // Runs one step of the running import; false once it has ended (then the idle state
+    // has been restored). The window's step driver calls it until then.
+    bool runImportStep();
+    bool importRunning() const { return importJob_ != nullptr; }
+    OlderImportProgress importProgress() const;
+
 signals:
     // Something the window shows may have changed.
     void stateChanged();
@@ -193,6 +210,13 @@ signals:
     void patientPageRequested(bool focusName);
     // The patient grid, then the registrations grid take the focus (after a file import).
     void gridsFocusRequested();
+    // An import of the older archive started: the window shows its panel and runs its steps.
+    void importStarted();
+    // A step of the import ran: the progress changed.
+    void importProgressed();
+    // The idle state after an import or its cancelled start: the panel goes, NAME1 and then
+    // the patient grid take the focus.
+    void importEnded();
 
 private:
     void installHandlers();
@@ -204,6 +228,7 @@ private:
     bool canDelete() const;
     bool deleteCurrent(Dataset& ds);
     bool importFromFile(bool asRegistration);
+    void importIdleState();
     void changed() { emit stateChanged(); }
     double now() const { return env_.now ? env_.now() : 0.0; }
 
@@ -222,4 +247,5 @@ private:
     bool backfillPending_ = false;
     bool busy_ = false; // an analysis or recording start being carried out
     QString lastFolder_;
+    std::unique_ptr<OlderArchiveImport> importJob_;
 };

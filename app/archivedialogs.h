@@ -14,6 +14,8 @@ public:
     virtual QString openRegistrationFile() = 0;
     // The save dialog proposing a file name; empty when cancelled.
     virtual QString saveRegistrationFile(const QString& proposedName) = 0;
+    // The open dialog for any file of an older archive's folder; empty when cancelled.
+    virtual QString chooseOlderArchiveFile() = 0;
     // "Удалить запись?"; true for yes.
     virtual bool confirmDelete() = 0;
     virtual void showError(const QString& text) = 0;

@@ -51,6 +51,22 @@ QString QtArchiveDialogs::saveRegistrationFile(const QString& proposedName) {
     return file;
 }
 
+QString QtArchiveDialogs::chooseOlderArchiveFile() {
+    QFileDialog dialog(parent_, tr("Выберите файл  данных ВЕЗ v3. для импорта"),
+                       fileFolder_.isEmpty() ? QDir::homePath() : fileFolder_);
+    dialog.setObjectName(QStringLiteral("ImportDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(QStringLiteral("cds"));
+    // The older program's files were written in capitals as often as not.
+    dialog.setNameFilter(tr("ВЕЗ v3. файлы данных (*.cds)").replace(
+        QStringLiteral("(*.cds)"), QStringLiteral("(*.cds *.CDS)")));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    const QString file = dialog.selectedFiles().constFirst();
+    fileFolder_ = QFileInfo(file).absolutePath();
+    return file;
+}
+
 bool QtArchiveDialogs::confirmDelete() {
     return QMessageBox::question(parent_, QString(), tr("Удалить запись?"),
                                  QMessageBox::Yes | QMessageBox::No,

@@ -15,6 +15,7 @@ public:
     QString chooseFolder(const QString& startFolder) override;
     QString openRegistrationFile() override;
     QString saveRegistrationFile(const QString& proposedName) override;
+    QString chooseOlderArchiveFile() override;
     bool confirmDelete() override;
     void showError(const QString& text) override;
     FailedSaveChoice askAfterFailedSave(const QString& error) override;

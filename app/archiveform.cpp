@@ -26,6 +26,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QGridLayout>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
@@ -289,12 +292,10 @@ void TArhiveForm::buildPatientPage() {
     extra->addRow(fieldLabel(ExtraDataBox, labels_, QT_TR_NOOP("E-mail:")), DBEdit4);
     panel->addWidget(ExtraDataBox);
 
-    // Room for the progress panel of the older archive's import.
-    ImportPanel = new QWidget(UserPanel);
-    ImportPanel->setObjectName(QStringLiteral("ImportPanel"));
-    ImportPanel->setVisible(false);
-    panel->addWidget(ImportPanel);
     panel->addStretch();
+    // Outside the patient panel, which is disabled while the archive has no patient: the
+    // stop button must stay usable.
+    buildImportPanel(TabSheet1, page);
 
     userBinding_ = new DatasetBinding(&a.UserDataSet);
     userBinding_->bindLineEdit(NAME1, QStringLiteral("NAME1"));
@@ -305,6 +306,80 @@ void TArhiveForm::buildPatientPage() {
     userBinding_->bindLineEdit(DBEdit2, QStringLiteral("ADDRESSX"));
     userBinding_->bindLineEdit(DBEdit4, QStringLiteral("ADDRESSJ"));
     userBinding_->addFiller([this] { fillPatientControls(); });
+}
+
+void TArhiveForm::buildImportPanel(QWidget* page, QBoxLayout* layout) {
+    PanelImportGauge = new QGroupBox(page);
+    PanelImportGauge->setObjectName(QStringLiteral("PanelImportGauge"));
+    PanelImportGauge->setVisible(false);
+    auto* grid = new QGridLayout(PanelImportGauge);
+    auto gauge = [this](const char* name) {
+        auto* g = new QProgressBar(PanelImportGauge);
+        g->setObjectName(QLatin1String(name));
+        g->setRange(0, 100);
+        g->setValue(0);
+        g->setTextVisible(false);
+        return g;
+    };
+    auto countLabel = [this](const char* name) {
+        auto* l = new QLabel(PanelImportGauge);
+        l->setObjectName(QLatin1String(name));
+        l->setMinimumWidth(70);
+        return l;
+    };
+    GaugeUser = gauge("GaugeUser");
+    GaugeReg = gauge("GaugeReg");
+    LabelCountUser = countLabel("LabelCountUser");
+    LabelCountReg = countLabel("LabelCountReg");
+    grid->addWidget(fieldLabel(PanelImportGauge, labels_, QT_TR_NOOP("Пациенты:")), 0, 0);
+    grid->addWidget(GaugeUser, 0, 1);
+    grid->addWidget(LabelCountUser, 0, 2);
+    grid->addWidget(fieldLabel(PanelImportGauge, labels_, QT_TR_NOOP("Регистрации:")), 1, 0);
+    grid->addWidget(GaugeReg, 1, 1);
+    grid->addWidget(LabelCountReg, 1, 2);
+    LabelUser = new QLabel(PanelImportGauge);
+    LabelUser->setObjectName(QStringLiteral("LabelUser"));
+    grid->addWidget(LabelUser, 2, 0, 1, 2);
+    BtnStopImport = new QPushButton(PanelImportGauge);
+    BtnStopImport->setObjectName(QStringLiteral("BtnStopImport"));
+    grid->addWidget(BtnStopImport, 2, 2);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(PanelImportGauge);
+    connect(BtnStopImport, &QPushButton::clicked, controller_.get(),
+            &ArchiveWindowController::ImportButtonClick);
+
+    importSteps_ = new QTimer(this);
+    importSteps_->setObjectName(QStringLiteral("TimerImportSteps"));
+    importSteps_->setInterval(0);
+    connect(importSteps_, &QTimer::timeout, this, [this] {
+        if (!controller_->runImportStep()) importSteps_->stop();
+    });
+    connect(controller_.get(), &ArchiveWindowController::importStarted, this, [this] {
+        ImportButton->setIcon(recordImage(RecordImage::JobStop));
+        ExtraDataBox->setVisible(false);
+        PanelImportGauge->setVisible(true);
+        showImportProgress();
+        importSteps_->start();
+    });
+    connect(controller_.get(), &ArchiveWindowController::importProgressed, this,
+            &TArhiveForm::showImportProgress);
+    connect(controller_.get(), &ArchiveWindowController::importEnded, this, [this] {
+        importSteps_->stop();
+        ImportButton->setIcon(recordImage(RecordImage::JobStart));
+        PanelImportGauge->setVisible(false);
+        ExtraDataBox->setVisible(true);
+        NAME1->setFocus();
+        DBUserGrid->setFocus();
+    });
+}
+
+void TArhiveForm::showImportProgress() {
+    const OlderImportProgress p = controller_->importProgress();
+    GaugeUser->setValue(p.userPercent);
+    GaugeReg->setValue(p.regPercent);
+    LabelCountUser->setText(p.userCount);
+    LabelCountReg->setText(p.regCount);
+    LabelUser->setText(p.userName);
 }
 
 void TArhiveForm::buildRegistrationPage() {
@@ -428,12 +503,8 @@ void TArhiveForm::buildMenus() {
     PopupMenuArhiv->addSeparator();
     N3 = action(PopupMenuArhiv, "N3", &ArchiveWindowController::N3Click);
     PopupMenuArhiv->addSeparator();
-    // Started by the older archive's import, still to come.
-    ImportButton = new QAction(this);
-    ImportButton->setObjectName(QStringLiteral("ImportButton"));
+    ImportButton = action(PopupMenuArhiv, "ImportButton", &ArchiveWindowController::ImportButtonClick);
     ImportButton->setIcon(recordImage(RecordImage::JobStart));
-    ImportButton->setEnabled(false);
-    PopupMenuArhiv->addAction(ImportButton);
 
     PopupMenuReg = new QMenu(this);
     PopupMenuReg->setObjectName(QStringLiteral("PopupMenuReg"));
@@ -558,6 +629,8 @@ void TArhiveForm::retranslateUi() {
     BtnCopyRegToBuffer->setText(tr("Копировать регистрацию в буффер"));
     BtnExportRegToFile->setText(tr("Экспорт регистрации в файл"));
     BtnDeleteReg->setText(tr("Удалить запись пульса"));
+    PanelImportGauge->setTitle(tr("Импорт данных"));
+    BtnStopImport->setText(tr("Остановить"));
 }
 
 void TArhiveForm::siLang1ChangeLanguage() {
@@ -596,6 +669,7 @@ void TArhiveForm::applyState() {
     BtnImportUserFromFile->setEnabled(s.fileImportEnabled);
     BtnImportRegFromFile->setEnabled(s.fileImportEnabled && s.hasPatient);
     N5->setEnabled(s.archiveOpen);
+    ImportButton->setEnabled(s.olderImportEnabled);
     AGE->setText(s.ageText);
     if (Photo->property("gender").toInt() != s.photoIndex + 1) {
         Photo->setProperty("gender", s.photoIndex + 1);

@@ -17,6 +17,7 @@ class DatasetBinding;
 class DatasetNavigator;
 class FormStorage;
 class QAction;
+class QBoxLayout;
 class QButtonGroup;
 class QDateEdit;
 class QGroupBox;
@@ -24,6 +25,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QTimer;
 class QSplitter;
 class QTabWidget;
 class QTableView;
@@ -93,6 +97,8 @@ private:
     void applyState();
     void fillPatientControls();
     void bindSettings();
+    void buildImportPanel(QWidget* page, QBoxLayout* layout);
+    void showImportProgress();
     void siLang1ChangeLanguage();
 
     std::unique_ptr<QtArchiveDialogs> qtDialogs_;
@@ -131,7 +137,14 @@ private:
     QLineEdit* DBEdit4 = nullptr;
     QToolButton* SaveBtn = nullptr;
     QLabel* NewUserLabel = nullptr;
-    QWidget* ImportPanel = nullptr;
+    QGroupBox* PanelImportGauge = nullptr;
+    QProgressBar* GaugeUser = nullptr;
+    QProgressBar* GaugeReg = nullptr;
+    QLabel* LabelCountUser = nullptr;
+    QLabel* LabelCountReg = nullptr;
+    QLabel* LabelUser = nullptr;
+    QPushButton* BtnStopImport = nullptr;
+    QTimer* importSteps_ = nullptr; // runs the import's steps from the event loop
     QGroupBox* RecordsBox = nullptr;
     QSplitter* regSplitter_ = nullptr;
     QTableView* DBRegGrid = nullptr;

@@ -32,6 +32,6 @@ QVariant ArchiveGridModel::data(const QModelIndex& index, int role) const {
 }
 
 Qt::ItemFlags ArchiveGridModel::flags(const QModelIndex& index) const {
-    if (showsPlaceholder()) return Qt::ItemIsEnabled;
+    if (showsPlaceholder()) return index.isValid() ? Qt::ItemIsEnabled : Qt::NoItemFlags;
     return DatasetTableModel::flags(index);
 }

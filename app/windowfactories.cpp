@@ -1,5 +1,6 @@
 #include "app/windowfactories.h"
 
+#include "app/archiveform.h"
 #include "app/archivewindow.h"
 #include "app/recordingfactory.h"
 #include "archive/archive_data.h"
@@ -7,6 +8,7 @@
 #include "platform/translations/languagemanager.h"
 #include "sensor/mport.h"
 #include "sensor/sensorpanellinks.h"
+#include "views/receptform.h"
 
 void registerWindowFactories(const ShellContext& context) {
     // The context itself is a temporary: a factory captures the objects it refers to (they
@@ -26,4 +28,17 @@ void registerWindowFactories(const ShellContext& context) {
     installArchiveWindow(context.registry, context.mainWindow, archive);
     registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
                             context.iniPath);
+    // A new recipe window on every click of the main window's recipe command.
+    context.registry.makeRecipe = [&registry = context.registry, &main = context.mainWindow,
+                                   iniPath = context.iniPath]() -> QWidget* {
+        RecipeWindowContext recipe;
+        recipe.main = &main;
+        recipe.registry = &registry;
+        recipe.iniPath = iniPath;
+        recipe.archive = [&registry]() -> ArchiveData* {
+            auto* form = dynamic_cast<TArhiveForm*>(registry.ArhiveForm.data());
+            return form ? &form->controller().archive() : nullptr;
+        };
+        return new TReceptForm(recipe);
+    };
 }

@@ -122,11 +122,13 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
 }
 
 int LoadRegToPacket(ArchiveData& a, TPulsWavePacket* packet, bool femaleCorrection) {
+    return LoadRegToPacket(a.UserDataSet, a.RegDataSet, a.WaveDataSet, packet, femaleCorrection);
+}
+
+int LoadRegToPacket(Dataset& users, Dataset& regs, Dataset& waves, TPulsWavePacket* packet,
+                    bool femaleCorrection) {
     if (!packet) return 0;
     packet->Clear();
-    Dataset& users = a.UserDataSet;
-    Dataset& regs = a.RegDataSet;
-    Dataset& waves = a.WaveDataSet;
 
     const bool female = users.field(u"GENDER").asInt() != 0;
     const int channelField = waves.fieldIndex(u"CHANNEL");

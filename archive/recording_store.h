@@ -5,6 +5,7 @@
 #include <QString>
 
 class ArchiveData;
+class Dataset;
 class TPulsWavePacket;
 
 enum class SaveOutcome {
@@ -36,3 +37,6 @@ SaveRecordingResult SaveRecording(ArchiveData& archive, const TPulsWavePacket& p
 // to slot ChannelOrder[c - 1], then, for a woman while femaleCorrection is on, through
 // GenderSwap. A null Y reads as 0. Returns 0 for a null packet, else 1.
 int LoadRegToPacket(ArchiveData& archive, TPulsWavePacket* packet, bool femaleCorrection);
+// The same over three linked datasets of the archive's layout (a window's copies of them).
+int LoadRegToPacket(Dataset& users, Dataset& regs, Dataset& waves, TPulsWavePacket* packet,
+                    bool femaleCorrection);

@@ -16,6 +16,7 @@ namespace {
 struct NoDialogs : ArchiveDialogs {
     QString chooseFolder(const QString&) override { return {}; }
     QString openRegistrationFile() override { return {}; }
+    QString chooseOlderArchiveFile() override { return {}; }
     QString saveRegistrationFile(const QString&) override { return {}; }
     bool confirmDelete() override { return false; }
     void showError(const QString&) override {}

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QStackedWidget>
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,7 +70,15 @@ void BM_OpenVezWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenVezWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The user's choice of a view and then of objects in turn: ShowView and the redraw.
+// Draws every chart of the page in front now, as the event loop would.
+void redrawShownCharts(TVezForm& w) {
+    QWidget* page = w.Pages->currentWidget();
+    for (ChartWidget* chart : page->findChildren<ChartWidget*>())
+        if (!chart->isHidden()) chart->redrawNow();
+}
+
+// The user's choice of a view and then of objects in turn (of the type on the
+// state-matrix page): ShowView and the redraw.
 void BM_VezViewChange(benchmark::State& state) {
     Bench& b = bench();
     const int view = static_cast<int>(state.range(0));
@@ -80,14 +89,19 @@ void BM_VezViewChange(benchmark::State& state) {
     int object = 0;
     for (auto _ : state) {
         object = (object + 1) % vez::kObjectCount;
-        w->viewController().controls().object = object;
-        w->ObjectListChange();
-        w->Chart2->redrawNow();
+        if (vez::isTypeView(view)) {
+            w->viewController().controls().type = object % 3;
+            w->TypeBoxChange();
+        } else {
+            w->viewController().controls().object = object;
+            w->ObjectListChange();
+        }
+        redrawShownCharts(*w);
     }
     delete w;
     b.poster.drain();
 }
-BENCHMARK(BM_VezViewChange)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VezViewChange)->Arg(0)->Arg(2)->Arg(11)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -17,6 +17,45 @@
     </message>
 </context>
 <context>
+    <name>OlderArchiveImport</name>
+    <message>
+        <source>DB file not found: </source>
+        <translation>DB file not found: </translation>
+    </message>
+    <message>
+        <source>Архив не открыт</source>
+        <translation>The archive is not open</translation>
+    </message>
+    <message>
+        <source>Файл старого архива не читается: %1</source>
+        <translation>A file of the older archive cannot be read: %1</translation>
+    </message>
+    <message>
+        <source>В файле %1 нет поля %2</source>
+        <translation>The file %1 has no field %2</translation>
+    </message>
+    <message>
+        <source>Пациент %1 исчез из архива во время импорта</source>
+        <translation>Patient %1 disappeared from the archive during the import</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера пациентов</source>
+        <translation>The archive has run out of patient numbers</translation>
+    </message>
+    <message>
+        <source>Ошибка преобразования: файл %1, строка ID %2, поле %3, значение &quot;%4&quot;</source>
+        <translation>Conversion error: file %1, row ID %2, field %3, value &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера регистраций</source>
+        <translation>The archive has run out of registration numbers</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера страниц истории</source>
+        <translation>The archive has run out of history page numbers</translation>
+    </message>
+</context>
+<context>
     <name>RecordingStore</name>
     <message>
         <source>Архив занят импортом; запись не сохранена, повторите позже</source>
@@ -47,7 +86,7 @@
     </message>
     <message>
         <source>Файл записан в старом формате; его волны нельзя прочитать без таблицы маски старого формата</source>
-        <translation>The file is written in the old format; its waves cannot be read without the old format's mask table</translation>
+        <translation>The file is written in the old format; its waves cannot be read without the old format&apos;s mask table</translation>
     </message>
 </context>
 </TS>

@@ -17,6 +17,45 @@
     </message>
 </context>
 <context>
+    <name>OlderArchiveImport</name>
+    <message>
+        <source>DB file not found: </source>
+        <translation>未找到数据库文件：</translation>
+    </message>
+    <message>
+        <source>Архив не открыт</source>
+        <translation>档案未打开</translation>
+    </message>
+    <message>
+        <source>Файл старого архива не читается: %1</source>
+        <translation>无法读取旧档案文件：%1</translation>
+    </message>
+    <message>
+        <source>В файле %1 нет поля %2</source>
+        <translation>文件 %1 中没有字段 %2</translation>
+    </message>
+    <message>
+        <source>Пациент %1 исчез из архива во время импорта</source>
+        <translation>导入期间患者 %1 已从档案中消失</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера пациентов</source>
+        <translation>档案的患者编号已用尽</translation>
+    </message>
+    <message>
+        <source>Ошибка преобразования: файл %1, строка ID %2, поле %3, значение &quot;%4&quot;</source>
+        <translation>转换错误：文件 %1，行 ID %2，字段 %3，值 &quot;%4&quot;</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера регистраций</source>
+        <translation>档案的记录编号已用尽</translation>
+    </message>
+    <message>
+        <source>Архив исчерпал номера страниц истории</source>
+        <translation>档案的病史页编号已用尽</translation>
+    </message>
+</context>
+<context>
     <name>RecordingStore</name>
     <message>
         <source>Архив занят импортом; запись не сохранена, повторите позже</source>

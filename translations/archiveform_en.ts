@@ -50,6 +50,14 @@
         <source>Выйти без сохранения</source>
         <translation>Exit without saving</translation>
     </message>
+    <message>
+        <source>Выберите файл  данных ВЕЗ v3. для импорта</source>
+        <translation>Select a VEZ v3 data file to import</translation>
+    </message>
+    <message>
+        <source>ВЕЗ v3. файлы данных (*.cds)</source>
+        <translation>VEZ v3 data files (*.cds)</translation>
+    </message>
 </context>
 <context>
     <name>TArhiveForm</name>
@@ -139,7 +147,7 @@
     </message>
     <message>
         <source>Введите данные пациента и нажмите Сохранить</source>
-        <translation>Enter the patient's data and press Save</translation>
+        <translation>Enter the patient&apos;s data and press Save</translation>
     </message>
     <message>
         <source>Анализ КРВ</source>
@@ -236,6 +244,22 @@
     <message>
         <source>Удалить запись пульса</source>
         <translation>Delete pulse recording</translation>
+    </message>
+    <message>
+        <source>Пациенты:</source>
+        <translation>Patients:</translation>
+    </message>
+    <message>
+        <source>Регистрации:</source>
+        <translation>Registrations:</translation>
+    </message>
+    <message>
+        <source>Импорт данных</source>
+        <translation>Data import</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>Stop</translation>
     </message>
 </context>
 </TS>

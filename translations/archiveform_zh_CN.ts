@@ -50,6 +50,14 @@
         <source>Выйти без сохранения</source>
         <translation>不保存退出</translation>
     </message>
+    <message>
+        <source>Выберите файл  данных ВЕЗ v3. для импорта</source>
+        <translation>选择要导入的 VEZ v3 数据文件</translation>
+    </message>
+    <message>
+        <source>ВЕЗ v3. файлы данных (*.cds)</source>
+        <translation>VEZ v3 数据文件 (*.cds)</translation>
+    </message>
 </context>
 <context>
     <name>TArhiveForm</name>
@@ -236,6 +244,22 @@
     <message>
         <source>Удалить запись пульса</source>
         <translation>删除脉搏记录</translation>
+    </message>
+    <message>
+        <source>Пациенты:</source>
+        <translation>患者：</translation>
+    </message>
+    <message>
+        <source>Регистрации:</source>
+        <translation>记录：</translation>
+    </message>
+    <message>
+        <source>Импорт данных</source>
+        <translation>数据导入</translation>
+    </message>
+    <message>
+        <source>Остановить</source>
+        <translation>停止</translation>
     </message>
 </context>
 </TS>

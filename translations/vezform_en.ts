@@ -627,4 +627,11 @@
         <translation>Qian</translation>
     </message>
 </context>
+<context>
+    <name>VezMatrixPage</name>
+    <message>
+        <source>Копировать МС в буффер обмена</source>
+        <translation>Copy state matrices to clipboard</translation>
+    </message>
+</context>
 </TS>

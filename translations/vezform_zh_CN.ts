@@ -627,4 +627,11 @@
         <translation>乾</translation>
     </message>
 </context>
+<context>
+    <name>VezMatrixPage</name>
+    <message>
+        <source>Копировать МС в буффер обмена</source>
+        <translation>复制状态矩阵到剪贴板</translation>
+    </message>
+</context>
 </TS>

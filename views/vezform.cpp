@@ -2,15 +2,19 @@
 
 #include "core/system/qtposter.h"
 #include "core/text/daytime.h"
+#include "platform/charts/chartutils.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/numberedit.h"
 #include "views/vezcaption.h"
+#include "views/vezmatrixcharts.h"
 #include "views/vezmatrices.h"
+#include "views/vezmatrixpage.h"
 #include "views/vezpulsewave.h"
 #include "views/veztexts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -27,6 +31,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace vez;
 
@@ -134,6 +140,7 @@ void TVezForm::buildUi() {
     SetupPulseWaveChart(Chart2->model());
     Chart2->model().editSettings().legendVisible = false;
     Pages->widget(0)->layout()->addWidget(Chart2);
+    buildQiPages();
 
     // Page 2: the state-matrix controls; the grids come with their view.
     Panel2 = new QWidget;
@@ -181,7 +188,33 @@ void TVezForm::buildUi() {
     bar->addWidget(CheckAbs);
     bar->addStretch(1);
     static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addWidget(Panel2);
-    static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addStretch(1);
+    MatrixPage = new VezMatrixPage;
+    static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addWidget(MatrixPage, 1);
+
+    // Page 6: the hexagram.
+    Chart4 = new ChartWidget;
+    Chart4->setObjectName(QStringLiteral("Chart4"));
+    SetupHexagramChart(Chart4->model());
+    Pages->widget(6)->layout()->addWidget(Chart4);
+
+    // Page 7: the signature trace with its phase label over the chart.
+    Chart12 = new ChartWidget;
+    Chart12->setObjectName(QStringLiteral("Chart12"));
+    Chart12->setFocusPolicy(Qt::StrongFocus);
+    signum.arrows = Chart12->model().addSeries(SeriesKind::Arrow, QString::fromLatin1(kSignatureSeries));
+    signum.arrows->editStyle().arrowHeadWidth = 4;
+    signum.arrows->editStyle().arrowHeadHeight = 6;
+    Chart12->model().editSettings().legendVisible = false;
+    LabelFaze = new QLabel(Chart12);
+    LabelFaze->setObjectName(QStringLiteral("LabelFaze"));
+    LabelFaze->move(8, 8);
+    LabelFaze->hide();
+    Pages->widget(7)->layout()->addWidget(Chart12);
+    TimerSignum.setInterval(kSignatureTimerMs);
+    connect(&TimerSignum, &QTimer::timeout, this, [this] { TimerSignumTimer(); });
+    connect(Chart12, &ChartWidget::chartWheel, this, [this](const ChartMouse& m) { Chart12MouseWheel(m); });
+    connect(Chart12, &ChartWidget::chartMoved, this, [this] { Chart12MouseMove(); });
+    connect(Chart12, &ChartWidget::chartLeft, this, [this] { Chart12MouseLeave(); });
 
     StatusBar = new QLabel;
     StatusBar->setObjectName(QStringLiteral("StatusBar"));
@@ -219,6 +252,10 @@ void TVezForm::buildUi() {
     connect(CheckSmoothMC, &QCheckBox::clicked, this, [this] { CheckSmoothMCClick(); });
     connect(Btn3M, &QPushButton::clicked, this, [this] { Btn3MClick(); });
     bindChartDoubleClick(Chart2);
+    bindChartDoubleClick(Chart12);
+    for (ChartWidget* chart : MatrixPage->matrixCharts())
+        bindChartDoubleClick(chart);
+    connect(MatrixPage->CopyMStoclipbrd1, &QAction::triggered, this, [this] { CopyMStoclipbrd1Click(); });
 
     // Alt+M in the Latin and in the Russian layout (the same key).
     for (const QKeySequence& seq : {QKeySequence(Qt::ALT | Qt::Key_M),
@@ -263,6 +300,7 @@ void TVezForm::retranslateUi() {
     Label6->setText(tr("Устойчивость"));
     LabelZero->setText(tr("Уровень,%"));
     CheckAbs->setText(tr("[Баланс]"));
+    MatrixPage->retranslateUi();
     const VezTexts t = TranslatedTexts();
     for (int i = 0; i < kObjectCount; ++i)
         ObjectList->setItemText(i, t.objects[static_cast<std::size_t>(i)]);
@@ -404,8 +442,8 @@ void TVezForm::EditReparationDblClick() {
 }
 
 void TVezForm::CheckSmoothMCClick() {
-    // The main grid of the state-matrix page draws smoothly while this is checked; the
-    // grid reads the box when it draws.
+    if (ChartSeries* s = MatrixPage->Chart6->model().findSeries(QString::fromLatin1(kMatrixSeries)))
+        s->editStyle().smooth = CheckSmoothMC->isChecked();
 }
 
 void TVezForm::Btn3MClick() {
@@ -421,11 +459,90 @@ void TVezForm::toggleBalanceAndShow() {
 }
 
 void TVezForm::toggleSignatureTimer() {
-    // The signature animation's timer comes with its page.
+    if (TimerSignum.isActive())
+        TimerSignum.stop();
+    else
+        TimerSignum.start();
 }
 
-void TVezForm::copyMatricesToClipboard() {
+void TVezForm::stepSignature(double step) {
+    ChartModel::Batch batch(Chart12->model());
+    StepSignum(signum, step, controller_.signatureUserStepped());
+    LabelFaze->setText(signum.phaseLabel.text);
+    LabelFaze->adjustSize();
+    LabelFaze->setVisible(signum.phaseLabel.visible);
+}
+
+int TVezForm::ShowSignature(int object, int mode) {
+    TimerSignum.stop();
+    if (!isObject(object)) return 0;
+    ChartModel& chart = Chart12->model();
+    ChartModel::Batch batch(chart);
+    ClearAllSeries(chart);
+    chart.editSettings().title = QStringList{ObjectList->itemText(object)};
+    applyAnalysisObjectGradient(chart.editSettings().background, colourObjectOf(object));
+    SetupSignumFaze(signum, objectWave[static_cast<std::size_t>(object)], mode,
+                    controller_.signatureUserStepped());
+    stepSignature(0.0);
+    return 1;
+}
+
+void TVezForm::TimerSignumTimer() {
+    stepSignature(kSignatureTimerStep);
+    controller_.setSignatureUserStepped(true);
+}
+
+void TVezForm::Chart12MouseWheel(const ChartMouse& mouse) {
+    stepSignature(mouse.wheelDelta < 1 ? kSignatureWheelStep : -kSignatureWheelStep);
+    controller_.setSignatureUserStepped(true);
+}
+
+void TVezForm::Chart12MouseMove() {
+    Chart12->setFocus();
+}
+
+void TVezForm::Chart12MouseLeave() {
+    focusControl(controller_.controls().view == 2 ? FocusTarget::TypeBox : FocusTarget::ObjectList);
+}
+
+void TVezForm::CopyMatrixToClipboard() {
     QGuiApplication::clipboard()->setText(MatrixClipboardText(windowTitle(), analyzer));
+}
+
+void TVezForm::CopyMStoclipbrd1Click() {
+    CopyMatrixToClipboard();
+}
+
+void TVezForm::ShowStateMatrix(int type) {
+    MatrixPage->Chart15->hide();
+    Btn3M->show();
+    CheckSmoothMC->show();
+    CheckAbs->show();
+    const StateMatrixContent m =
+        vez::ShowStateMatrix(analyzer, EditReparation->value(), CheckUSin->isChecked(), type,
+                             CheckAbs->isChecked());
+    LabelZIn->setText(m.labelZIn);
+    LabelZYn->setText(m.labelZYn);
+    DrawStateMatrix(MatrixPage->charts(), m, StateMatrixCaptionTexts(type),
+                    CheckSmoothMC->isChecked());
+    std::copy(&m.balance[0][0], &m.balance[0][0] + 9, &balance[0][0]);
+}
+
+void TVezForm::ShowYinYangBalance(int type) {
+    ShowStateMatrix(type);
+    Btn3M->hide();
+    CheckSmoothMC->hide();
+    CheckAbs->hide();
+    // Filled at once: the balance grid needs no settled layout to be drawn.
+    DrawBalance(MatrixPage->Chart15->model(), balance);
+    MatrixPage->Chart15->show();
+    MatrixPage->Chart15->raise();
+}
+
+int TVezForm::ShowHexagram(int object, int order) {
+    const QString text = isObject(object) ? ObjectList->itemText(object) : QString();
+    return vez::ShowHexagram(Chart4->model(), analyzer, object, order, hourElement(),
+                             {text, MemoLang3(2)});
 }
 
 void TVezForm::Chart2DblClick(const QString& chart, const ChartMouse& mouse) {
@@ -434,7 +551,7 @@ void TVezForm::Chart2DblClick(const QString& chart, const ChartMouse& mouse) {
         toggleBalanceAndShow();
         break;
     case ChartAction::CopyMatrices:
-        copyMatricesToClipboard();
+        CopyMatrixToClipboard();
         break;
     case ChartAction::ToggleSignatureTimer:
         toggleSignatureTimer();
@@ -449,8 +566,7 @@ void TVezForm::StatusBarDblClick() {
 }
 
 void TVezForm::TabSheet1Resize() {
-    // The caption strips of the state-matrix grids follow the row captions' height; they
-    // come with the grids.
+    MatrixPage->TabSheet1Resize();
 }
 
 void TVezForm::LabelObjectDblClick() {
@@ -474,26 +590,41 @@ void TVezForm::loadViewSize(int view) {
 }
 
 void TVezForm::runViewOperation(int view, int object, int type) {
-    (void)type;
     const AnalysisView& v = AnalysisViews[static_cast<std::size_t>(view)];
     // An object outside 0..18 draws nothing in any view.
     if (viewTakesObject(view) && !isObject(object)) {
         if (v.operation == ViewOperation::PulseWave) ShowPulseWave(object);
+        if (v.operation == ViewOperation::Hexagram) ShowHexagram(object, v.argument);
+        if (v.operation == ViewOperation::Signature) ShowSignature(object, v.argument);
         return;
     }
     switch (v.operation) {
     case ViewOperation::PulseWave:
         ShowPulseWave(object);
         break;
-    // The other views arrive with their pages; until then their page stays empty.
-    case ViewOperation::USin:
     case ViewOperation::StateMatrix:
-    case ViewOperation::QiCirculation:
-    case ViewOperation::QiCurvature:
-    case ViewOperation::Syndromes:
-    case ViewOperation::Hexagram:
-    case ViewOperation::Signature:
+        ShowStateMatrix(type);
+        break;
     case ViewOperation::YinYangBalance:
+        ShowYinYangBalance(type);
+        break;
+    case ViewOperation::Hexagram:
+        ShowHexagram(object, v.argument);
+        break;
+    case ViewOperation::Signature:
+        ShowSignature(object, v.argument);
+        break;
+    case ViewOperation::USin:
+        ShowUSin(object);
+        break;
+    case ViewOperation::QiCirculation:
+        ShowQiCirculation(object);
+        break;
+    case ViewOperation::QiCurvature:
+        ShowQiCurvature(object);
+        break;
+    case ViewOperation::Syndromes:
+        ShowSyndromes(object);
         break;
     }
 }

@@ -8,6 +8,8 @@
 #include "core/signal/dayperiod.h"
 #include "core/wave/pulswavepacket.h"
 #include "views/vezlayout.h"
+#include "views/vezstar.h"
+#include "views/vezsignature.h"
 #include "views/vezviewcontroller.h"
 #include "views/vezviewsizes.h"
 #include "views/vezwaves.h"
@@ -27,8 +29,11 @@ class QCheckBox;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
+class QPlainTextEdit;
+class QSplitter;
 class QPushButton;
 class QStackedWidget;
+class VezMatrixPage;
 struct ChartMouse;
 
 // What a VEZ window needs from the program; copies get the same.
@@ -59,8 +64,10 @@ public:
     double balance[3][3] = {};
     TPULS_MAN dayPeriods;
     bool threeMatricesRequested = false;
-    // The five-phase star, the three matrix report feeders and the signature state join
-    // here with their views.
+    // The five-phase star of the U-Sin view, drawn on UsinChart.
+    vez::TSTARXY star;
+    vez::TSignumFaze signum;
+    // The three matrix report feeders join here with their view.
 
     // 0 while the archive builds the window: resizes then store no size. A copy is ready
     // from its creation.
@@ -77,6 +84,26 @@ public:
     void SyncViewSize(bool load, int view);
     void BuildObjectWaves();
     int ShowPulseWave(int object);
+    // Qi and deviation of the six factors of an object into qi and dqi; 0 (nothing
+    // changed) for an object outside 0..18.
+    int CalcObjectQi(int object);
+    // Views 1, 3, 4 and 5; each returns 0 and draws nothing for an object outside 0..18.
+    int ShowUSin(int object);
+    int ShowQiCirculation(int object);
+    // Leaves dqi in percent of the norms.
+    int ShowQiCurvature(int object);
+    // Fills MemoSindrom, MemoS and Chart3.
+    int ShowSyndromes(int object);
+    // View 2: the type's state matrix at the window's level; the balance grid hidden.
+    void ShowStateMatrix(int type);
+    // View 11: the state matrix's quadrant balance over the table.
+    void ShowYinYangBalance(int type);
+    // Views 6 and 7 (order 0 and 1); the hexagram's row, -1 for no object.
+    int ShowHexagram(int object, int order);
+    // The three state matrices as text on the clipboard.
+    void CopyMatrixToClipboard();
+    // Views 8, 9 and 10 (modes 2, 1, 0): stops the timer and draws the trace; 0 for no object.
+    int ShowSignature(int object, int mode);
     // A new window with this one's waves, recording and results; it never computes.
     TVezForm* CloneForm();
     // The state matrices stacked in one, two or three windows (deferred steps).
@@ -113,6 +140,11 @@ public:
     void TabSheet1Resize();
     void LabelObjectDblClick();
     void TimerMs3Timer();
+    void CopyMStoclipbrd1Click();
+    void TimerSignumTimer();
+    void Chart12MouseWheel(const ChartMouse& mouse);
+    void Chart12MouseMove();
+    void Chart12MouseLeave();
 
     // --- controls (object names as in the form) ----------------------------------
     QWidget* MenuPanel = nullptr;
@@ -135,8 +167,23 @@ public:
     QLabel* LabelZIn = nullptr;
     QLabel* LabelZYn = nullptr;
     QCheckBox* CheckAbs = nullptr;
+    ChartWidget* UsinChart = nullptr;
+    ChartWidget* Chart14 = nullptr;
+    ChartWidget* Chart1 = nullptr;
+    QSplitter* SyndromeSplitter = nullptr;
+    QPlainTextEdit* MemoSindrom = nullptr;
+    ChartWidget* Chart3 = nullptr;
+    VezMatrixPage* MatrixPage = nullptr; // the grids Chart5..Chart11 and Chart15
+    ChartWidget* Chart4 = nullptr;       // the hexagram
+    ChartWidget* Chart12 = nullptr;      // the signature trace
+    QLabel* LabelFaze = nullptr;
+    QTimer TimerSignum;
     QTimer TimerActive;
     QTimer TimerMs3;
+
+    // The report's copy of the syndrome findings (" " and the last six lines of
+    // MemoSindrom), rebuilt by ShowSyndromes.
+    QStringList MemoS;
 
     // Hidden texts read by line.
     QString MemoTextSource(int line) const;
@@ -160,6 +207,9 @@ private:
     vez::VezTexts texts() const override;
 
     void buildUi();
+    // Pages 1, 3, 4 and 5 (U-Sin, Qi circulation, Qi curvature, syndromes).
+    void buildQiPages();
+    void applyChart3Width();
     void retranslateUi();
     void FormCreate();
     void FormResize();
@@ -176,13 +226,15 @@ private:
     void layoutFinish();
     void toggleBalanceAndShow();
     void toggleSignatureTimer();
-    void copyMatricesToClipboard();
+    // Draws the trace at the phase, steps it and shows the phase label.
+    void stepSignature(double step);
 
     VezFormServices services_;
     vez::VezViewController controller_;
     vez::ViewSizeList valueList_;
     std::unique_ptr<FormStorage> storage_;
     int chart3Width_ = 250;
+    bool chart3WidthApplied_ = false;
     bool ready_ = true;
     bool layoutBusy_ = false;
     std::vector<vez::MatrixWindowPlace> layoutPlan_;

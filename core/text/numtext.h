@@ -12,6 +12,11 @@ namespace numtext {
 
 // Shortest text that reads back to exactly the same double ("0.1", "1e-10", "3").
 std::string formatShortest(double value);
+// The general form of the program's number texts: rounded to 15 significant digits, then
+// the shortest text of that ("37.15" for 37.150000000000006, "-2.01", "100"); fixed
+// notation for 1e-5 <= |x| < 1e15, else mantissa, "E" and exponent ("1E-6", "1.5E20").
+// Zero of either sign is "0"; "NAN", "INF" and "-INF" for the rest.
+std::string formatGeneral15(double value);
 // Fixed notation with the given number of decimals, rounding as printf's "%.*f" does.
 std::string formatFixed(double value, int decimals);
 // printf-style "%W.Pf" (width pads with blanks on the left), locale-free.

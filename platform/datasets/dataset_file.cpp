@@ -666,3 +666,88 @@ bool Dataset::saveToFile(const QString& path) {
     if (!DatasetStorage::writeWhole(*this, path, &error)) return fail(error);
     return true;
 }
+
+DatasetRowReader::DatasetRowReader() = default;
+
+DatasetRowReader::~DatasetRowReader() {
+    close();
+}
+
+bool DatasetRowReader::open(const QString& path, QString* error) {
+    close();
+    if (!QFileInfo::exists(path)) {
+        *error = fileError(path, QStringLiteral("file not found"));
+        return false;
+    }
+    QString shortWhy;
+    if (shorterThanItsHeader(path, &shortWhy)) {
+        *error = fileError(path, shortWhy);
+        return false;
+    }
+    auto db = std::make_unique<SqliteDb>();
+    if (!db->open(path, SqliteDb::Mode::ReadOnly)) {
+        *error = fileError(path, readFailure(*db));
+        return false;
+    }
+    QList<FieldDef> defs;
+    QList<IndexDef> indexes;
+    if (!readDefs(*db, path, &defs, &indexes, error)) return false;
+    const DatasetColumns cols(defs);
+    auto st = std::make_unique<SqliteStatement>(
+        *db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
+    if (!st->ok()) {
+        *error = fileError(path, readFailure(*db));
+        return false;
+    }
+    path_ = path;
+    defs_ = std::move(defs);
+    layout_ = RowLayout::build(defs_);
+    db_ = std::move(db);
+    rows_ = std::move(st);
+    atEnd_ = false;
+    return true;
+}
+
+void DatasetRowReader::close() {
+    rows_.reset();
+    db_.reset();
+    atEnd_ = true;
+}
+
+bool DatasetRowReader::isOpen() const {
+    return db_ != nullptr;
+}
+
+int DatasetRowReader::fieldIndex(QStringView name) const {
+    for (int i = 0; i < defs_.size(); ++i)
+        if (defs_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool DatasetRowReader::readRows(int count, const RowFn& fn, bool* atEnd, QString* error) {
+    if (!rows_ || atEnd_) {
+        *atEnd = true;
+        return true;
+    }
+    const DatasetColumns cols(defs_);
+    Row r;
+    for (int n = 0; n < count; ++n) {
+        const int rc = rows_->step();
+        if (rc == SQLITE_DONE) {
+            atEnd_ = true;
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            *error = fileError(path_, readFailure(*db_));
+            return false;
+        }
+        QString why;
+        if (!readRow(*rows_, cols, defs_, layout_, r, &why)) {
+            *error = fileError(path_, why);
+            return false;
+        }
+        if (!fn(RowRef(&layout_, &r))) break;
+    }
+    *atEnd = atEnd_;
+    return true;
+}

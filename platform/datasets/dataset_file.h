@@ -6,9 +6,12 @@
 #include "platform/datasets/dataset.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class SqliteDb;
+class SqliteStatement;
 class RowStore;
 struct StoreWrite;
 
@@ -47,4 +50,36 @@ private:
     static bool writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema, QString* error);
     static void markWritten(Dataset& ds, const QString& path);
     static bool prepareStoreWrite(Dataset& ds, StoreWrite* write, QString* error);
+};
+
+// Reads the rows of one dataset file in file order, some at a time, keeping none of them:
+// for files far larger than what a step of work should hold. The file is opened read-only
+// and never written.
+class DatasetRowReader {
+public:
+    DatasetRowReader();
+    ~DatasetRowReader();
+    DatasetRowReader(const DatasetRowReader&) = delete;
+    DatasetRowReader& operator=(const DatasetRowReader&) = delete;
+
+    // A file that is missing or not a dataset file fails with an error naming it.
+    bool open(const QString& path, QString* error);
+    void close();
+    bool isOpen() const;
+    QString path() const { return path_; }
+    const QList<FieldDef>& fields() const { return defs_; }
+    int fieldIndex(QStringView name) const; // without regard to case; -1 when missing
+
+    using RowFn = std::function<bool(const RowRef& row)>; // false stops the reading
+    // Hands at most `count` further rows to fn, each valid only during its call. *atEnd
+    // tells that the file has no row left. False with *error when the file cannot be read.
+    bool readRows(int count, const RowFn& fn, bool* atEnd, QString* error);
+
+private:
+    QString path_;
+    QList<FieldDef> defs_;
+    RowLayout layout_;
+    std::unique_ptr<SqliteDb> db_;
+    std::unique_ptr<SqliteStatement> rows_;
+    bool atEnd_ = false;
 };

@@ -5,6 +5,7 @@ DatasetTableModel::DatasetTableModel(Dataset* ds, const QStringList& columns, QO
     for (const QString& c : columns_)
         fields_.push_back(ds_->fieldIndex(c));
     editable_.assign(fields_.size(), false);
+    shownRows_ = ds_->isActive() ? ds_->recordCount() : 0;
     ds_->addObserver(this);
 }
 
@@ -35,7 +36,7 @@ Qt::ItemFlags DatasetTableModel::flags(const QModelIndex& index) const {
 
 bool DatasetTableModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!ds_ || role != Qt::EditRole || !index.isValid() || !isColumnEditable(index.column()) ||
-        index.row() >= rowCount())
+        index.row() >= rowCount() || !ds_->isActive() || index.row() >= ds_->recordCount())
         return false;
     // The edited cell's row becomes the current record (posting another pending edit), as
     // a data-aware grid does before it edits.
@@ -55,8 +56,10 @@ int DatasetTableModel::fieldOfColumn(int column) const {
 }
 
 int DatasetTableModel::rowCount(const QModelIndex& parent) const {
-    if (parent.isValid() || !ds_ || !ds_->isActive()) return 0;
-    return ds_->recordCount();
+    if (parent.isValid()) return 0;
+    if (ds_ && ds_->controlsDisabled()) return shownRows_;
+    shownRows_ = ds_ && ds_->isActive() ? ds_->recordCount() : 0;
+    return shownRows_;
 }
 
 int DatasetTableModel::columnCount(const QModelIndex& parent) const {
@@ -65,6 +68,8 @@ int DatasetTableModel::columnCount(const QModelIndex& parent) const {
 
 QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
     if (!ds_ || !index.isValid() || index.row() >= rowCount()) return {};
+    // A view suspended by disabled controls may ask for rows the dataset no longer has.
+    if (!ds_->isActive() || index.row() >= ds_->recordCount()) return {};
     const int field = fieldOfColumn(index.column());
     if (field < 0) return {};
     // The row being edited shows its pending values, as data-aware grids do.

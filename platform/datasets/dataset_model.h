@@ -1,7 +1,9 @@
 #pragma once
 // A table model over a dataset's view, so that grids bind to a dataset and follow its shared
 // cursor: the dataset's current record is the model's current row, and choosing a row in a
-// view moves the dataset's cursor.
+// view moves the dataset's cursor. While the dataset's controls are disabled the model keeps
+// the row count it last announced (rows beyond the view read as empty), since a view must
+// never see the count change without a reset; enabling them resets the model.
 
 #include "platform/datasets/dataset.h"
 
@@ -49,4 +51,5 @@ private:
     QStringList columns_, titles_;
     std::vector<int> fields_;
     std::vector<bool> editable_;
+    mutable int shownRows_ = 0; // the row count the views were last told
 };

@@ -6,18 +6,25 @@ SqliteDb::~SqliteDb() {
     close();
 }
 
-static QByteArray fileUri(const QString& path, bool create) {
-    // A URI keeps "mode=rw" explicit, so that opening never creates a missing file.
+static QByteArray fileUri(const QString& path, SqliteDb::Mode mode) {
+    // A URI keeps the mode explicit, so that opening never creates a missing file.
     QByteArray uri = QUrl::fromLocalFile(path).toEncoded();
-    uri += create ? "?mode=rwc" : "?mode=rw";
-    return uri;
+    switch (mode) {
+    case SqliteDb::Mode::Create:
+        return uri + "?mode=rwc";
+    case SqliteDb::Mode::ReadOnly:
+        return uri + "?mode=ro";
+    case SqliteDb::Mode::ReadWrite:
+        break;
+    }
+    return uri + "?mode=rw";
 }
 
 bool SqliteDb::open(const QString& path, Mode mode) {
     close();
-    const int flags =
-        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
-    const QByteArray uri = fileUri(path, mode == Mode::Create);
+    const int access = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    const int flags = access | SQLITE_OPEN_URI | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    const QByteArray uri = fileUri(path, mode);
     if (sqlite3_open_v2(uri.constData(), &db_, flags, nullptr) != SQLITE_OK) return false;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
@@ -32,7 +39,7 @@ void SqliteDb::close() {
 bool SqliteDb::attach(const QString& path, const char* schema) {
     SqliteStatement st(*this, QByteArray("ATTACH DATABASE ? AS ") + schema);
     if (!st.ok()) return false;
-    const QByteArray uri = fileUri(path, false);
+    const QByteArray uri = fileUri(path, Mode::ReadWrite);
     sqlite3_bind_text(st.raw(), 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
     return st.run();
 }

@@ -13,8 +13,9 @@ public:
     SqliteDb(const SqliteDb&) = delete;
     SqliteDb& operator=(const SqliteDb&) = delete;
 
-    enum class Mode { ReadWrite, Create };
-    // Opens an existing file read-write (Mode::ReadWrite never creates one) or creates it.
+    enum class Mode { ReadWrite, Create, ReadOnly };
+    // Opens an existing file read-write (Mode::ReadWrite never creates one), creates it, or
+    // opens an existing file that is only read (Mode::ReadOnly never writes a byte of it).
     bool open(const QString& path, Mode mode);
     void close();
     // Attaches another existing file under the given schema name (a constant of the caller).

@@ -10,6 +10,7 @@
 #include <QDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 
 inline double dayOf(int y, int m, int d, int h = 0, int min = 0) {
@@ -17,7 +18,9 @@ inline double dayOf(int y, int m, int d, int h = 0, int min = 0) {
 }
 
 struct FakeDialogs : ArchiveDialogs {
-    QString folder, openFile, saveFile;
+    QString folder, openFile, saveFile, olderFile;
+    int olderFileQuestions = 0;
+    std::function<void()> duringOlderFileQuestion;
     QString lastStartFolder, lastProposedName;
     bool confirmAnswer = true;
     int confirmations = 0;
@@ -30,6 +33,11 @@ struct FakeDialogs : ArchiveDialogs {
         return folder;
     }
     QString openRegistrationFile() override { return openFile; }
+    QString chooseOlderArchiveFile() override {
+        ++olderFileQuestions;
+        if (duringOlderFileQuestion) duringOlderFileQuestion();
+        return olderFile;
+    }
     QString saveRegistrationFile(const QString& proposed) override {
         lastProposedName = proposed;
         return saveFile;

@@ -4,6 +4,7 @@
 #include "archive/archive_fixture.h"
 #include "core/system/mainthreadposter.h"
 #include "core/text/daytime.h"
+#include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/numberedit.h"
@@ -11,8 +12,12 @@
 #include "support/tempdir.h"
 #include "views/vezcaption.h"
 #include "views/vezform.h"
+#include "views/vezhexagram.h"
 #include "views/vezmatrices.h"
+#include "views/vezmatrixcharts.h"
+#include "views/vezmatrixpage.h"
 #include "views/vezopen.h"
+#include "views/vezsignature.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,14 +26,17 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QAction>
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -205,6 +213,162 @@ TEST(VezForm, UserChoicesDrawOnceAndProgrammaticChangesRunNothing) {
     EXPECT_FALSE(w->CheckAbs->isChecked());
     EXPECT_EQ(QGuiApplication::clipboard()->text(), vez::MatrixClipboardText(w->windowTitle(), w->analyzer));
     EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(w->windowTitle() + "\nMatrix S\n"));
+}
+
+TEST(VezForm, StateMatrixAndBalanceViewsOfEachType) {
+    Frame f;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); }));
+    VezMatrixPage* page = w->MatrixPage;
+    const ChartSeries* main = page->Chart6->model().findSeries(vez::kMatrixSeries);
+    const ChartSeries* rows = page->Chart11->model().findSeries(vez::kRowCaptionSeries);
+    const ChartSeries* grid = page->Chart15->model().findSeries(vez::kBalanceSeries);
+    const char* firstRow[3] = {"Дерево", "Желчный пуз.", "Печень"};
+    w->EditReparation->setValue(90.0);
+    for (int type = 0; type < 3; ++type) {
+        for (int view : {11, 2}) {
+            w->TypeBox->setCurrentIndex(type);
+            emit w->TypeBox->activated(type);
+            emit w->PlaneList->activated(view);
+            EXPECT_EQ(w->Pages->currentIndex(), 2);
+            EXPECT_EQ(page->Chart15->isHidden(), view == 2) << type << "/" << view;
+            for (QWidget* control : {static_cast<QWidget*>(w->Btn3M),
+                                     static_cast<QWidget*>(w->CheckSmoothMC),
+                                     static_cast<QWidget*>(w->CheckAbs)})
+                EXPECT_EQ(control->isHidden(), view == 11) << type << "/" << view;
+            ASSERT_EQ(main->count(), 36);
+            for (int i = 0; i < 36; ++i) {
+                const int r = static_cast<int>(main->point(i).z), c = static_cast<int>(main->x(i));
+                EXPECT_DOUBLE_EQ(main->y(i), w->analyzer.GetValue(r, c, type));
+                EXPECT_EQ(main->label(i), vez::CellMark(main->y(i)));
+            }
+            EXPECT_EQ(rows->label(1), QString::fromUtf8(firstRow[type]));
+            EXPECT_EQ(w->LabelZIn->text(), QString::fromStdString(numtext::formatFixedWidth(w->analyzer.Stability(2), 5, 1)));
+            const vez::StateMatrixContent want =
+                vez::ShowStateMatrix(w->analyzer, 90.0, true, type, true);
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 3; ++j)
+                    EXPECT_DOUBLE_EQ(w->balance[i][j], want.balance[i][j]);
+            if (view == 11) {
+                const int at = grid->cellAt(3, 2);
+                ASSERT_GE(at, 0);
+                EXPECT_DOUBLE_EQ(grid->y(at), vez::BalanceCellValue(want.balance[0][1]));
+            }
+        }
+    }
+    // Double-clicks on the table: plain toggles the balance edges, Alt copies.
+    const ChartSeries* corner = page->Chart9->model().findSeries(vez::kCornerSeries);
+    EXPECT_TRUE(w->CheckAbs->isChecked());
+    EXPECT_DOUBLE_EQ(corner->y(0), w->analyzer.GetValue(6, 6, 2));
+    QTest::mouseDClick(page->Chart8, Qt::LeftButton, {}, page->Chart8->rect().center());
+    EXPECT_FALSE(w->CheckAbs->isChecked());
+    EXPECT_DOUBLE_EQ(corner->y(0), w->analyzer.GetValue(7, 7, 2));
+    const QString text = vez::MatrixClipboardText(w->windowTitle(), w->analyzer);
+    QGuiApplication::clipboard()->setText(QStringLiteral("-"));
+    QTest::mouseDClick(page->Chart6, Qt::LeftButton, Qt::AltModifier, page->Chart6->rect().center());
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_FALSE(w->CheckAbs->isChecked());
+    QGuiApplication::clipboard()->setText(QStringLiteral("-"));
+    page->CopyMStoclipbrd1->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+    EXPECT_EQ(page->CopyMStoclipbrd1->text(), QStringLiteral("Копировать МС в буффер обмена"));
+
+    // "Вид" blends the main grid's cells.
+    EXPECT_FALSE(main->style().smooth);
+    QTest::mouseClick(w->CheckSmoothMC, Qt::LeftButton);
+    EXPECT_TRUE(main->style().smooth);
+    emit w->TypeBox->activated(0);
+    EXPECT_TRUE(main->style().smooth);
+    QTest::mouseClick(w->CheckSmoothMC, Qt::LeftButton);
+    EXPECT_FALSE(main->style().smooth);
+}
+
+TEST(VezForm, HexagramViewsInTheActiveLanguage) {
+    Frame f;
+    LanguageManager languages;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); }));
+    const ChartModel& chart = w->Chart4->model();
+    for (int view : {6, 7}) {
+        emit w->PlaneList->activated(view);
+        emit w->ObjectList->activated(9);
+        EXPECT_EQ(w->Pages->currentIndex(), 6);
+        const int b = vez::HexagramBits(w->analyzer, 9, view - 6, w->hourElement());
+        EXPECT_EQ(chart.settings().title,
+                  (QStringList{QStringLiteral("Желчный пузырь"), vez::HexagramTitle(QStringLiteral("№"), b)}));
+        EXPECT_EQ(chart.findSeries(vez::kHexagramSeries)->count(), 6 + (6 - std::popcount(static_cast<unsigned>(b))));
+    }
+    const int b = vez::HexagramBits(w->analyzer, 9, 1, w->hourElement());
+    languages.setActiveLanguage(LanguageManager::English);
+    QApplication::processEvents();
+    ASSERT_EQ(chart.settings().title.size(), 2);
+    EXPECT_EQ(chart.settings().title.front(), w->ObjectList->itemText(9));
+    EXPECT_NE(chart.settings().title.front(), QStringLiteral("Желчный пузырь"));
+    EXPECT_EQ(chart.settings().title.back(), vez::HexagramTitle(w->MemoLang3(2), b));
+    EXPECT_EQ(chart.settings().title.back(), QStringLiteral("No.") + QString::number(vez::HexagramNumber(b)) + " - " + vez::HexagramName(b));
+    EXPECT_NE(vez::HexagramName(b), QString::fromUtf8(vez::HexagramSourceName(b)));
+    emit w->PlaneList->activated(2);
+    EXPECT_EQ(w->MatrixPage->Chart11->model().findSeries(vez::kRowCaptionSeries)->label(0),
+              w->MemoTextSource(6));
+    EXPECT_EQ(w->MatrixPage->CopyMStoclipbrd1->text(), QCoreApplication::translate("VezMatrixPage", "Копировать МС в буффер обмена"));
+    EXPECT_NE(w->MatrixPage->CopyMStoclipbrd1->text(), QStringLiteral("Копировать МС в буффер обмена"));
+    languages.setActiveLanguage(LanguageManager::Russian);
+    QApplication::processEvents();
+}
+
+TEST(VezForm, SignatureTurnsByWheelAndTimer) {
+    Frame f;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); }));
+    emit w->PlaneList->activated(10);
+    emit w->ObjectList->activated(7);
+    EXPECT_EQ(w->Pages->currentIndex(), 7);
+    EXPECT_EQ(w->Chart12->model().settings().title, QStringList{w->ObjectList->itemText(7)});
+    const ChartSeries* arrows = w->Chart12->model().findSeries(vez::kSignatureSeries);
+    ASSERT_EQ(arrows->count(), 512);
+    const double peak = w->signum.peakPosition;
+    EXPECT_DOUBLE_EQ(w->signum.phase, peak);
+    EXPECT_TRUE(w->LabelFaze->isHidden());
+
+    // Two wheel steps towards the user: the second draws at the phase the first reached.
+    const auto wheel = [&](int delta) {
+        const QPointF at = w->Chart12->rect().center();
+        QWheelEvent e(at, w->Chart12->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->Chart12, &e);
+    };
+    wheel(-120);
+    EXPECT_NEAR(w->signum.phase, peak + 0.05, 1e-12);
+    EXPECT_TRUE(w->LabelFaze->isHidden());
+    EXPECT_TRUE(w->viewController().signatureUserStepped());
+    wheel(-120);
+    wheel(120);
+    EXPECT_NEAR(w->signum.phase, peak + 0.05, 1e-12);
+    EXPECT_FALSE(w->LabelFaze->isHidden());
+    EXPECT_EQ(w->LabelFaze->text(), vez::PhaseLabelText(peak + 0.05, 128));
+
+    // A double-click starts the timer, which turns the trace; another stops it.
+    QTest::mouseDClick(w->Chart12, Qt::LeftButton, {}, w->Chart12->rect().center());
+    EXPECT_TRUE(w->TimerSignum.isActive());
+    EXPECT_EQ(w->TimerSignum.interval(), 40);
+    ASSERT_TRUE(waitFor(f.poster, [&] { return w->signum.phase > peak + 0.3; }));
+    QTest::mouseDClick(w->Chart12, Qt::LeftButton, {}, w->Chart12->rect().center());
+    EXPECT_FALSE(w->TimerSignum.isActive());
+    // Another object keeps the phase; showing a signature view stops the timer.
+    const double reached = w->signum.phase;
+    w->TimerSignum.start();
+    emit w->ObjectList->activated(8);
+    EXPECT_FALSE(w->TimerSignum.isActive());
+    EXPECT_DOUBLE_EQ(w->signum.phase, reached);
+    // A view change in the list starts again at the peak.
+    emit w->PlaneList->activated(9);
+    EXPECT_FALSE(w->viewController().signatureUserStepped());
+    EXPECT_DOUBLE_EQ(w->signum.phase, w->signum.peakPosition);
+    EXPECT_EQ(w->signum.mode, 1);
+    EXPECT_TRUE(w->LabelFaze->isHidden());
 }
 
 TEST(VezForm, ThreeMatrixLayoutOnRequest) {

@@ -52,6 +52,34 @@ TEST(NumText, FormatTable) {
         EXPECT_EQ(*numtext::parseDouble(numtext::formatShortest(v)), v);
 }
 
+// Sums of truncated values carry binary noise in the last digits; fifteen significant
+// digits hide it where the shortest round-trip text would show it.
+const std::pair<double, const char*> kGeneralCases[] = {
+    {37.150000000000006, "37.15"},
+    {-2.0100000000000002, "-2.01"},
+    {100.0, "100"},
+    {0.00001, "0.00001"},
+    {0.000001, "1E-6"},
+    {-0.0, "0"},
+    {0.0, "0"},
+    {0.4, "0.4"},
+    {94.87, "94.87"},
+    {-1.5e-7, "-1.5E-7"},
+    {123456789012345.0, "123456789012345"},
+    {1e15, "1E15"},
+    {2.5e20, "2.5E20"},
+    {999999999999999.9, "1E15"}, // rounding carries into the exponent
+    {0.1 + 0.2, "0.3"},
+    {1.0 / 3.0, "0.333333333333333"},
+};
+
+TEST(NumText, GeneralFifteenDigitsTable) {
+    for (const auto& [value, text] : kGeneralCases)
+        EXPECT_EQ(numtext::formatGeneral15(value), text) << value;
+    EXPECT_EQ(numtext::formatGeneral15(std::nan("")), "NAN");
+    EXPECT_EQ(numtext::formatGeneral15(-HUGE_VAL), "-INF");
+}
+
 // The program must write and read '.' even when the user's locale uses ','.
 TEST(NumText, CommaDecimalLocaleChangesNothing) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
@@ -64,6 +92,8 @@ TEST(NumText, CommaDecimalLocaleChangesNothing) {
 
     EXPECT_EQ(numtext::formatFixed(1.5, 2), "1.50");
     EXPECT_EQ(numtext::formatShortest(0.25), "0.25");
+    for (const auto& [value, text] : kGeneralCases)
+        EXPECT_EQ(numtext::formatGeneral15(value), text) << value;
     EXPECT_DOUBLE_EQ(*numtext::parseDouble("0.25"), 0.25);
     EXPECT_DOUBLE_EQ(*numtext::parseDouble("0,25"), 0.25);
     {

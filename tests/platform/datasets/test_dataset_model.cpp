@@ -1,6 +1,7 @@
 // Grids bind to a dataset through the table model and follow its shared cursor.
 #include "platform/datasets/dataset_model.h"
 
+#include <QAbstractItemModelTester>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -130,3 +131,59 @@ TEST_F(Model, OnlyEditableColumnsEditAndAMovePostsTheEdit) {
     ds.setRecNo(1);
     EXPECT_EQ(ds.field(u"NAME").asString(), "first");
 }
+
+namespace {
+
+// A detail view suspended by disabled controls: the master moves and rows are appended, yet
+// a view sees one row count until the controls are enabled again and the model resets.
+TEST(SuspendedModel, KeepsItsAnnouncedRowsUntilControlsAreEnabled) {
+    Dataset master{"M"}, detail{"D"};
+    master.setFieldDefs({{"ID", FieldType::Integer, 0, true}});
+    detail.setFieldDefs({{"ID", FieldType::Integer, 0, true}, {"M", FieldType::Integer, 0, false}});
+    master.createDataSet();
+    detail.createDataSet();
+    detail.setMasterLink(&master, "ID", "M");
+    for (int m = 1; m <= 2; ++m) {
+        master.append();
+        master.field(u"ID").setInt(m);
+        master.post();
+        for (int i = 0; i < m * 2; ++i) {
+            detail.append();
+            detail.field(u"ID").setInt(m * 10 + i);
+            detail.post();
+        }
+    }
+    master.first(); // two detail rows
+    DatasetTableModel m(&detail, {"ID"});
+    QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QTableView view;
+    view.setModel(&m);
+    view.resize(200, 200);
+    view.show();
+    ASSERT_EQ(m.rowCount(), 2);
+    int resets = 0;
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    {
+        ControlsDisabled quiet(detail);
+        master.last(); // four rows now
+        EXPECT_EQ(m.rowCount(), 2);
+        master.first();
+        detail.append();
+        detail.field(u"ID").setInt(99);
+        detail.post(); // three
+        EXPECT_EQ(m.rowCount(), 2);
+        master.append();
+        master.field(u"ID").setInt(3);
+        master.post(); // none
+        EXPECT_EQ(m.rowCount(), 2);
+        EXPECT_FALSE(m.data(m.index(1, 0)).isValid()) << "beyond the view: empty";
+        view.repaint();
+        EXPECT_EQ(resets, 0);
+    }
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(m.rowCount(), 0);
+    master.first();
+    EXPECT_EQ(m.rowCount(), 3);
+}
+
+} // namespace
