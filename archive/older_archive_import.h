@@ -94,6 +94,7 @@ public:
     // The stop request, seen at the start of the next step.
     void requestStop() { ImportStopRequested = 1; }
     bool running() const { return progress_.running; }
+    bool reading() const { return running() && reading_; } // the older files are still being read
     bool missingFiles() const { return missingFiles_; }
     const OlderImportProgress& progress() const { return progress_; }
     // What ended the job; empty when it finished or was stopped.

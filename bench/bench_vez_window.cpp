@@ -101,7 +101,7 @@ void BM_VezViewChange(benchmark::State& state) {
     delete w;
     b.poster.drain();
 }
-BENCHMARK(BM_VezViewChange)->Arg(0)->Arg(2)->Arg(11)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VezViewChange)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(11)->Arg(6)->Arg(7)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

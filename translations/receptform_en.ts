@@ -264,7 +264,7 @@
     </message>
     <message>
         <source>Расчет невозможен: таблица ячеек КРВ для типа и пола этой записи не задана или неполна (не задано %1 из 72 ячеек). Поместите файл «DefaultChange.txt» в папку %2 или введите таблицы в редакторе таблиц окна КРВ.</source>
-        <translation>Cannot compute: the KRV cell table for this recording's type and gender is missing or incomplete (%1 of 72 cells not set). Put the file “DefaultChange.txt” into the folder %2 or enter the tables in the table editor of the KRV window.</translation>
+        <translation>Cannot compute: the KRV cell table for this recording&apos;s type and gender is missing or incomplete (%1 of 72 cells not set). Put the file “DefaultChange.txt” into the folder %2 or enter the tables in the table editor of the KRV window.</translation>
     </message>
     <message>
         <source>Изменения базы ресурсов не сохранены. Закрыть окно без сохранения?</source>
@@ -273,6 +273,30 @@
     <message>
         <source>Удалить запись?</source>
         <translation>Delete the record?</translation>
+    </message>
+    <message>
+        <source>Фамилия Имя Отчество</source>
+        <translation>Full name</translation>
+    </message>
+    <message>
+        <source>Дата рожд.</source>
+        <translation>Date of birth</translation>
+    </message>
+    <message>
+        <source>Сеанс</source>
+        <translation>Session</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Тип записи</source>
+        <translation>Recording type</translation>
+    </message>
+    <message>
+        <source>Датчик</source>
+        <translation>Sensor</translation>
     </message>
 </context>
 </TS>

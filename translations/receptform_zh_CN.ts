@@ -274,5 +274,29 @@
         <source>Удалить запись?</source>
         <translation>删除该记录？</translation>
     </message>
+    <message>
+        <source>Фамилия Имя Отчество</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>Дата рожд.</source>
+        <translation>出生日期</translation>
+    </message>
+    <message>
+        <source>Сеанс</source>
+        <translation>会话</translation>
+    </message>
+    <message>
+        <source>Дата</source>
+        <translation>日期</translation>
+    </message>
+    <message>
+        <source>Тип записи</source>
+        <translation>记录类型</translation>
+    </message>
+    <message>
+        <source>Датчик</source>
+        <translation>传感器</translation>
+    </message>
 </context>
 </TS>

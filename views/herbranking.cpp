@@ -28,6 +28,10 @@ void HerbRanking::solveHerb(const std::vector<double>& diagnosis, double solveDa
     TRResource fit;
     fit.Allocate();
     fit.SetTarget(diagnosis.data(), int(diagnosis.size()));
+    solveHerb(fit, solveDate);
+}
+
+void HerbRanking::solveHerb(TRResource& fit, double solveDate) {
     const std::vector<double> values = herbs_.currentVector();
     fit.ResetResults();
     if (values.size() > 70) {
@@ -57,7 +61,11 @@ void HerbRanking::rankAll(const std::vector<double>& diagnosis, double solveDate
         ds.checkBrowseMode();
         ds.setIndexName(QStringLiteral("Name"));
         ds.setFiltered(false);
-        for (ds.first(); !ds.eof(); ds.next()) solveHerb(diagnosis, solveDate);
+        TRResource::VectorLength = recipe::kVectorLength;
+        TRResource fit;
+        fit.Allocate();
+        fit.SetTarget(diagnosis.data(), int(diagnosis.size()));
+        for (ds.first(); !ds.eof(); ds.next()) solveHerb(fit, solveDate);
     }
     setIndex(Index::Korr);
     ds.first();

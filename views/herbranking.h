@@ -6,6 +6,7 @@
 #include <vector>
 
 class HerbDataSet;
+class TRResource;
 class RowRef;
 
 class HerbRanking {
@@ -21,6 +22,8 @@ public:
     // The measures of the current herb against the diagnosis, posted (the row's hooks run
     // as set by the caller).
     void solveHerb(const std::vector<double>& diagnosis, double solveDate);
+    // The same with a solver whose target is set.
+    void solveHerb(TRResource& fit, double solveDate);
 
     // The order (Name, Korr, Effect) with the current herb kept by ID; its boxes follow.
     void setIndex(Index index);

@@ -4,6 +4,7 @@
 #include "core/herbs/herbfit.h"
 #include "core/system/appfolders.h"
 #include "core/system/qtposter.h"
+#include "core/text/daytime.h"
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/datasets/dataset_model.h"
@@ -19,6 +20,7 @@
 #include "platform/widgets/waitcursor.h"
 #include "views/recipediagnosis.h"
 #include "views/recipegridmodel.h"
+#include "views/herbeditorpages.h"
 #include "views/recipereport.h"
 #include "views/recipetexts.h"
 
@@ -136,6 +138,7 @@ TReceptForm::~TReceptForm() {
     model_->jobChanged = nullptr;
     model_->inform = nullptr;
     model_->abortJob();
+    if (HerbEditors) HerbEditors->detach();
     delete PageControl1;
     PageControl1 = nullptr;
     delete regBinding_;
@@ -345,6 +348,7 @@ void TReceptForm::buildCorrelationPage() {
         panelLabels_ << label << value;
         panelLay->addRow(label, value);
     }
+    Panel35->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
     Panel35->hide();
     listLay->addWidget(Panel35);
 
@@ -387,6 +391,17 @@ void TReceptForm::FormCreate() {
         model_->takeSnapshot(*archive);
 
     if (Dataset* users = model_->users()) {
+        // The archive window's formats of the same fields.
+        const int born = users->fieldIndex(u"BORN");
+        const int modified = users->fieldIndex(u"MODIFIED");
+        users->setDisplayText(born, [born](const RowRef& r) {
+            if (r.isNull(born) || !(r.asDouble(born) >= 1.0)) return QString();
+            return daytime::format(QStringLiteral("dd.mm.yyyy"), r.asDouble(born));
+        });
+        users->setDisplayText(modified, [modified](const RowRef& r) {
+            if (r.isNull(modified)) return QString();
+            return daytime::format(QStringLiteral("dd.mm.yy hh:nn "), r.asDouble(modified));
+        });
         userModel_ = new DatasetTableModel(users, {"GENDER", "FIO", "BORN", "MODIFIED"});
         bindGrid(DBUserGrid, userModel_);
         DBUserGrid->setItemDelegateForColumn(
@@ -395,12 +410,17 @@ void TReceptForm::FormCreate() {
         DBUserGrid->setColumnWidth(1, 173);
     }
     if (Dataset* regs = model_->regs()) {
+        const int created = regs->fieldIndex(u"CREATED");
+        regs->setDisplayText(created, [created](const RowRef& r) {
+            if (r.isNull(created)) return QString();
+            return daytime::format(QStringLiteral(" dd-mm-yyyy   hh:mm"), r.asDouble(created));
+        });
         regModel_ = new DatasetTableModel(regs, {"ID", "CREATED", "TYPE", "ID_SENSOR"});
         bindGrid(DBRegGrid, regModel_);
         DBRegGrid->setItemDelegateForColumn(
             0, new RecordImageDelegate(RecordImageDelegate::Registration, DBRegGrid));
         DBRegGrid->setColumnWidth(0, 23);
-        DBRegGrid->setColumnWidth(1, 114);
+        DBRegGrid->setColumnWidth(1, 150);
         regBinding_ = new DatasetBinding(regs);
         regBinding_->bindPlainText(NOTES, QStringLiteral("NOTES"));
         NOTES->setReadOnly(true);
@@ -478,6 +498,7 @@ void TReceptForm::FormCreate() {
             return true;
         });
     storage_->bindText(QStringLiteral("LabePathlHerb.Caption"), &storedHerbPath_);
+    bindHerbEditors();
     storage_->restore();
     model_->ranking().setGreyBand(false, EditGrayLevel->value());
     if (panel15Height_ > 0) Panel15->setSizes({panel15Height_, std::max(100, height() - panel15Height_)});
@@ -526,6 +547,7 @@ void TReceptForm::applyState() {
     BtnHrbPrt->setEnabled(c.print);
     HerbNavigator->setEnabled(c.writable);
     for (QWidget* e : herbEdits) e->setEnabled(c.writable);
+    if (HerbEditors) HerbEditors->setBaseWritable(c.writable);
     {
         const QSignalBlocker a(CheckKorrIndex), b(CheckEfIndex), g(CheckGrayLevel);
         CheckKorrIndex->setChecked(model_->ranking().korrChecked());
@@ -553,6 +575,10 @@ void TReceptForm::drawDiagnosis() {
             s2->add(x, x < recipe::kVectorLength ? d[std::size_t(x)] : 0.0);
         const double m = model_->diagnosisRange();
         c.axis(AxisId::Left).setMinMax(-m, m);
+    }
+    if (HerbEditors && !keepTapeDiagnosis_) {
+        HerbEditors->setDiagnosis(d);
+        HerbEditors->CheckDiagnos->setChecked(model_->diagnosChecked);
     }
     drawCurrentHerb();
 }
@@ -642,6 +668,11 @@ void TReceptForm::retranslateUi() {
         herbLabels_[i]->setText(QCoreApplication::translate("TReceptForm", kHerbLabels[i]));
     for (int i = 0; i < int(std::size(kPanelTexts)); ++i)
         panelLabels_[2 * i]->setText(QCoreApplication::translate("TReceptForm", kPanelTexts[i]));
+    if (userModel_)
+        userModel_->setTitles({QStringLiteral(" "), tr("Фамилия Имя Отчество"), tr("Дата рожд."),
+                               tr("Сеанс")});
+    if (regModel_)
+        regModel_->setTitles({QStringLiteral(" "), tr("Дата"), tr("Тип записи"), tr("Датчик")});
     QStringList titles = kGridColumns;
     titles[0] = tr("Список ресурсов");
     titles[3] = QStringLiteral("Korr");

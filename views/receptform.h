@@ -19,6 +19,8 @@ class DatasetNavigator;
 class DatasetTableModel;
 class DecimalEdit;
 class FormStorage;
+class HerbEditorPages;
+class HerbExchangeMenu;
 class LanguageManager;
 class MainThreadPoster;
 class MainWindowLink;
@@ -109,6 +111,9 @@ public:
     QLineEdit* DBEdit3 = nullptr;
     QSplitter* Panel15 = nullptr;
     QTimer* TimerSolveKRV = nullptr;
+    // The herb editors on PageControl2 and the herb grid's exchange menu.
+    HerbEditorPages* HerbEditors = nullptr;
+    HerbExchangeMenu* HerbMenu = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -126,6 +131,9 @@ private:
     void drawDiagnosis();
     void drawCurrentHerb();
     void showHerbNotice();
+    // The herb editors and the exchange commands (receptformherbs.cpp).
+    void bindHerbEditors();
+    void herbBaseChanged();
     void warn(const QString& text);
     bool ask(const QString& text);
     QString version() const;
@@ -146,4 +154,6 @@ private:
     int panel15Height_ = 0;
     bool Ready = false;
     bool closing_ = false;
+    // A stored herb vector drops the ranking's diagnosis, not the one on the tape.
+    bool keepTapeDiagnosis_ = false;
 };

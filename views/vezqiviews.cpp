@@ -35,6 +35,7 @@ void SetupUSinChart(ChartModel& chart, TSTARXY& star) {
     st.title.clear();
     st.legendVisible = false;
     st.axesVisible = false;
+    st.plotFillsChart = true;
     for (AxisId id : {AxisId::Left, AxisId::Bottom}) {
         ChartAxis& a = chart.axis(id);
         a.setMinMax(0.0, 1.0);
@@ -42,12 +43,12 @@ void SetupUSinChart(ChartModel& chart, TSTARXY& star) {
         a.gridVisible = false;
         a.labelsVisible = false;
     }
-    // The arrows first, so the pies cover the arrows' tails at the node centres.
+    for (std::size_t k = 0; k < kStarPieSeries.size(); ++k)
+        star.Attach(series(chart, kStarPieSeries[k], SeriesKind::Pie), static_cast<int>(k));
+    // The arrows over the pies: their labels stand at the node centres.
     ChartSeries* arrows = series(chart, kStarArrowSeries, SeriesKind::Arrow);
     arrows->editStyle().marksVisible = true;
     arrows->editStyle().lineWidth = 2;
-    for (std::size_t k = 0; k < kStarPieSeries.size(); ++k)
-        star.Attach(series(chart, kStarPieSeries[k], SeriesKind::Pie), static_cast<int>(k));
     star.Attach(arrows, kStarNodes);
     star.BindStarSeries(arrows);
     star.AttachChart(&chart);

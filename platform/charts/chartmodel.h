@@ -82,6 +82,9 @@ struct ChartSettings {
     ChartBackground background;
     bool legendVisible = false;
     bool axesVisible = true;
+    // The plot area takes the whole chart, with no margin around it: for charts that place
+    // some of their items in chart pixels and others on the axes.
+    bool plotFillsChart = false;
     std::array<ChartAxis, 4> axes{}; // indexed by AxisId Left, Right, Top, Bottom
     std::vector<ChartAxis> customAxes;
     std::vector<ChartTool> tools;

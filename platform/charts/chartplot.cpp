@@ -93,6 +93,7 @@ QBrush backgroundBrush(const ChartBackground& b) {
 ChartPlotBinder::ChartPlotBinder(QCustomPlot& plot, bool interactive)
     : plot_(plot), interactive_(interactive) {
     plot_.setNoAntialiasingOnDrag(true);
+    defaultMinimumMargins_ = plot_.axisRect()->minimumMargins();
     plot_.setPlottingHint(QCP::phCacheLabels, true);
 }
 
@@ -176,6 +177,14 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
 
     plot_.setBackground(backgroundBrush(st.background));
     rect->setBackground(Qt::NoBrush);
+    if (st.plotFillsChart) {
+        rect->setAutoMargins(QCP::msNone);
+        rect->setMinimumMargins(QMargins());
+        rect->setMargins(QMargins());
+    } else {
+        rect->setAutoMargins(QCP::msAll);
+        rect->setMinimumMargins(defaultMinimumMargins_);
+    }
     plot_.legend->setVisible(st.legendVisible);
 
     // Bars of one kind stand side by side.

@@ -48,6 +48,8 @@ private:
 
     QCustomPlot& plot_;
     bool interactive_;
+    // The plot area's margins unless the chart asks to be filled.
+    QMargins defaultMinimumMargins_;
     const ChartModel* model_ = nullptr;
     quint64 layoutRevision_ = 0;
     quint64 dataRevision_ = 0;

@@ -302,6 +302,27 @@ TEST(RecipeModelTest, JobIgnoresRepeatsStaleCompletionsAndEndsAtTheTimeLimit) {
     rig.drain();
 }
 
+TEST(RecipeModelTest, AHerbLeftInEditIsPostedAsTheUsersOwnBeforeTheRanking) {
+    RecipeRig rig;
+    rig.openHerbs();
+    rig.addHerb("H1", std::vector<double>(72, 0.25));
+    int stored = 0;
+    rig.herbs().storeHerbVector = [&] { ++stored; };
+    Dataset& ds = rig.herbs().data();
+    ASSERT_TRUE(ds.edit());
+    ds.field(HerbDataSet::NAME).setString("H1 edited");
+    ASSERT_TRUE(rig.model->solve());
+    EXPECT_EQ(stored, 1); // the editors' vector went into the row
+    EXPECT_FALSE(rig.herbs().hasUnsavedChanges());
+    rig.engine->complete(rig.model->runId(), pinTable());
+    rig.drain();
+    EXPECT_EQ(stored, 1); // the ranking's own posts store nothing
+    HerbDataSet reread;
+    rig.herbs().closeBase();
+    ASSERT_EQ(reread.openFile(rig.herbDir.path("Herb.cds")), HerbDataSet::OpenResult::Opened);
+    EXPECT_EQ(reread.data().viewRow(0).asString(HerbDataSet::NAME), "H1 edited");
+}
+
 TEST(RecipeModelTest, MissingCellsRefuseTheSolveWithoutARequest) {
     RecipeRig rig(0, "Ce-May 12", false);
     loadCells(rig.tables, krvCellLines(2, 3, "x"));

@@ -60,54 +60,6 @@ SyndromeChart syndromeChart(const QiResults& r, int object) {
     return SyndromeChartValues(s);
 }
 
-const QStringList kGallBladderText{
-    "\t\t  Обьект: Желчный пузырь",
-    " Влажность         \tЦи=   12.5        \tdЦи=    0.0",
-    " Ветер         \tЦи=   26.2        \tdЦи=    1.2",
-    " Холод         \tЦи=   13.4        \tdЦи=    0.9",
-    " ",
-    " Сухость         \tЦи=   10.5        \tdЦи=   -2.0",
-    " Жар         \tЦи=   24.4        \tdЦи=   -0.6",
-    " Огонь         \tЦи=   12.9        \tdЦи=    0.4",
-    " ",
-    " Инь                \tСухость+Холод+Огонь",
-    " Ян                \tВетер+Жар+Влажность",
-    " ",
-    " Инь                \tЦи= 36.8        \tdЦи= 3.32",
-    " Ян                \tЦи= 63.19        \tdЦи= 1.81",
-    " ",
-    "\t    26.39%  Синдром Ян",
-    "\t    69.06%  Полнота Ян",
-    "\t   0.4%  Жар (избыток Ци Огня)",
-    "\t   1.23%  Ци Ветер max избыток",
-    "\t   -2.01%  Ци Сухость max недостаток",
-    "\t   94.87%  Стабильность обьекта",
-};
-
-const QStringList kPersonText{
-    "\t\t  Обьект: Человек",
-    " Сухость         \tЦи=   12.5        \tdЦи=    0.0",
-    " Жар         \tЦи=   25.1        \tdЦи=    0.1",
-    " Ветер         \tЦи=   12.7        \tdЦи=    0.2",
-    " ",
-    " Холод         \tЦи=   12.3        \tdЦи=   -0.2",
-    " Влажность         \tЦи=   25.0        \tdЦи=    0.0",
-    " Огонь         \tЦи=   12.3        \tdЦи=   -0.2",
-    " ",
-    " Инь                \tСухость+Холод+Огонь",
-    " Ян                \tВетер+Жар+Влажность",
-    " ",
-    " Инь                \tЦи= 37.15        \tdЦи= 0.37",
-    " Ян                \tЦи= 62.83        \tdЦи= 0.33",
-    " ",
-    "\t    25.68%  Синдром Ян",
-    "\t   100.00%  Полнота Ян",
-    "\t   -0.16%  Холод (недостаток Ци Огня)",
-    "\t   0.19%  Ци Ветер max избыток",
-    "\t   -0.2%  Ци Холод max недостаток",
-    "\t   99.3%  Стабильность обьекта",
-};
-
 // An Earth organ with a zero row: equal sides go to Yin, and the empty side reads 0.00 %.
 const QStringList kStomachFindings{
     "\t     0.00%  Синдром Инь",
@@ -247,8 +199,8 @@ TEST(VezQi, USinNodesScaleToTheLargestDeviation) {
 
 TEST(VezQi, SyndromeTextsByteForByte) {
     const QiResults r = qiFixture();
-    expectLines(syndromeText(r, kGallBladder), kGallBladderText);
-    expectLines(syndromeText(r, 0), kPersonText);
+    expectLines(syndromeText(r, kGallBladder), gallBladderSyndromeText());
+    expectLines(syndromeText(r, 0), personSyndromeText());
     const QStringList stomach = syndromeText(r, kStomach);
     expectLines(stomach.mid(15), kStomachFindings);
     // The report's copy: a blank line and the six findings.
@@ -263,8 +215,8 @@ TEST(VezQi, SyndromeTextsIgnoreACommaDecimalLocale) {
     CommaLocale comma;
     if (!comma.active()) GTEST_SKIP() << "no comma-decimal locale is installed";
     const QiResults r = qiFixture();
-    expectLines(syndromeText(r, kGallBladder), kGallBladderText);
-    expectLines(syndromeText(r, 0), kPersonText);
+    expectLines(syndromeText(r, kGallBladder), gallBladderSyndromeText());
+    expectLines(syndromeText(r, 0), personSyndromeText());
 }
 
 TEST(VezQi, SyndromeChartValues) {

@@ -55,6 +55,26 @@ TEST(ChartWidget, InactiveSeriesAreNotDrawnAndTheHookSeesTheWidgetSize) {
     EXPECT_EQ(seen, QSizeF(600, 400));
 }
 
+TEST(ChartWidget, APlotThatFillsTheChartHasNoMargins) {
+    ShownChart c;
+    ChartModel& m = c.w.model();
+    m.editSettings().axesVisible = false;
+    m.axis(AxisId::Left).setMinMax(0.0, 1.0);
+    m.axis(AxisId::Bottom).setMinMax(0.0, 1.0);
+    m.addSeries(SeriesKind::Arrow)->addArrow(0.1, 0.1, 0.9, 0.9);
+    c.w.redrawNow();
+    EXPECT_LT(c.w.pixelToX(0.0), -0.01) << "hidden axes still leave a margin by default";
+    m.editSettings().plotFillsChart = true;
+    c.w.redrawNow();
+    EXPECT_NEAR(c.w.pixelToX(0.0), 0.0, 0.005);
+    EXPECT_NEAR(c.w.pixelToX(600.0), 1.0, 0.005);
+    EXPECT_NEAR(c.w.pixelToY(0.0), 1.0, 0.005);
+    EXPECT_NEAR(c.w.pixelToY(400.0), 0.0, 0.005);
+    m.editSettings().plotFillsChart = false;
+    c.w.redrawNow();
+    EXPECT_LT(c.w.pixelToX(0.0), -0.01) << "the margins come back";
+}
+
 TEST(ChartWidget, ClicksReportChartCoordinatesCellsAndAxisArrows) {
     ShownChart c;
     ChartModel& m = c.w.model();

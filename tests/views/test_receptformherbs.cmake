@@ -1,0 +1,3 @@
+# Clicks and waits with a time-out come from Qt's test library.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(${PULSE_TEST_TARGET} PRIVATE Qt6::Test)
