@@ -1,6 +1,7 @@
 #include "app/archivewindow.h"
 
 #include "app/archiveform.h"
+#include "app/statisticswindow.h"
 #include "core/text/daytime.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
@@ -49,6 +50,10 @@ void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
             OpenVezAnalysis(services, load, threeMatrices);
         };
     }
+    if (!setup.openers.openStatistics)
+        setup.openers.openStatistics = [&registry, &mainWindow] {
+            showArchiveStatistics(registry, mainWindow);
+        };
     registry.makeArchive = [&registry, &mainWindow, setup]() -> QWidget* {
         TArhiveForm::Options o;
         o.settingsFile = setup.settingsFile;

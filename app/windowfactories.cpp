@@ -3,6 +3,7 @@
 #include "app/archiveform.h"
 #include "app/archivewindow.h"
 #include "app/recordingfactory.h"
+#include "app/statisticswindow.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
@@ -27,6 +28,8 @@ void registerWindowFactories(const ShellContext& context) {
     archive.languages = &context.language;
     installArchiveWindow(context.registry, context.mainWindow, archive);
     registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
+                            context.iniPath);
+    installStatisticsWindow(context.registry, context.mainWindow, &context.language,
                             context.iniPath);
     // A new recipe window on every click of the main window's recipe command.
     context.registry.makeRecipe = [&registry = context.registry, &main = context.mainWindow,

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <climits>
 #include <cmath>
 
 namespace olderimport {
@@ -191,7 +192,7 @@ std::vector<QString> waveFieldNames() {
 }
 constexpr int kWaveFirstSample = 5;
 
-constexpr int kReadBatch = 64;
+constexpr int kReadBatch = 16;
 
 QString rowText(const RowRef& row, int field) {
     return field < 0 ? QString() : row.asString(field);
@@ -470,7 +471,8 @@ bool OlderArchiveImport::beginPatient() {
         newPatient_ = false;
         return true;
     }
-    const int id = NextId(users);
+    if (nextUserId_ == 0) nextUserId_ = NextId(users);
+    const int id = nextUserId_;
     if (id <= 0) return fail(tr("Архив исчерпал номера пациентов"));
     const bool ok = users.append() && users.field(u"ID").setInt(id) &&
                     users.field(u"NAME1").setString(name1) &&
@@ -490,6 +492,7 @@ bool OlderArchiveImport::beginPatient() {
         return fail(why);
     }
     patientId_ = id;
+    nextUserId_ = id == INT_MAX ? -1 : id + 1;
     newPatient_ = true;
     return true;
 }
@@ -537,7 +540,8 @@ bool OlderArchiveImport::importRegistration(const OldReg& reg) {
         }
     }
 
-    const int rid = NextId(regs);
+    if (nextRegId_ == 0) nextRegId_ = NextId(regs);
+    const int rid = nextRegId_;
     if (rid <= 0) return fail(tr("Архив исчерпал номера регистраций"));
     QString notes = reg.diagnos + reg.appeal;
     notes = cut(notes, 240);
@@ -548,6 +552,7 @@ bool OlderArchiveImport::importRegistration(const OldReg& reg) {
         regs.cancel();
         return fail(why);
     }
+    nextRegId_ = rid == INT_MAX ? -1 : rid + 1;
     Dataset& waves = archive_.WaveDataSet;
     const int y0 = waves.fieldIndex(u"Y0");
     for (const Converted& c : rows) {

@@ -180,6 +180,11 @@ private:
     const std::vector<int>* patientRegs_ = nullptr;
     const std::vector<int>* patientPages_ = nullptr;
 
+    // The next patient and registration IDs once first asked: while the flag is set nothing
+    // else adds patients or registrations, so counting on gives what NextId would, without
+    // its pass over every changed row (tens of thousands of wave rows late in an import).
+    int nextUserId_ = 0, nextRegId_ = 0;
+
     // What the job changes in the archive for its life, given back at its end.
     QString savedUserOrder_;
     std::vector<std::unique_ptr<ControlsDisabled>> quiet_;
