@@ -73,6 +73,14 @@ void BM_ImportHerbFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportHerbFile)->Unit(benchmark::kMillisecond);
 
+// The lines alone, without the text file: where the export's time goes.
+void BM_ExportLinesOnly(benchmark::State& state) {
+    Fixture& f = fixture();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(herbexchange::exportLines(HerbBaseExchange::herbsShown(f.base)));
+    state.SetItemsProcessed(state.iterations() * kHerbs);
+}
+BENCHMARK(BM_ExportLinesOnly)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,7 +1,8 @@
 // The sensor panel's two bank set-ups, run on every confirmed edit of their pages and
 // possibly during a recording: the detector bank ("CFT") and the splitter's fifteen banks,
 // with the panel's defaults at 372 Hz, and with the mode "FFT" (every detector with the
-// window of its band). The FFT runs report the memory the banks then hold.
+// window of its band). The FFT runs report the memory the banks then hold; "NewBand" changes
+// the band every other set-up, so that every table is computed anew.
 #include "core/system/mainthreadposter.h"
 #include "platform/serial/fakeserialline.h"
 #include "sensor/sensorpanel.h"
@@ -29,14 +30,20 @@ double heapInUse() {
     return double(mallinfo2().uordblks);
 }
 
-void runSetup(benchmark::State& state, bool split, int item) {
+// newWindow: every other set-up asks for another band, so that no detector keeps its tables.
+void runSetup(benchmark::State& state, bool split, int item, bool newWindow = false) {
     BenchPanel b;
     SensorPanel& p = *b.panel;
     const SensorPanelControls defaults;
     const double before = heapInUse();
+    int n = 0;
     for (auto _ : state) {
         p.controls = defaults;
         p.controls.EditFreqSensor = 372.0;
+        if (newWindow && n++ % 2) {
+            p.controls.EditFFTdF *= 1.1;
+            p.controls.EddF *= 1.1;
+        }
         if (split) {
             p.controls.EdType = item;
             benchmark::DoNotOptimize(p.ApplySplitSettings());
@@ -61,6 +68,12 @@ static void BM_ApplyCftSettingsFft(benchmark::State& state) {
 }
 BENCHMARK(BM_ApplyCftSettingsFft)->Unit(benchmark::kMillisecond);
 
+// The same with a changed band each time: every table computed anew.
+static void BM_ApplyCftSettingsFftNewBand(benchmark::State& state) {
+    runSetup(state, false, 2, true);
+}
+BENCHMARK(BM_ApplyCftSettingsFftNewBand)->Unit(benchmark::kMillisecond);
+
 static void BM_ApplySplitSettingsDefaults(benchmark::State& state) {
     runSetup(state, true, 0);
 }
@@ -70,5 +83,10 @@ static void BM_ApplySplitSettingsFft(benchmark::State& state) {
     runSetup(state, true, 2);
 }
 BENCHMARK(BM_ApplySplitSettingsFft)->Unit(benchmark::kMillisecond);
+
+static void BM_ApplySplitSettingsFftNewBand(benchmark::State& state) {
+    runSetup(state, true, 2, true);
+}
+BENCHMARK(BM_ApplySplitSettingsFftNewBand)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -29,8 +29,16 @@ int TRealCFFT::Setup(double f0, double df, double count, double fs, int mode) {
     return n;
 }
 
+void TRealCFFT::renewDetectors(std::size_t n) {
+    // The detectors kept take their tables along: a set-up that changes only the count or
+    // the switches computes no table again.
+    detectors_.resize(n);
+    for (TReal_F& d : detectors_)
+        d.Renew();
+}
+
 int TRealCFFT::setupFixedStep(double f0, double df, double count, double fs) {
-    Clear();
+    count_ = 0;
     sampleRate_ = fs;
     firstFrequency_ = f0;
     step_ = df;
@@ -38,10 +46,13 @@ int TRealCFFT::setupFixedStep(double f0, double df, double count, double fs) {
     const double q = fs / df + 0.55555555;
     const double window = q >= 2.0 && q < TReal_F::kMaxWindow + 1.0 ? std::trunc(q) : 0.0;
     const double wanted = std::trunc(count);
-    if (wanted * TReal_F::BytesFor(window) > kMaxBankBytes) return 0;
+    if (wanted * TReal_F::BytesFor(window) > kMaxBankBytes) {
+        Clear();
+        return 0;
+    }
 
     const int total = static_cast<int>(wanted);
-    detectors_.resize(static_cast<std::size_t>(total));
+    renewDetectors(static_cast<std::size_t>(total));
     for (int i = 0; i < total; ++i)
         detectors_[static_cast<std::size_t>(i)].Setup(f0 + i * df, fs, df);
     count_ = total;
@@ -51,7 +62,7 @@ int TRealCFFT::setupFixedStep(double f0, double df, double count, double fs) {
 }
 
 int TRealCFFT::setupScan(double f0, double df, double count, double fs, int mode) {
-    Clear();
+    count_ = 0;
     sampleRate_ = fs;
     firstFrequency_ = f0;
     step_ = df;
@@ -73,7 +84,10 @@ int TRealCFFT::setupScan(double f0, double df, double count, double fs, int mode
             if (n < shortest) {
                 kept.push_back(f);
                 bytes += TReal_F::BytesFor(n);
-                if (bytes > kMaxBankBytes) return 0;
+                if (bytes > kMaxBankBytes) {
+                    Clear();
+                    return 0;
+                }
                 shortest = n;
                 f = fs / n;
             }
@@ -93,7 +107,7 @@ int TRealCFFT::setupScan(double f0, double df, double count, double fs, int mode
     }
 
     // Second pass: build the detectors the probe kept.
-    detectors_.resize(kept.size());
+    renewDetectors(kept.size());
     for (std::size_t i = 0; i < kept.size(); ++i) {
         TReal_F& d = detectors_[i];
         d.SetUnitGain(mode < -1 ? 1 : 0);

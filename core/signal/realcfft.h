@@ -68,6 +68,7 @@ public:
 private:
     int setupFixedStep(double f0, double df, double count, double fs);
     int setupScan(double f0, double df, double count, double fs, int mode);
+    void renewDetectors(std::size_t n);
 
     int acAsData_ = 0;
     double sampleRate_ = 0.0;

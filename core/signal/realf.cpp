@@ -15,7 +15,19 @@ void TReal_F::fail() {
     windowLength_ = 0;
     slots_.clear();
     slots_.shrink_to_fit();
+    tableLength_ = 0;
     ringIndex_ = 0;
+}
+
+void TReal_F::Renew() {
+    std::vector<Slot> slots = std::move(slots_);
+    const int length = tableLength_;
+    const double step = tableStep_, gain = tableGain_;
+    *this = TReal_F();
+    slots_ = std::move(slots);
+    tableLength_ = length;
+    tableStep_ = step;
+    tableGain_ = gain;
 }
 
 int TReal_F::Setup(double f, double fs, double df) {
@@ -59,23 +71,34 @@ int TReal_F::Setup(double f, double fs, double df) {
 
 int TReal_F::buildTables(int n, double k) {
     forgetSin_ = forgetCos_ = 0.0;
-    try {
-        slots_.assign(static_cast<std::size_t>(n), Slot{0.0, 0.0, 0.0, 0.0});
-    } catch (const std::bad_alloc&) {
-        fail();
-        return 0;
-    }
-    windowLength_ = n;
-    Reset(n);
     const double gain = unitGain_ ? 1.0 : 2.0 / n;
     double step = 2.0 * std::numbers::pi / n;
     // k of one or less (f at or below the band) gives one cycle per window.
     if (k > 1.0) step *= k;
-    for (int i = 0; i < n; ++i) {
-        const double phase = (i + 1) * step;
-        Slot& s = slots_[static_cast<std::size_t>(i)];
-        s.sinTable = gain * std::sin(phase);
-        s.cosTable = gain * std::cos(phase);
+    // The same window, step and gain give the same tables: only the history starts anew.
+    const bool same = tableLength_ == n && slots_.size() == static_cast<std::size_t>(n) &&
+                      tableStep_ == step && tableGain_ == gain;
+    if (!same) {
+        tableLength_ = 0;
+        try {
+            slots_.assign(static_cast<std::size_t>(n), Slot{0.0, 0.0, 0.0, 0.0});
+        } catch (const std::bad_alloc&) {
+            fail();
+            return 0;
+        }
+    }
+    windowLength_ = n;
+    Reset(n);
+    if (!same) {
+        for (int i = 0; i < n; ++i) {
+            const double phase = (i + 1) * step;
+            Slot& s = slots_[static_cast<std::size_t>(i)];
+            s.sinTable = gain * std::sin(phase);
+            s.cosTable = gain * std::cos(phase);
+        }
+        tableLength_ = n;
+        tableStep_ = step;
+        tableGain_ = gain;
     }
     phaseStep_ = step * 180.0 / std::numbers::pi;
     frequencySquared_ = frequency_ * frequency_;

@@ -30,6 +30,9 @@ public:
     // entries (n is bounded by the window).
     void Reset(int n);
     void Assign(const TReal_F& other) { *this = other; }
+    // Back to the state of a new detector, keeping its tables: a set-up that asks for the
+    // same tables again finds them instead of computing them anew.
+    void Renew();
 
     // 0 sliding window, 1 forgetting accumulator. The forgetting accumulators restart; on
     // the way back to the sliding window its sums are re-derived from the window's products,
@@ -105,6 +108,10 @@ private:
     double partSin_ = 0.0;
     double partCos_ = 0.0;
     std::vector<Slot> slots_;
+    // What the tables in slots_ were computed for (length 0: nothing).
+    int tableLength_ = 0;
+    double tableStep_ = 0.0;
+    double tableGain_ = 0.0;
     int ringIndex_ = 0;
     int unitGain_ = 0;
     int windowLength_ = 0;

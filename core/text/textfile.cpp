@@ -4,7 +4,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
-#include <QStringEncoder>
+
+#include <array>
+#include <optional>
 
 namespace textfile {
 
@@ -16,6 +18,49 @@ bool isValidUtf8(const QByteArray& bytes) {
     (void)dec.decode(bytes).operator QString();
     return !dec.hasError();
 }
+// The code page's upper half read back from the system's own decoder once, so that
+// encoding is a table lookup (exchange files run to megabytes) with exactly the mapping
+// the decoder reads. Empty when the system has no such code page.
+struct Cp1251Table {
+    std::array<unsigned char, 65536> byteOf{}; // 0: no byte for this character
+    bool valid = false;
+    Cp1251Table() {
+        QStringDecoder dec("windows-1251");
+        if (!dec.isValid()) return;
+        for (int b = 0x80; b <= 0xFF; ++b) {
+            const char byte = char(b);
+            const QString c = dec.decode(QByteArrayView(&byte, 1));
+            if (c.size() == 1 && c[0] != QChar::ReplacementCharacter)
+                byteOf[c[0].unicode()] = static_cast<unsigned char>(b);
+        }
+        valid = true;
+    }
+};
+
+const Cp1251Table& cp1251() {
+    static const Cp1251Table table;
+    return table;
+}
+
+// The text in CP1251, or nothing when a character does not fit.
+std::optional<QByteArray> toCp1251(const QString& text) {
+    const Cp1251Table& t = cp1251();
+    if (!t.valid) return std::nullopt;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    char* p = out.data();
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *p++ = char(u);
+        } else if (const unsigned char b = t.byteOf[u]) {
+            *p++ = char(b);
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 QString decode(const QByteArray& bytes, Encoding* detected) {
@@ -33,21 +78,15 @@ QString decode(const QByteArray& bytes, Encoding* detected) {
     return dec.decode(bytes);
 }
 
+
 bool fitsCp1251(const QString& text) {
-    QStringEncoder enc("windows-1251");
-    if (!enc.isValid()) return false;
-    (void)enc.encode(text).operator QByteArray();
-    return !enc.hasError();
+    return toCp1251(text).has_value();
 }
 
 QByteArray encodeForExchange(const QString& text, Encoding* chosen) {
-    QStringEncoder enc("windows-1251");
-    if (enc.isValid()) {
-        QByteArray out = enc.encode(text);
-        if (!enc.hasError()) {
-            if (chosen) *chosen = Encoding::Cp1251;
-            return out;
-        }
+    if (std::optional<QByteArray> out = toCp1251(text)) {
+        if (chosen) *chosen = Encoding::Cp1251;
+        return *std::move(out);
     }
     if (chosen) *chosen = Encoding::Utf8Bom;
     return kUtf8Bom + text.toUtf8();

@@ -571,8 +571,12 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             *error = fileError(mainPath, db.errorText());
             return false;
         }
-        // Rollback journals (not WAL) and full syncs make a commit over several attached
-        // files atomic: SQLite ties their journals together through a super-journal.
+        // Rollback journals (not WAL) make a commit over several attached files atomic:
+        // SQLite ties their journals together through a super-journal, which it syncs at
+        // every level but OFF. NORMAL syncs each journal once instead of twice (its page
+        // records carry checksums, so a header that reached the disk before them rolls
+        // back nothing it should not) and still syncs every file before the journals go:
+        // a power loss leaves all files before or after the save, as a crash does.
         std::vector<QByteArray> schemas{"main"};
         for (std::size_t i = 1; i < toWrite.size(); ++i) {
             schemas.push_back("a" + QByteArray::number(qulonglong(i)));
@@ -585,7 +589,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             const QByteArray& s = schemas[i];
             if (!execOrFail(db, ("PRAGMA " + s + ".journal_mode=DELETE").constData(),
                             toWrite[i]->fileName_, error) ||
-                !execOrFail(db, ("PRAGMA " + s + ".synchronous=FULL").constData(),
+                !execOrFail(db, ("PRAGMA " + s + ".synchronous=NORMAL").constData(),
                             toWrite[i]->fileName_, error))
                 return false;
         }

@@ -176,7 +176,9 @@ bool RowStore::connect(QString* error) {
 bool RowStore::checkIntegers(QString* error) {
     // The integer fields that lookups and identifiers go through hold 32-bit integers, as
     // when the whole file is read: a value beyond them comes from a damaged or crafted file
-    // and would wrap the next ID. Each is checked through its index, not the whole table.
+    // and would wrap the next ID. A partial index per field holds only the rows with such a
+    // value, so that the check reads an empty index instead of the whole table; SQLite keeps
+    // it with every write, and uses it only where its condition covers the check's own.
     std::vector<int> checked;
     for (const QString& ix : indexes_)
         for (const QString& f : splitFieldNames(ix))
@@ -187,15 +189,23 @@ bool RowStore::checkIntegers(QString* error) {
                     checked.push_back(i);
     for (int field : checked) {
         const QByteArray c = DatasetColumns::columnName(field);
-        SqliteStatement st(db_, "SELECT rid, " + c + " FROM dataset_rows WHERE typeof(" + c +
-                                    ") IN ('integer', 'real') AND (typeof(" + c +
-                                    ") = 'real' OR " + c + " > 2147483647 OR " + c +
-                                    " < -2147483648) LIMIT 1");
-        const int rc = st.step();
+        const QByteArray beyond = "(typeof(" + c + ") = 'real' OR (typeof(" + c +
+                                  ") = 'integer' AND (" + c + " > 2147483647 OR " + c +
+                                  " < -2147483648)))";
+        const QByteArray index = "dataset_rows_" + c + "_beyond_int32";
+        db_.exec(("CREATE INDEX IF NOT EXISTS " + index + " ON dataset_rows(" + c + ") WHERE " +
+                  beyond)
+                     .constData());
+        const QByteArray select = "SELECT rid, " + c + " FROM dataset_rows";
+        const QByteArray where = " WHERE " + beyond + " LIMIT 1";
+        // A file that could not take the index is searched as a whole.
+        auto st = std::make_unique<SqliteStatement>(db_, select + " INDEXED BY " + index + where);
+        if (!st->ok()) st = std::make_unique<SqliteStatement>(db_, select + where);
+        const int rc = st->step();
         if (rc == SQLITE_ROW) {
             fail(error, QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
-                            .arg(st.columnInt(0))
-                            .arg(defs_[field].name, st.columnText(1)));
+                            .arg(st->columnInt(0))
+                            .arg(defs_[field].name, st->columnText(1)));
             return false;
         }
         if (rc != SQLITE_DONE) {

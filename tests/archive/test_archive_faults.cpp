@@ -64,6 +64,15 @@ TEST_F(ArchiveFaults, IdsThatCannotBeIntegersRefuseTheFile) {
         {archive::kRegFile, "UPDATE dataset_rows SET f0 = 2.5", "2.5"},
         {archive::kWaveFile, "UPDATE dataset_rows SET f1 = -3e9 WHERE rid = 1", "field ID_REG"},
         {archive::kRegFile, "UPDATE dataset_rows SET rid = 9223372036854775807", "row id"},
+        // A file written before the check kept its own index of such values.
+        {archive::kWaveFile,
+         "DROP INDEX dataset_rows_f1_beyond_int32; UPDATE dataset_rows SET f1 = 2.5 WHERE rid = 1",
+         "field ID_REG"},
+        // An index of that name that leaves such values out is not trusted.
+        {archive::kRegFile,
+         "DROP INDEX dataset_rows_f1_beyond_int32; CREATE INDEX dataset_rows_f1_beyond_int32 ON "
+         "dataset_rows(f1) WHERE 0; UPDATE dataset_rows SET f1 = 4e9",
+         "field ID_USER"},
     };
     for (const Case& c : cases) {
         makeArchive();

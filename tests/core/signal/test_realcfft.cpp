@@ -205,4 +205,39 @@ TEST(RealCfft, ForgettingSwitchReachesEveryDetector) {
     EXPECT_DOUBLE_EQ(b.Detector(3).Smoothing(), 5.0);
 }
 
+// A bank set up again, after it ran with other settings and other switches, works exactly
+// as a new bank with the same settings, in every mode.
+TEST(RealCfft, SetupAgainWorksAsANewBank) {
+    struct Case {
+        double f0, df, count;
+        int mode;
+    };
+    const Case cases[] = {{1.0, 0.5, 8.0, 1}, {0.5, 0.1, 40.0, 1}, {2.0, 0.5, 30.0, 0},
+                          {2.0, 0.5, 30.0, -2}};
+    for (const Case& c : cases) {
+        TRealCFFT fresh(c.f0, c.df, c.count, 250.0, c.mode);
+        TRealCFFT reused(c.f0, c.df, c.count, 250.0, c.mode);
+        reused.SetAcAsData(1);
+        reused.SetSmoothing(4.0);
+        for (int t = 0; t < 300; ++t)
+            reused.Process(tone(t, 2.0, 7.0));
+        // Fewer, then other detectors, then the first settings again.
+        reused.Setup(c.f0, c.df, c.count / 2, 250.0, c.mode);
+        reused.Setup(c.f0 + 0.25, c.df * 2, c.count, 250.0, c.mode);
+        ASSERT_EQ(reused.Setup(c.f0, c.df, c.count, 250.0, c.mode), fresh.Count());
+        for (int i = 0; i < fresh.Count(); ++i) {
+            EXPECT_EQ(reused.Detector(i).Frequency(), fresh.Detector(i).Frequency());
+            EXPECT_EQ(reused.Detector(i).AcAsData(), 0) << c.mode;
+            EXPECT_EQ(reused.Detector(i).Smoothing(), fresh.Detector(i).Smoothing()) << c.mode;
+        }
+        EXPECT_EQ(reused.Gain(), fresh.Gain());
+        for (int t = 0; t < 700; ++t) {
+            const double x = tone(t, 1.5, 3.0 + 0.01 * (t % 7));
+            ASSERT_EQ(reused.Process(x), fresh.Process(x)) << c.mode << " @" << t;
+            ASSERT_EQ(reused.EnergySum(), fresh.EnergySum()) << c.mode << " @" << t;
+            ASSERT_EQ(reused.DominantIndex(), fresh.DominantIndex()) << c.mode << " @" << t;
+        }
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <QStringEncoder>
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,3 +72,24 @@ TEST(TextFile, FailedWriteReportsAndKeepsTheOldFile) {
 }
 
 } // namespace
+
+// The table the exchange writer encodes with agrees with the system's code page on every
+// character: the same bytes where it fits, UTF-8 where it does not.
+TEST(TextFile, ExchangeEncodingMatchesTheSystemCodePageForEveryCharacter) {
+    ASSERT_TRUE(QStringEncoder("windows-1251").isValid());
+    for (int u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u < 0xE000) continue;
+        const QString text = QStringLiteral("a") + QChar(char16_t(u));
+        QStringEncoder enc("windows-1251");
+        const QByteArray expected = enc.encode(text);
+        textfile::Encoding chosen;
+        const QByteArray got = textfile::encodeForExchange(text, &chosen);
+        if (enc.hasError()) {
+            ASSERT_EQ(chosen, textfile::Encoding::Utf8Bom) << u;
+            ASSERT_FALSE(textfile::fitsCp1251(text)) << u;
+        } else {
+            ASSERT_EQ(chosen, textfile::Encoding::Cp1251) << u;
+            ASSERT_EQ(got, expected) << u;
+        }
+    }
+}
