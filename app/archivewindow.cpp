@@ -45,6 +45,7 @@ void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
         } else {
             services.mainWindow = &mainWindow;
             services.settingsFile = setup.settingsFile;
+            services.languages = setup.languages;
         }
         setup.openers.openVez = [services](const RegistrationLoader& load, bool threeMatrices) {
             OpenVezAnalysis(services, load, threeMatrices);

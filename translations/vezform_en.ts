@@ -634,4 +634,63 @@
         <translation>Copy state matrices to clipboard</translation>
     </message>
 </context>
+<context>
+    <name>VezReport</name>
+    <message>
+        <source>Пациент</source>
+        <translation>Patient</translation>
+    </message>
+    <message>
+        <source>Матрицы состояния</source>
+        <translation>State matrices</translation>
+    </message>
+    <message>
+        <source>Уровень</source>
+        <translation>Level</translation>
+    </message>
+    <message>
+        <source>Устойчивость Ян</source>
+        <translation>Yang stability</translation>
+    </message>
+    <message>
+        <source>Устойчивость Инь</source>
+        <translation>Yin stability</translation>
+    </message>
+    <message>
+        <source>Ци стихий</source>
+        <translation>Qi of the elements</translation>
+    </message>
+    <message>
+        <source>Ци Ян</source>
+        <translation>Yang Qi</translation>
+    </message>
+    <message>
+        <source>Ци Инь</source>
+        <translation>Yin Qi</translation>
+    </message>
+    <message>
+        <source>Везария V4</source>
+        <translation>Vezaria V4</translation>
+    </message>
+    <message>
+        <source>Пульсовые волны</source>
+        <translation>Pulse waves</translation>
+    </message>
+    <message>
+        <source>Искривление Ци</source>
+        <translation>Qi curvature</translation>
+    </message>
+    <message>
+        <source>Синдромы</source>
+        <translation>Syndromes</translation>
+    </message>
+    <message>
+        <source>Данные о пациенте:</source>
+        <translation>Patient data:</translation>
+    </message>
+    <message>
+        <source>Результаты анализа:</source>
+        <translation>Analysis results:</translation>
+    </message>
+</context>
 </TS>

@@ -634,4 +634,63 @@
         <translation>复制状态矩阵到剪贴板</translation>
     </message>
 </context>
+<context>
+    <name>VezReport</name>
+    <message>
+        <source>Пациент</source>
+        <translation>患者</translation>
+    </message>
+    <message>
+        <source>Матрицы состояния</source>
+        <translation>状态矩阵</translation>
+    </message>
+    <message>
+        <source>Уровень</source>
+        <translation>水平</translation>
+    </message>
+    <message>
+        <source>Устойчивость Ян</source>
+        <translation>阳稳定性</translation>
+    </message>
+    <message>
+        <source>Устойчивость Инь</source>
+        <translation>阴稳定性</translation>
+    </message>
+    <message>
+        <source>Ци стихий</source>
+        <translation>五行之气</translation>
+    </message>
+    <message>
+        <source>Ци Ян</source>
+        <translation>阳气</translation>
+    </message>
+    <message>
+        <source>Ци Инь</source>
+        <translation>阴气</translation>
+    </message>
+    <message>
+        <source>Везария V4</source>
+        <translation>Vezaria V4</translation>
+    </message>
+    <message>
+        <source>Пульсовые волны</source>
+        <translation>脉搏波</translation>
+    </message>
+    <message>
+        <source>Искривление Ци</source>
+        <translation>气偏移</translation>
+    </message>
+    <message>
+        <source>Синдромы</source>
+        <translation>证候</translation>
+    </message>
+    <message>
+        <source>Данные о пациенте:</source>
+        <translation>患者资料：</translation>
+    </message>
+    <message>
+        <source>Результаты анализа:</source>
+        <translation>分析结果：</translation>
+    </message>
+</context>
 </TS>

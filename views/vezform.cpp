@@ -5,6 +5,9 @@
 #include "platform/charts/chartutils.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
+#include "platform/reports/reportfeed.h"
+#include "platform/reports/reportpreview.h"
+#include "platform/translations/languagemanager.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/numberedit.h"
 #include "views/vezcaption.h"
@@ -12,6 +15,7 @@
 #include "views/vezmatrices.h"
 #include "views/vezmatrixpage.h"
 #include "views/vezpulsewave.h"
+#include "views/vezreport.h"
 #include "views/veztexts.h"
 
 #include <QAction>
@@ -251,6 +255,7 @@ void TVezForm::buildUi() {
     connect(EditReparation, &QDoubleSpinBox::valueChanged, this, [this] { CheckUSinClick(); });
     connect(CheckSmoothMC, &QCheckBox::clicked, this, [this] { CheckSmoothMCClick(); });
     connect(Btn3M, &QPushButton::clicked, this, [this] { Btn3MClick(); });
+    connect(BtrPrintA, &QPushButton::clicked, this, [this] { BtrPrintAClick(); });
     bindChartDoubleClick(Chart2);
     bindChartDoubleClick(Chart12);
     for (ChartWidget* chart : MatrixPage->matrixCharts())
@@ -511,6 +516,67 @@ void TVezForm::CopyMatrixToClipboard() {
 
 void TVezForm::CopyMStoclipbrd1Click() {
     CopyMatrixToClipboard();
+}
+
+void TVezForm::BtrPrintAClick() {
+    PrintReport();
+}
+
+std::unique_ptr<VezReport> TVezForm::BuildReport() {
+    std::unique_ptr<VezReport> built = MakeVezReport();
+    Report& report = *built->report;
+    for (int t = 0; t < 3; ++t)
+        analyzer.ApplyThreshold(100.0, 1, t);
+    // Each type as the window would show it: the level and the flag applied again.
+    for (int t = 0; t < 3; ++t) {
+        ShowStateMatrix(t);
+        CopyChartToReport(report, MatrixPage->Chart11->model(),
+                          kReportRowCaptionCharts[static_cast<std::size_t>(t)], 1);
+    }
+    for (int o = kFirstOrganObject; o < kObjectCount; ++o) {
+        const auto k = static_cast<std::size_t>(o - kFirstOrganObject);
+        ShowPulseWave(o);
+        CopyChartToReport(report, Chart2->model(), kReportWaveCharts[k], 1);
+    }
+    for (int o = kFirstOrganObject; o < kObjectCount; ++o) {
+        const auto k = static_cast<std::size_t>(o - kFirstOrganObject);
+        ShowQiCurvature(o);
+        CopyChartToReport(report, Chart1->model(), kReportCurvatureCharts[k], 1);
+    }
+    for (int o = kFirstOrganObject; o < kObjectCount; ++o) {
+        const auto k = static_cast<std::size_t>(o - kFirstOrganObject);
+        ShowSyndromes(o);
+        CopyChartToReport(report, Chart3->model(), kReportSyndromeCharts[k], 1);
+        SetReportMemo(report, kReportSyndromeMemos[k], MemoS);
+    }
+    BindVezReportMatrices(*built, analyzer.results());
+    const QLocale locale = services_.languages ? services_.languages->locale()
+                                               : LanguageManager::localeOf(LanguageManager::Russian);
+    FillVezReportTexts(*built, {EditReparation->value(), windowTitle(),
+                                daytime::format(QStringLiteral("dd mmmm yyyy"), daytime::now(), locale)});
+    return built;
+}
+
+void TVezForm::PrintReport() {
+    // The preview is modal: a second press while it is open does nothing.
+    if (printing_) return;
+    printing_ = true;
+    std::unique_ptr<VezReport> built = BuildReport();
+    const int object = controller_.controls().object;
+    ShowPulseWave(object);
+    ShowQiCurvature(object);
+    ShowSyndromes(object);
+    // The state-matrix page the report redrew shows the window's type and view again.
+    ShowView();
+    QPointer<TVezForm> self(this);
+    QWidget* parent = services_.mainWindow && services_.mainWindow->mdiArea()
+                          ? services_.mainWindow->mdiArea()->window()
+                          : static_cast<QWidget*>(this);
+    if (services_.preview)
+        services_.preview(*built->report, parent);
+    else
+        showReportPreview(*built->report, parent);
+    if (self) self->printing_ = false;
 }
 
 void TVezForm::ShowStateMatrix(int type) {

@@ -18,10 +18,13 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class ChartWidget;
 class DecimalEdit;
+class LanguageManager;
+class Report;
 class FormStorage;
 class MainThreadPoster;
 class MainWindowLink;
@@ -35,6 +38,9 @@ class QPushButton;
 class QStackedWidget;
 class VezMatrixPage;
 struct ChartMouse;
+namespace vez {
+struct VezReport;
+}
 
 // What a VEZ window needs from the program; copies get the same.
 struct VezFormServices {
@@ -46,6 +52,10 @@ struct VezFormServices {
     MainWindowLink* mainWindow = nullptr;
     // The settings file; empty: "FormSetting.ini" in the program's folder.
     QString settingsFile;
+    // The interface language (the report's date is written in it); null: Russian.
+    const LanguageManager* languages = nullptr;
+    // Shows a built report; empty: the modal report preview.
+    std::function<void(Report&, QWidget* parent)> preview;
 };
 
 class TVezForm : public QMdiSubWindow, private vez::VezViewHost {
@@ -102,6 +112,11 @@ public:
     int ShowHexagram(int object, int order);
     // The three state matrices as text on the clipboard.
     void CopyMatrixToClipboard();
+    // Builds the report of the analysis as the window shows it now (redrawing the pages it
+    // copies from) and previews it; the window then shows its current view again.
+    void PrintReport();
+    // The report without the preview; it reads nothing of the window once built.
+    std::unique_ptr<vez::VezReport> BuildReport();
     // Views 8, 9 and 10 (modes 2, 1, 0): stops the timer and draws the trace; 0 for no object.
     int ShowSignature(int object, int mode);
     // A new window with this one's waves, recording and results; it never computes.
@@ -141,6 +156,7 @@ public:
     void LabelObjectDblClick();
     void TimerMs3Timer();
     void CopyMStoclipbrd1Click();
+    void BtrPrintAClick();
     void TimerSignumTimer();
     void Chart12MouseWheel(const ChartMouse& mouse);
     void Chart12MouseMove();
@@ -240,6 +256,7 @@ private:
     std::vector<vez::MatrixWindowPlace> layoutPlan_;
     std::vector<QPointer<TVezForm>> layoutCopies_;
     bool settingsSaved_ = false;
+    bool printing_ = false;
     bool closed_ = false;
     // The caption was made from the recording (on completion, or as a copy's): it no
     // longer follows the language.

@@ -25,6 +25,7 @@ ChartSeries* setupGrid(ChartModel& chart, const char* name, double x0, int cols,
     ChartSettings& st = chart.editSettings();
     st.axesVisible = false;
     st.legendVisible = false;
+    st.plotFillsChart = true;
     st.title.clear();
     st.foot.clear();
     chart.axis(AxisId::Bottom).setMinMax(x0, x0 + cols);

@@ -11,9 +11,6 @@ namespace {
 ChartWidget* tableChart(QWidget* parent, const char* name) {
     auto* chart = new ChartWidget(parent);
     chart->setObjectName(QString::fromLatin1(name));
-    // The grids fill their charts, so the cells of neighbouring charts line up.
-    chart->axisRect()->setAutoMargins(QCP::msNone);
-    chart->axisRect()->setMargins(QMargins());
     return chart;
 }
 } // namespace

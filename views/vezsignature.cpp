@@ -1,5 +1,6 @@
 #include "views/vezsignature.h"
 
+#include "core/text/numtext.h"
 #include "platform/charts/chartseries.h"
 
 #include <cmath>
@@ -60,7 +61,7 @@ void FindSignumPeak(TSignumFaze& s, bool userStepped) {
 
 QString PhaseLabelText(double phase, int n) {
     const double percent = std::trunc(phase / n * 10000.0) * 0.01;
-    return QStringLiteral("f=") + QString::number(percent, 'g', 15) + QStringLiteral("%");
+    return QStringLiteral("f=") + QString::fromStdString(numtext::formatGeneral15(percent)) + QStringLiteral("%");
 }
 
 void StepSignum(TSignumFaze& s, double step, bool userStepped) {

@@ -6,6 +6,8 @@
 #include "core/text/daytime.h"
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportlayout.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/numberedit.h"
 #include "support/fakeshelllinks.h"
@@ -17,6 +19,7 @@
 #include "views/vezmatrixcharts.h"
 #include "views/vezmatrixpage.h"
 #include "views/vezopen.h"
+#include "views/vezreport.h"
 #include "views/vezsignature.h"
 
 #include <QApplication>
@@ -30,6 +33,7 @@
 #include <QMdiArea>
 #include <QPointer>
 #include <QPushButton>
+#include <QProcess>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTest>
@@ -369,6 +373,140 @@ TEST(VezForm, SignatureTurnsByWheelAndTimer) {
     EXPECT_DOUBLE_EQ(w->signum.phase, w->signum.peakPosition);
     EXPECT_EQ(w->signum.mode, 1);
     EXPECT_TRUE(w->LabelFaze->isHidden());
+}
+
+namespace {
+// The text of every page of a PDF.
+QStringList pdfPages(const QString& path) {
+    QStringList pages;
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!p.waitForFinished(60000)) return pages;
+    pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.back().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+} // namespace
+
+TEST(VezForm, PrintBuildsTheReportAndShowsTheViewAgain) {
+    Frame f;
+    LanguageManager languages;
+    f.services.languages = &languages;
+    Report* previewed = nullptr;
+    QString previewCaption;
+    f.services.preview = [&](Report& report, QWidget*) {
+        previewed = &report;
+        previewCaption = report.findMemo(QStringLiteral("Memo28"))->text();
+    };
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); }));
+    w->EditReparation->setValue(85.0);
+    w->TypeBox->setCurrentIndex(1);
+    emit w->TypeBox->activated(1);
+    emit w->PlaneList->activated(11);
+    const QString viewStatus = statusOf(w);
+
+    QTest::mouseClick(w->BtrPrintA, Qt::LeftButton);
+    ASSERT_TRUE(previewed);
+    EXPECT_EQ(previewCaption, w->windowTitle());
+    // The window shows its view as before: the balance grid of type 1.
+    EXPECT_EQ(statusOf(w), viewStatus);
+    EXPECT_FALSE(w->MatrixPage->Chart15->isHidden());
+    EXPECT_EQ(w->MatrixPage->Chart11->model().findSeries(vez::kRowCaptionSeries)->label(1),
+              QStringLiteral("Желчный пуз."));
+    const vez::StateMatrixContent type1 = vez::ShowStateMatrix(w->analyzer, 85.0, true, 1, true);
+    const ChartSeries* grid = w->MatrixPage->Chart15->model().findSeries(vez::kBalanceSeries);
+    EXPECT_DOUBLE_EQ(grid->y(grid->cellAt(2, 2)), vez::BalanceCellValue(type1.balance[0][0]));
+
+    // Built directly: the texts, the slots, and its contents kept whatever the window does.
+    std::unique_ptr<vez::VezReport> built = w->BuildReport();
+    Report& report = *built->report;
+    EXPECT_EQ(report.findMemo(QStringLiteral("Zero1"))->text(), QStringLiteral(" 85.0%"));
+    EXPECT_EQ(report.findMemo(QStringLiteral("Memo9"))->text(), QStringLiteral("Синдромы"));
+    EXPECT_EQ(report.findMemo(QStringLiteral("Date"))->text(),
+              daytime::format(QStringLiteral("dd mmmm yyyy"), daytime::now(), QLocale(QLocale::Russian)));
+    const ChartModel& wave7 = report.findChart(QStringLiteral("Chart22"))->chart;
+    ASSERT_GE(wave7.seriesCount(), 2);
+    EXPECT_EQ(wave7.series(0)->count(), 148);
+    EXPECT_EQ(wave7.settings().title, QStringList{w->ObjectList->itemText(7)});
+    EXPECT_EQ(report.findChart(QStringLiteral("Chart32"))->chart.settings().title,
+              QStringList{w->ObjectList->itemText(18)});
+    // Organ 7 (k = 0) to its slots on pages 3 and 4.
+    w->ShowSyndromes(7);
+    const QStringList syndromes7 = w->MemoS;
+    EXPECT_EQ(report.findMemo(QStringLiteral("Memo11"))->lines, syndromes7);
+    EXPECT_EQ(syndromes7.size(), 7);
+    const ChartModel& curvature7 = report.findChart(QStringLiteral("Chart35"))->chart;
+    ASSERT_GE(curvature7.seriesCount(), 1);
+    EXPECT_EQ(curvature7.series(0)->count(), 6);
+    EXPECT_EQ(curvature7.settings().title, QStringList{w->ObjectList->itemText(7)});
+    EXPECT_EQ(report.findChart(QStringLiteral("Chart47"))->chart.settings().title,
+              QStringList{w->ObjectList->itemText(7)});
+    EXPECT_EQ(report.findChart(QStringLiteral("Chart46"))->chart.settings().title,
+              QStringList{w->ObjectList->itemText(8)});
+    for (const auto& [chart, first] : {std::pair{"Chart17", "Дерево"}, std::pair{"Chart7", "Желчный пуз."},
+                                       std::pair{"Chart20", "Печень"}}) {
+        const ChartModel& c = report.findChart(QString::fromLatin1(chart))->chart;
+        ASSERT_EQ(c.seriesCount(), 1) << chart;
+        EXPECT_EQ(c.series(0)->count(), 8) << chart;
+        EXPECT_EQ(c.series(0)->label(1), QString::fromUtf8(first)) << chart;
+    }
+    // After printing every type is thresholded at the window's level.
+    for (int t = 0; t < 3; ++t) {
+        InlinePoster p;
+        TMatrixCi fresh(p);
+        fresh.SetResults(w->analyzer.results());
+        const vez::StateMatrixContent want = vez::ShowStateMatrix(fresh, 85.0, true, t, true);
+        EXPECT_DOUBLE_EQ(w->analyzer.GetValue(2, 3, t), want.cells[2][3]) << t;
+    }
+    LaidOutReport first;
+    ASSERT_TRUE(layoutReport(report, first));
+    const auto msCells = [](LaidOutReport& out) {
+        QStringList cells;
+        for (const LaidOutPage& p : out.pages)
+            for (const LaidOutItem& i : p.items)
+                if (i.name == QLatin1String("Chart5"))
+                    for (int k = 0; k < i.chart->series(0)->count(); ++k)
+                        cells << i.chart->series(0)->label(k);
+        return cells;
+    };
+    const QStringList before = msCells(first);
+    ASSERT_EQ(before.size(), 36);
+    w->EditReparation->setValue(40.0);
+    emit w->PlaneList->activated(2);
+
+    LaidOutReport again;
+    ASSERT_TRUE(layoutReport(report, again));
+    EXPECT_EQ(msCells(again), before);
+
+    // In the language of the moment.
+    languages.setActiveLanguage(LanguageManager::English);
+    QApplication::processEvents();
+    std::unique_ptr<vez::VezReport> english = w->BuildReport();
+    EXPECT_EQ(english->report->findMemo(QStringLiteral("Memo14"))->text(), QStringLiteral("Patient"));
+    EXPECT_EQ(english->report->findMemo(QStringLiteral("Memo9"))->text(), QStringLiteral("Syndromes"));
+    EXPECT_EQ(english->report->findMemo(QStringLiteral("PatientHeading"))->text(), QStringLiteral("Patient data:"));
+    EXPECT_EQ(english->report->findMemo(QStringLiteral("Date"))->text(),
+              daytime::format(QStringLiteral("dd mmmm yyyy"), daytime::now(), QLocale(QLocale::English)));
+    EXPECT_EQ(english->report->findChart(QStringLiteral("Chart7"))->chart.series(0)->label(1),
+              w->MemoTextSource(15));
+    EXPECT_NE(w->MemoTextSource(15), QStringLiteral("Желчный пуз."));
+    languages.setActiveLanguage(LanguageManager::Russian);
+    QApplication::processEvents();
+    delete w;
+    ASSERT_TRUE(w.isNull());
+    const QString pdf = f.dir.path(QStringLiteral("vez.pdf"));
+    QString error;
+    ASSERT_TRUE(exportReportPdf(report, pdf, &error)) << error.toStdString();
+    const QStringList pages = pdfPages(pdf);
+    ASSERT_EQ(pages.size(), 4);
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("Везария V4")));
+        EXPECT_TRUE(page.contains(QStringLiteral("Иванов")));
+    }
+    EXPECT_TRUE(pages[3].contains(QStringLiteral("Синдромы")));
+    EXPECT_TRUE(pages[3].contains(syndromes7.front().simplified())) << syndromes7.front().toStdString();
 }
 
 TEST(VezForm, ThreeMatrixLayoutOnRequest) {
