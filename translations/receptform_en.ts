@@ -5,11 +5,11 @@
     <name>HerbDataSet</name>
     <message>
         <source>Файл %1 не является базой ресурсов.</source>
-        <translation>The file %1 is not a resource base.</translation>
+        <translation>The file %1 is not a herb base.</translation>
     </message>
     <message>
         <source>База ресурсов %1 открыта в другом окне рецепта. Здесь ее можно просматривать и ранжировать; изменения не сохраняются.</source>
-        <translation>The resource base %1 is open in another recipe window. Here it can be viewed and ranked; changes are not saved.</translation>
+        <translation>The herb base %1 is open in another recipe window. Here it can be viewed and ranked; changes are not saved.</translation>
     </message>
     <message>
         <source>Не удается записать файл %1: %2.</source>
@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>полное название ресурса</source>
-        <translation>full name of the resource</translation>
+        <translation>full name of the herb</translation>
     </message>
     <message>
         <source>Используют:</source>
@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>Ресурсы</source>
-        <translation>Resources</translation>
+        <translation>Herbs</translation>
     </message>
     <message>
         <source>Корреляция</source>
@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>Ресурсы из :</source>
-        <translation>Resources from:</translation>
+        <translation>Herbs from:</translation>
     </message>
     <message>
         <source>Серая зона</source>
@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>Список ресурсов</source>
-        <translation>Resource list</translation>
+        <translation>Herb list</translation>
     </message>
     <message>
         <source>Диагноз</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Ресурс</source>
-        <translation>Resource</translation>
+        <translation>Herb</translation>
     </message>
     <message>
         <source>Остаточный диагноз</source>
@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>Ресурс рецепта:</source>
-        <translation>Recipe resource:</translation>
+        <translation>Recipe herb:</translation>
     </message>
     <message>
         <source>Ост.деформ.%</source>
@@ -244,11 +244,11 @@
     </message>
     <message>
         <source>Подбор ресурсов по данным КРВ</source>
-        <translation>Resource selection from KRV data</translation>
+        <translation>Herb selection from KRV data</translation>
     </message>
     <message>
         <source>Расчет корреляции ресурсов</source>
-        <translation>Resource correlation</translation>
+        <translation>Herb correlation</translation>
     </message>
     <message>
         <source>Рецепт:</source>
@@ -268,7 +268,7 @@
     </message>
     <message>
         <source>Изменения базы ресурсов не сохранены. Закрыть окно без сохранения?</source>
-        <translation>The changes of the resource base are not saved. Close the window without saving?</translation>
+        <translation>The changes of the herb base are not saved. Close the window without saving?</translation>
     </message>
     <message>
         <source>Удалить запись?</source>

@@ -5,11 +5,11 @@
     <name>HerbDataSet</name>
     <message>
         <source>Файл %1 не является базой ресурсов.</source>
-        <translation>文件 %1 不是资源库。</translation>
+        <translation>文件 %1 不是药材库。</translation>
     </message>
     <message>
         <source>База ресурсов %1 открыта в другом окне рецепта. Здесь ее можно просматривать и ранжировать; изменения не сохраняются.</source>
-        <translation>资源库 %1 已在另一个处方窗口中打开。此处可以查看和排序，但更改不会保存。</translation>
+        <translation>药材库 %1 已在另一个处方窗口中打开。此处可以查看和排序，但更改不会保存。</translation>
     </message>
     <message>
         <source>Не удается записать файл %1: %2.</source>
@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>полное название ресурса</source>
-        <translation>资源全称</translation>
+        <translation>药材全称</translation>
     </message>
     <message>
         <source>Используют:</source>
@@ -76,7 +76,7 @@
     </message>
     <message>
         <source>Ресурсы</source>
-        <translation>资源</translation>
+        <translation>药材</translation>
     </message>
     <message>
         <source>Корреляция</source>
@@ -92,7 +92,7 @@
     </message>
     <message>
         <source>Ресурсы из :</source>
-        <translation>资源来自：</translation>
+        <translation>药材来自：</translation>
     </message>
     <message>
         <source>Серая зона</source>
@@ -100,7 +100,7 @@
     </message>
     <message>
         <source>Список ресурсов</source>
-        <translation>资源列表</translation>
+        <translation>药材列表</translation>
     </message>
     <message>
         <source>Диагноз</source>
@@ -108,7 +108,7 @@
     </message>
     <message>
         <source>Ресурс</source>
-        <translation>资源</translation>
+        <translation>药材</translation>
     </message>
     <message>
         <source>Остаточный диагноз</source>
@@ -212,7 +212,7 @@
     </message>
     <message>
         <source>Ресурс рецепта:</source>
-        <translation>处方资源：</translation>
+        <translation>处方药材：</translation>
     </message>
     <message>
         <source>Ост.деформ.%</source>
@@ -244,11 +244,11 @@
     </message>
     <message>
         <source>Подбор ресурсов по данным КРВ</source>
-        <translation>基于 KRV 数据的资源选择</translation>
+        <translation>基于 KRV 数据的药材选择</translation>
     </message>
     <message>
         <source>Расчет корреляции ресурсов</source>
-        <translation>资源相关性计算</translation>
+        <translation>药材相关性计算</translation>
     </message>
     <message>
         <source>Рецепт:</source>
@@ -268,7 +268,7 @@
     </message>
     <message>
         <source>Изменения базы ресурсов не сохранены. Закрыть окно без сохранения?</source>
-        <translation>资源库的更改尚未保存。不保存就关闭窗口吗？</translation>
+        <translation>药材库的更改尚未保存。不保存就关闭窗口吗？</translation>
     </message>
     <message>
         <source>Удалить запись?</source>

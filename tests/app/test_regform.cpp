@@ -429,8 +429,9 @@ TEST(RegForm, RecorderPagePicture) {
         const QImage shot = w.grab().toImage();
         ASSERT_FALSE(shot.isNull());
         const QString folder = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
-        if (!folder.isEmpty())
+        if (!folder.isEmpty()) {
             EXPECT_TRUE(shot.save(folder + QStringLiteral("/regform_recorder_%1.png").arg(language)));
+        }
     }
     languages.setActiveLanguage(LanguageManager::Russian);
     QApplication::processEvents();
