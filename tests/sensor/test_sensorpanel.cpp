@@ -120,7 +120,9 @@ TEST(SensorPanel, FrequencyFollowsASteadyMeasurementThatDiffersByMoreThanOnePerc
         f.panel->Timer1Timer();
         f.panel->TimerFrequencyTimer();
         EXPECT_DOUBLE_EQ(f.c().EditFreqSensor, c.expected) << c.name;
-        if (c.expected != 377) EXPECT_DOUBLE_EQ(f.panel->Port.SampleRate, c.expected);
+        if (c.expected != 377) {
+            EXPECT_DOUBLE_EQ(f.panel->Port.SampleRate, c.expected);
+        }
     }
 }
 
