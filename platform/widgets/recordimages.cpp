@@ -1,32 +1,50 @@
 #include "platform/widgets/recordimages.h"
 
+#include <QHash>
 #include <QIconEngine>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace {
 
-// Renders the SVG at whatever size is asked, without the icon-engine plugin.
+// Renders the SVG at whatever size is asked, without the icon-engine plugin; each size and
+// mode is rendered once, since a button or grid repaints its image far more often.
 class SvgEngine : public QIconEngine {
 public:
     explicit SvgEngine(const QString& path) : path_(path) {}
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        QSvgRenderer renderer(path_);
-        if (mode == QIcon::Disabled) painter->setOpacity(0.45);
-        renderer.render(painter, QRectF(rect));
-        painter->setOpacity(1.0);
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, rendered(rect.size(), ratio, mode));
     }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        paint(&p, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        return rendered(size, 1.0, mode);
     }
     QIconEngine* clone() const override { return new SvgEngine(path_); }
 
 private:
+    QPixmap rendered(const QSize& size, qreal ratio, QIcon::Mode mode) {
+        const QString key = QStringLiteral("%1x%2@%3/%4")
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(ratio)
+                                .arg(int(mode));
+        auto found = cache_.constFind(key);
+        if (found != cache_.cend()) return *found;
+        QPixmap pm(size * ratio);
+        pm.setDevicePixelRatio(ratio);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        if (mode == QIcon::Disabled) p.setOpacity(0.45);
+        QSvgRenderer renderer(path_);
+        renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(size)));
+        p.end();
+        if (cache_.size() > 16) cache_.clear();
+        return *cache_.insert(key, pm);
+    }
+
     QString path_;
+    QHash<QString, QPixmap> cache_;
 };
 
 } // namespace
@@ -56,6 +74,18 @@ void RecordImageDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     const int side = std::min({option.rect.width(), option.rect.height(), 16});
     const QRect target(option.rect.center().x() - side / 2 + 1,
                        option.rect.center().y() - side / 2 + 1, side, side);
-    recordImage(image).paint(painter, target);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+    const quint64 key = (quint64(image) << 48) | (quint64(qRound(ratio * 100)) << 16) | quint64(side);
+    auto cached = rendered_.constFind(key);
+    if (cached == rendered_.cend()) {
+        QPixmap pm(QSize(side, side) * ratio);
+        pm.setDevicePixelRatio(ratio);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        recordImage(image).paint(&p, QRect(0, 0, side, side));
+        p.end();
+        cached = rendered_.insert(key, pm);
+    }
+    painter->drawPixmap(target, *cached);
     painter->restore();
 }

@@ -2,7 +2,9 @@
 // The small images the archive's grids and the windows that show the archive's records
 // draw: a man, a woman, a registration, and the start and stop marks of a long job.
 
+#include <QHash>
 #include <QIcon>
+#include <QPixmap>
 #include <QStyledItemDelegate>
 
 enum class RecordImage { Man, Woman, Registration, JobStart, JobStop };
@@ -23,4 +25,7 @@ public:
 
 private:
     Kind kind_;
+    // One rendering per image and size: a grid repaints every visible row at each move,
+    // and parsing the SVG for each cell would cost more than the rest of the move.
+    mutable QHash<quint64, QPixmap> rendered_;
 };
