@@ -4,6 +4,7 @@
 // handler, the three grids following, one repaint of what the move changed: the
 // window's queued update request, as the event loop runs it between two key repeats). Targets: creation at most 2.5 s, a
 // move at most 5 ms, and a move never resets the patient grid's model.
+#include "bench/offscreen_main.h"
 #include "app/archiveform.h"
 #include "bench/synthetic_archive.h"
 
@@ -92,10 +93,5 @@ BENCHMARK(BM_MovePatient)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

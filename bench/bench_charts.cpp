@@ -1,6 +1,7 @@
 // Live traces and report pages: six 3,000-point series updated in place by index and
 // redrawn into an offscreen widget (target: 5 ms per update and redraw), and a page
 // of 12 pulse-wave charts of 148 points written to PDF (target: 300 ms per page).
+#include "bench/offscreen_main.h"
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
@@ -68,11 +69,5 @@ BENCHMARK(BM_TwelveChartPageToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numtext::pinNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -3,6 +3,7 @@
 // 200 ms); (2) the report without its preview, twelve pulse waves and every copy, and its six
 // pages written to PDF (target 1 s).
 
+#include "bench/offscreen_main.h"
 #include "core/krv/krv_tables.h"
 #include "core/system/mainthreadposter.h"
 #include "core/text/numtext.h"
@@ -128,11 +129,5 @@ BENCHMARK(BM_KrvReportToPdf)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numtext::pinNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

@@ -4,6 +4,7 @@
 // Targets per tick: 0.3 ms twelve positions, 1.5 ms trigram, 0.5 ms monitor, and no
 // allocation per sample outside the closing of a beat ("allocs/sample" shows it). A second
 // group redraws the charts a tick changed in offscreen widgets: 10 ms per tick.
+#include "bench/offscreen_main.h"
 #include "app/regform.h"
 #include "bench/alloc_counter.h"
 #include "core/signal/beatcollector.h"
@@ -129,11 +130,5 @@ BENCHMARK(BM_RecordingTickRedrawn)->Arg(0)->Arg(2)->ArgNames({"path"})->Unit(ben
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numtext::pinNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

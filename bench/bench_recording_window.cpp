@@ -1,6 +1,7 @@
 // The recording window made offscreen with fakes of its collaborators, shown and painted
 // once: 15 charts, 13 of them with their 1200-point series. Target: 250 ms, so that the
 // archive's recording command answers at once.
+#include "bench/offscreen_main.h"
 #include "app/regform.h"
 #include "core/text/numtext.h"
 #include "tests/app/fakesensorpanel.h"
@@ -35,11 +36,5 @@ BENCHMARK(BM_RecordingWindowShownAndPainted)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numtext::pinNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

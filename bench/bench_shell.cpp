@@ -2,6 +2,7 @@
 // splash made and the 50 ms start-up step run (no other window exists); and a language
 // switch with the frame, panel, splash and help window open, until every window has
 // retranslated itself.
+#include "bench/offscreen_main.h"
 #include "app/mainform.h"
 #include "app/sensorform.h"
 #include "app/splashform.h"
@@ -86,11 +87,5 @@ BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numtext::pinNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

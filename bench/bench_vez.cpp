@@ -3,6 +3,7 @@
 // an 800 x 600 image (target 10 ms: the timer fires every 40 ms). The VEZ report: built
 // from a window without the preview (its redraws and every copy), and written to PDF
 // (target 1 s).
+#include "bench/offscreen_main.h"
 #include "core/system/mainthreadposter.h"
 #include "core/text/daytime.h"
 #include "platform/charts/chartmodel.h"
@@ -114,10 +115,5 @@ BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv);
 }

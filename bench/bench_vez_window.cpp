@@ -2,6 +2,7 @@
 // current registration, from loading the recording to the first view drawn after the
 // analysis completes (target 200 ms), and one view change with its redraw per view that
 // draws (target 30 ms).
+#include "bench/offscreen_main.h"
 #include "bench/synthetic_archive.h"
 #include "core/system/mainthreadposter.h"
 #include "core/text/numtext.h"
@@ -106,12 +107,5 @@ BENCHMARK(BM_VezViewChange)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    numtext::pinNumericLocale();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchState.reset();
-    benchmark::Shutdown();
-    return 0;
+    return runOffscreenBenchmarks(argc, argv, [] { benchState.reset(); });
 }
