@@ -171,9 +171,15 @@ void BM_CloneWaves(benchmark::State& state) {
 }
 BENCHMARK(BM_CloneWaves)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMillisecond);
 
+// A recording takes minutes, so its save finds the check of the files that the open
+// started long done: a save with nothing to write waits for that check before timing starts,
+// else the first iteration measures the check of a gigabyte of waves instead.
 void BM_SaveAfterRecording(benchmark::State& state) {
     ArchiveData& a = opened(int(state.range(0)));
-    int n = 0;
+    if (!a.SaveArchive()) state.SkipWithError("save failed");
+    // Counted across the calls the library makes, so that every recording changes the
+    // patient's MODIFIED and each save writes three files, as storing a recording does.
+    static int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
         a.UserDataSet.setRecNo(1 + (n++ * 37) % a.UserDataSet.recordCount());
