@@ -3,6 +3,7 @@
 #include "platform/datasets/dataset_columns.h"
 #include "platform/datasets/dataset_store.h"
 #include "platform/datasets/sqlite_db.h"
+#include "platform/datasets/sqlite_save_vfs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -567,7 +568,9 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
     if (!toWrite.empty()) {
         SqliteDb db;
         const QString& mainPath = toWrite.front()->fileName_;
-        if (!db.open(mainPath, SqliteDb::Mode::ReadWrite)) {
+        // Through the saving layer, so that the journals' folder is synced once per save,
+        // not once per file.
+        if (!db.open(mainPath, SqliteDb::Mode::ReadWrite, sqlitevfs::savingVfs())) {
             *error = fileError(mainPath, db.errorText());
             return false;
         }

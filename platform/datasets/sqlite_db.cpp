@@ -20,12 +20,12 @@ static QByteArray fileUri(const QString& path, SqliteDb::Mode mode) {
     return uri + "?mode=rw";
 }
 
-bool SqliteDb::open(const QString& path, Mode mode) {
+bool SqliteDb::open(const QString& path, Mode mode, const char* vfs) {
     close();
     const int access = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
     const int flags = access | SQLITE_OPEN_URI | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray uri = fileUri(path, mode);
-    if (sqlite3_open_v2(uri.constData(), &db_, flags, nullptr) != SQLITE_OK) return false;
+    if (sqlite3_open_v2(uri.constData(), &db_, flags, vfs) != SQLITE_OK) return false;
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
     return true;

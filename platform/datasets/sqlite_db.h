@@ -16,7 +16,8 @@ public:
     enum class Mode { ReadWrite, Create, ReadOnly };
     // Opens an existing file read-write (Mode::ReadWrite never creates one), creates it, or
     // opens an existing file that is only read (Mode::ReadOnly never writes a byte of it).
-    bool open(const QString& path, Mode mode);
+    // vfs: the name of a registered file layer (null: the system's); attached files use it too.
+    bool open(const QString& path, Mode mode, const char* vfs = nullptr);
     void close();
     // Attaches another existing file under the given schema name (a constant of the caller).
     bool attach(const QString& path, const char* schema);
