@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 int Dataset::compareValues(const Row& a, const Row& b, int field) const {
@@ -76,6 +77,7 @@ void Dataset::resort() {
     }
     std::vector<SortCell> cells(n * parts);
     std::vector<std::uint64_t> seqs(n);
+    std::size_t textUnits = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const Row& r = *rows_[i];
         seqs[i] = r.seq;
@@ -90,12 +92,25 @@ void Dataset::resort() {
             } else if (kinds[k] == CellKind::Text) {
                 c.data = r.text[s.slot].constData();
                 c.size = r.text[s.slot].size();
+                textUnits += std::size_t(c.size);
             } else {
                 c.data = r.bytes[s.slot].constData();
                 c.size = r.bytes[s.slot].size();
             }
         }
     }
+    // The texts side by side, so that the comparisons stay within a few hundred kilobytes
+    // instead of visiting a heap block of its own per name.
+    std::unique_ptr<QChar[]> texts(new QChar[std::max<std::size_t>(textUnits, 1)]);
+    QChar* next = texts.get();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < parts; ++k) {
+            SortCell& c = cells[i * parts + k];
+            if (kinds[k] != CellKind::Text || c.null) continue;
+            std::copy_n(static_cast<const QChar*>(c.data), c.size, next);
+            c.data = next;
+            next += c.size;
+        }
     // The same three-way comparisons as compareValues, so that a row found by the
     // single-row searches (rowPosition, insertSorted) sits where this sort put it.
     auto compareCells = [this](const SortCell& a, const SortCell& b, CellKind kind) {
