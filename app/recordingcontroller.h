@@ -311,6 +311,7 @@ private:
     void setProcessing(bool on);
     void message(const QString& text);
     void buildMonitor();
+    void setEnergyLabel(double energy);
     void resetSweeps();
     QColor& monitorButtonColour(MonitorButton b);
     // The vertical zoom rule of DimLeftClick on an axis of a chart, with its tool's brush.

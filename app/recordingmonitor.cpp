@@ -161,6 +161,19 @@ void RecordingController::resetSweeps() {
     rateSweep.Write(nullptr, 0, 1.0, 1, true);
 }
 
+// Written every tick: the text is rebuilt in its own buffer, and only when it changed.
+void RecordingController::setEnergyLabel(double energy) {
+    const std::string number = numtext::formatFixedWidth(energy, 6, 3);
+    const QLatin1StringView digits(number.data(), static_cast<qsizetype>(number.size()));
+    const QLatin1StringView prefix("E=");
+    if (LabelEm.size() == prefix.size() + digits.size() && LabelEm.startsWith(prefix) &&
+        QStringView(LabelEm).sliced(prefix.size()) == digits)
+        return;
+    LabelEm.resize(0);
+    LabelEm.append(prefix);
+    LabelEm.append(digits);
+}
+
 void RecordingController::MonitorTick() {
     if (panel_.acAsData() && AcAsDataOff == 0) {
         AcAsDataOff = 1;
@@ -179,9 +192,7 @@ void RecordingController::MonitorTick() {
         for (std::size_t i = 0; i < monitorSweeps.size(); ++i)
             monitorSweeps[i].Write(data[i], n, SampleStep, 1, true);
     }
-    LabelEm = QStringLiteral("E=") +
-              QString::fromStdString(numtext::formatFixedWidth(
-                  TickSmoothedEnergy[static_cast<std::size_t>(n - 1)], 6, 3));
+    setEnergyLabel(TickSmoothedEnergy[static_cast<std::size_t>(n - 1)]);
     for (int k = 0; k < n; ++k) {
         Frame->AddSample(TickSignal[static_cast<std::size_t>(k)]);
         if (!Frame->TakeBeatDone()) continue;

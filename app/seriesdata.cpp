@@ -6,18 +6,20 @@
 #include <QString>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-
-namespace {
-
-QString pointLabel(double v) {
-    return QString::fromStdString(numtext::formatFixedWidth(v, 6, 2));
-}
-
-} // namespace
 
 TSERIESDATA::TSERIESDATA() {
     Reset();
+}
+
+const QString& TSERIESDATA::pointLabel(double at) {
+    // Compared bit for bit: 0 and -0 read differently.
+    if (std::bit_cast<quint64>(at) != std::bit_cast<quint64>(labelAt_)) {
+        label_ = QString::fromStdString(numtext::formatFixedWidth(at, 6, 2));
+        labelAt_ = at;
+    }
+    return label_;
 }
 
 void TSERIESDATA::SetSeries(ChartModel* c, ChartSeries* s) {

@@ -6,7 +6,10 @@
 
 #include "core/wave/wavefiltr.h"
 
+#include <QString>
+
 #include <array>
+#include <limits>
 
 class ChartModel;
 class ChartSeries;
@@ -37,6 +40,14 @@ public:
     double baseline = 0.0;
     int startPos = 0;
     int forward = 1;
+
+private:
+    const QString& pointLabel(double at);
+
+    // A sweep adds the point at the end of its axis again at every wrap: the label of the
+    // last point added is kept to be shared.
+    double labelAt_ = std::numeric_limits<double>::quiet_NaN();
+    QString label_;
 };
 
 class TVarValue {

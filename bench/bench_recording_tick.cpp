@@ -2,8 +2,10 @@
 // synthetic 377 Hz pulse, with the sensor panel's default bank and splitter set-ups and the
 // chart-model writes: the twelve-position method, the trigram method and the monitor page.
 // Targets per tick: 0.3 ms twelve positions, 1.5 ms trigram, 0.5 ms monitor, and no
-// allocation per sample outside the closing of a beat ("allocs/sample" shows it). A second
-// group redraws the charts a tick changed in offscreen widgets: 10 ms per tick.
+// allocation per sample outside the closing of a beat: "allocs/sample" counts over every
+// tick, "quiet allocs/sample" over the ticks in which no beat closed (it must stay 0) and
+// "beat allocs/sample" over the ticks in which one did. A second group redraws the charts
+// a tick changed in offscreen widgets: 10 ms per tick.
 #include "bench/offscreen_main.h"
 #include "app/regform.h"
 #include "bench/alloc_counter.h"
@@ -71,6 +73,44 @@ void prepare(RecordingController& rec, FakeMainWindowLink& main, Path path) {
                                          : RecordingController::TaskPage::Recorder;
 }
 
+// What changes when a collector closes a beat: the newest beat of its recent list (a new
+// entry, or the list emptied by a restart at the end of a series). A beat is told from the
+// one before by its areas: the collector gives a rhythmic beat the landmark times of an
+// earlier one, and the list may keep its length.
+struct NewestBeat {
+    int listed = 0;
+    double positiveArea = 0.0;
+    double negativeArea = 0.0;
+    bool operator==(const NewestBeat&) const = default;
+};
+
+NewestBeat newestBeatOf(const TWAVE_FRAME* c) {
+    if (!c) return {};
+    const P5* b = c->GetBeat(0);
+    return {c->beatListCount(), b ? b->positiveArea : 0.0, b ? b->negativeArea : 0.0};
+}
+
+// The collectors a tick feeds (the panel's, and the splitter's own with the trigram method)
+// and the averaged wave a closed beat redraws.
+struct BeatMarks {
+    NewestBeat frame;
+    NewestBeat split;
+    int splitBeats = 0;
+    quint64 averagedWave = 0;
+    bool operator==(const BeatMarks&) const = default;
+};
+
+BeatMarks beatMarksOf(const RecordingController& rec) {
+    BeatMarks m;
+    m.frame = newestBeatOf(rec.Frame);
+    m.averagedWave = rec.Chart2.dataRevision();
+    if (rec.Split) {
+        m.split = newestBeatOf(&rec.Split->collector());
+        m.splitBeats = rec.Split->completedBeats();
+    }
+    return m;
+}
+
 void BM_RecordingTick(benchmark::State& state) {
     const Path path = static_cast<Path>(state.range(0));
     QStringList calls;
@@ -85,14 +125,27 @@ void BM_RecordingTick(benchmark::State& state) {
     // Warm up: the windows fill and the first beats close.
     for (int i = 0; i < 600; ++i)
         tick(rec, xs, at);
-    const long long before = benchalloc::now();
-    long long ticks = 0;
+    long long quietTicks = 0, quietAllocs = 0, beatTicks = 0, beatAllocs = 0;
     for (auto _ : state) {
+        const BeatMarks marks = beatMarksOf(rec);
+        const long long before = benchalloc::now();
         tick(rec, xs, at);
-        ++ticks;
+        const long long made = benchalloc::now() - before;
+        if (beatMarksOf(rec) == marks) {
+            ++quietTicks;
+            quietAllocs += made;
+        } else {
+            ++beatTicks;
+            beatAllocs += made;
+        }
     }
-    state.counters["allocs/sample"] =
-        double(benchalloc::now() - before) / double(std::max<long long>(ticks * 20, 1));
+    const auto perSample = [](long long allocs, long long ticks) {
+        return double(allocs) / double(std::max<long long>(ticks * 20, 1));
+    };
+    state.counters["allocs/sample"] = perSample(quietAllocs + beatAllocs, quietTicks + beatTicks);
+    state.counters["quiet allocs/sample"] = perSample(quietAllocs, quietTicks);
+    state.counters["beat allocs/sample"] = perSample(beatAllocs, beatTicks);
+    state.counters["beat ticks"] = double(beatTicks) / double(std::max<long long>(quietTicks + beatTicks, 1));
 }
 BENCHMARK(BM_RecordingTick)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"path"})->Unit(benchmark::kMicrosecond);
 

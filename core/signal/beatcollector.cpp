@@ -202,6 +202,9 @@ void TWAVE_FRAME::Reset() {
     acceptedPercent = 0;
     history_.assign(std::max(historyLength, 1), 0.0);
     historyHead_ = 0;
+    // The running beat collects a sample at every step; with room for as long a stretch
+    // as the history holds, only a pause longer than that makes it allocate.
+    current.wave.Reserve(historyLength);
 }
 
 void TWAVE_FRAME::CopySettings(const TWAVE_FRAME* other) {

@@ -75,6 +75,10 @@ void TEDATA::Append(double value) {
     lastValue_ = value;
 }
 
+void TEDATA::Reserve(int n) {
+    if (n > 0) values_.reserve(static_cast<std::size_t>(n));
+}
+
 bool TEDATA::AppendBlock(const double* data, int n) {
     if (!data || n < 1) return false;
     values_.insert(values_.end(), data, data + n);

@@ -40,6 +40,8 @@ public:
     bool Fill(double value, int n);
     // Appends one value; it becomes the last value.
     void Append(double value);
+    // Room for n values in all, so that appending up to there does not allocate.
+    void Reserve(int n);
     // Appends data[0..n). Refused for a null array or n < 1.
     bool AppendBlock(const double* data, int n);
     // Adds a value to a bounded history. With historyLimit() > 1, a full history first

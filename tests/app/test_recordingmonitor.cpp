@@ -88,6 +88,25 @@ TEST(RecordingMonitor, EnergyLabelAndTheSensorPanelsOption) {
     }
 }
 
+TEST(RecordingMonitor, EnergyLabelFollowsEveryTick) {
+    Monitor f;
+    f.rec->TickCount = 1;
+    const struct {
+        double energy;
+        const char* text;
+    } ticks[] = {{0.1234, "E= 0.123"}, {0.1234, "E= 0.123"}, {12.5, "E=12.500"},
+                 {0.0, "E= 0.000"},    {1234.5678, "E=1234.568"}, {0.5, "E= 0.500"}};
+    for (const auto& t : ticks) {
+        // The window keeps a copy of the text it shows; a tick must not write into it.
+        const QString shown = f.rec->LabelEm;
+        const QString before(shown.constData(), shown.size());
+        f.rec->TickSmoothedEnergy[0] = t.energy;
+        f.rec->MonitorTick();
+        EXPECT_EQ(f.rec->LabelEm, QLatin1String(t.text)) << t.energy;
+        EXPECT_EQ(shown, before) << "the window's copy kept its text";
+    }
+}
+
 TEST(RecordingMonitor, ZoomAndDoubleClick) {
     Monitor f;
     struct Case {

@@ -68,6 +68,27 @@ TEST(TSERIESDATA, WritesWrapAtTheAxisEnd) {
     EXPECT_DOUBLE_EQ(s.w.value, 10.0);
 }
 
+TEST(TSERIESDATA, PointAtTheAxisEndIsLabelledWithTheCurrentStep) {
+    Sweep s;
+    s.w.Write(nullptr, 0, 1.0, 1, true);
+    struct Case {
+        double step;
+        int decimation;
+        const char* label;
+    };
+    const Case cases[] = {{1.0, 1, "100.00"}, {1.0, 1, "100.00"}, {0.5, 1, " 50.00"},
+                          {0.5, 2, "100.00"}, {2.0, 1, "200.00"}, {1.0, 1, "100.00"}};
+    for (const Case& c : cases) {
+        // Each write first cuts the point the previous one added past the axis.
+        s.w.writePos = 100;
+        const double y = 3.0;
+        s.w.Write(&y, 1, c.step, c.decimation, true);
+        ASSERT_EQ(s.series->count(), 101);
+        EXPECT_EQ(s.series->label(100), QLatin1String(c.label)) << c.step << " x" << c.decimation;
+        EXPECT_EQ(s.series->label(99), QStringLiteral(" 99.00")) << "the fillers keep theirs";
+    }
+}
+
 TEST(TSERIESDATA, NegativeStartDelaysAndBackwardOrderAndRatio) {
     Sweep s;
     s.w.startPos = -2;
