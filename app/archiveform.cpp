@@ -65,6 +65,25 @@ QLabel* fieldLabel(QWidget* parent, std::vector<QLabel*>& labels, const char* so
     return l;
 }
 
+// A group box repaints itself and every child for a new title, though only the strip above
+// its contents changes. The titles carry record counters, so each move from patient to
+// patient repainted the patient grid's frame and scroll bars and the buttons over it.
+void retitle(QGroupBox* box, const QString& title) {
+    if (box->title() == title) return;
+    if (!box->isVisible() || !box->updatesEnabled()) {
+        box->setTitle(title);
+        return;
+    }
+    const QRect contents = box->contentsRect();
+    box->setAttribute(Qt::WA_UpdatesDisabled, true);
+    box->setTitle(title);
+    box->setAttribute(Qt::WA_UpdatesDisabled, false);
+    if (box->contentsRect() == contents)
+        box->update(0, 0, box->width(), contents.top());
+    else
+        box->update();
+}
+
 } // namespace
 
 TArhiveForm::TArhiveForm(Options options, QWidget* parent)
@@ -640,9 +659,9 @@ void TArhiveForm::siLang1ChangeLanguage() {
 void TArhiveForm::applyState() {
     const ArchiveViewState s = controller_->state();
     setWindowTitle(s.caption);
-    PatientsBox->setTitle(s.patientsTitle);
-    RecordsBox->setTitle(s.recordsTitle);
-    HistoryBox->setTitle(s.historyTitle);
+    retitle(PatientsBox, s.patientsTitle);
+    retitle(RecordsBox, s.recordsTitle);
+    retitle(HistoryBox, s.historyTitle);
     UserPanel->setEnabled(s.userPanelEnabled);
     SaveBtn->setEnabled(s.saveEnabled);
     BtnReg->setEnabled(s.recordGateEnabled);

@@ -49,8 +49,10 @@ Fixture& fixture() {
 void BM_ExportHerbBase(benchmark::State& state) {
     Fixture& f = fixture();
     for (auto _ : state) {
-        const QStringList lines = herbexchange::exportLines(HerbBaseExchange::herbsShown(f.base));
-        benchmark::DoNotOptimize(textfile::writeLines(f.file, lines));
+        // As the export command writes it.
+        QString error;
+        benchmark::DoNotOptimize(
+            herbexchange::exportToFile(f.file, HerbBaseExchange::herbsShown(f.base), &error));
     }
     state.SetItemsProcessed(state.iterations() * kHerbs);
 }
@@ -73,11 +75,19 @@ void BM_ImportHerbFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportHerbFile)->Unit(benchmark::kMillisecond);
 
-// The lines alone, without the text file: where the export's time goes.
+// The export without the file: the herbs read from the base and each line made in one
+// reused string, as the export makes them; the rest is the encoding and the writing.
 void BM_ExportLinesOnly(benchmark::State& state) {
     Fixture& f = fixture();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(herbexchange::exportLines(HerbBaseExchange::herbsShown(f.base)));
+    for (auto _ : state) {
+        const std::vector<herbexchange::HerbLine> herbs = HerbBaseExchange::herbsShown(f.base);
+        const bool escape = herbexchange::needsEscaping(herbs);
+        QString line;
+        for (const herbexchange::HerbLine& herb : herbs) {
+            herbexchange::exportLineInto(line, herb, escape);
+            benchmark::DoNotOptimize(line.constData());
+        }
+    }
     state.SetItemsProcessed(state.iterations() * kHerbs);
 }
 BENCHMARK(BM_ExportLinesOnly)->Unit(benchmark::kMillisecond);

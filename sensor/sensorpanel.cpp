@@ -464,7 +464,9 @@ void SensorPanel::LedSensorDblClick() {
     if (Port.StreamState() == 1 || Port.Busy()) return;
     CHARx body(BuildOptionsText());
     body.Trim();
-    const std::string text = "[" + std::string(body.c_str() ? body.c_str() : "") + "]";
+    std::string text = "[";
+    text += body.c_str() ? body.c_str() : "";
+    text += ']';
     const QString portName = host_ ? host_->activeTabPort() : QString();
     if (!Port.IsOpen) Port.Connect(portName.toStdString());
     if (!openAndIdle()) {

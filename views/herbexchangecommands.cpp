@@ -87,7 +87,7 @@ bool HerbBaseExchange::exportTo(const QString& file) {
         return false;
     }
     QString error;
-    if (!textfile::writeLines(file, herbexchange::exportLines(herbsShown(base_)), &error)) {
+    if (!herbexchange::exportToFile(file, herbsShown(base_), &error)) {
         inform(tr(kCannotWrite).arg(shown(file), error));
         return false;
     }

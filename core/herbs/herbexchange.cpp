@@ -2,6 +2,7 @@
 
 #include "core/text/charx.h"
 #include "core/text/numtext.h"
+#include "core/text/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -197,24 +198,49 @@ QString headerLine(bool escaped) {
     return line;
 }
 
-QString exportLine(const HerbLine& herb, bool escape) {
-    QString line;
-    line.reserve(80 + kVectorLength * 7);
+namespace {
+
+// "{", the values as "%6.2f;" and "}", formatted straight into a stack buffer: a file of
+// thousands of herbs writes hundreds of thousands of numbers.
+void appendVector(QString& line, const std::vector<double>& vector) {
+    constexpr int kNumberWidth = 6;
+    std::array<char, 1024> buffer;
+    char* p = buffer.data();
+    const auto flush = [&] {
+        line += QLatin1String(buffer.data(), p - buffer.data());
+        p = buffer.data();
+    };
+    *p++ = '{';
+    for (int k = 0; k < kVectorLength; ++k) {
+        // Normal values take seven characters; a huge one takes up to the formatter's most.
+        if (buffer.data() + buffer.size() - p < qsizetype(numtext::kFixedMaxChars) + 2) flush();
+        // A vector shorter than 72 values is written with zeros, never read beyond.
+        const double v = k < int(vector.size()) ? vector[std::size_t(k)] : 0.0;
+        p = numtext::formatFixedWidthTo(p, v, kNumberWidth, 2);
+        *p++ = ';';
+    }
+    *p++ = '}';
+    flush();
+}
+
+} // namespace
+
+void exportLineInto(QString& line, const HerbLine& herb, bool escape) {
+    qsizetype length = 2 + kVectorLength * 7;
+    for (const QString& text : herb.texts) length += shownText(text).size() + 2;
+    line.resize(0);
+    line.reserve(length);
     for (int k = 0; k < kTextCount; ++k) {
         const QString& text = shownText(herb.texts[k]);
         line += escape ? escaped(text, k == 0) : text;
         line += QLatin1String("; ");
     }
-    std::string numbers = "{";
-    numbers.reserve(kVectorLength * 8 + 2);
-    for (int k = 0; k < kVectorLength; ++k) {
-        // A vector shorter than 72 values is written with zeros, never read beyond.
-        const double v = k < int(herb.vector.size()) ? herb.vector[k] : 0.0;
-        numbers += numtext::formatFixedWidth(v, 6, 2);
-        numbers += ';';
-    }
-    numbers += '}';
-    line += QLatin1String(numbers.data(), qsizetype(numbers.size()));
+    appendVector(line, herb.vector);
+}
+
+QString exportLine(const HerbLine& herb, bool escape) {
+    QString line;
+    exportLineInto(line, herb, escape);
     return line;
 }
 
@@ -226,6 +252,19 @@ QStringList exportLines(const std::vector<HerbLine>& herbs) {
     for (const HerbLine& herb : herbs)
         lines << exportLine(herb, escape);
     return lines;
+}
+
+bool exportToFile(const QString& path, const std::vector<HerbLine>& herbs, QString* error) {
+    const bool escape = needsEscaping(herbs);
+    return textfile::writeLines(
+        path, qsizetype(herbs.size()) + 1,
+        [&](qsizetype i, QString& line) {
+            if (i == 0)
+                line = headerLine(escape);
+            else
+                exportLineInto(line, herbs[std::size_t(i - 1)], escape);
+        },
+        error);
 }
 
 std::vector<HerbLine> parseLines(const QStringList& lines) {

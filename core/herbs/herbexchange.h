@@ -36,8 +36,13 @@ struct HerbLine {
 bool needsEscaping(const std::vector<HerbLine>& herbs);
 QString headerLine(bool escaped);
 QString exportLine(const HerbLine& herb, bool escaped);
+// exportLine into a string the caller reuses from line to line.
+void exportLineInto(QString& line, const HerbLine& herb, bool escaped);
 // Header and one line per herb, escaped when needsEscaping says so.
 QStringList exportLines(const std::vector<HerbLine>& herbs);
+// The file of exportLines, written a line at a time (textfile::writeLines): a large base
+// never exists as a list of lines.
+bool exportToFile(const QString& path, const std::vector<HerbLine>& herbs, QString* error);
 
 // Every herb of the lines; headers and blank lines are skipped, a header chooses how
 // the lines after it are read. Vector values that are not finite read as 0.

@@ -20,8 +20,12 @@ double fromDateTime(const QDateTime& dt) {
     return day < 0 ? day - frac : day + frac;
 }
 
-QDateTime toDateTime(double dayNumber) {
-    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 3.0e6) return {};
+namespace {
+
+// The calendar date and the wall-clock time a day number reads; false outside the years
+// 1..9999 or for a non-finite value. No time zone is involved: a day number is a reading.
+bool splitDayNumber(double dayNumber, QDate& date, QTime& time) {
+    if (!std::isfinite(dayNumber) || std::fabs(dayNumber) > 3.0e6) return false;
     double dayPart = std::trunc(dayNumber);
     qint64 ms = std::llround(std::fabs(dayNumber - dayPart) * kMsPerDay);
     qint64 day = static_cast<qint64>(dayPart);
@@ -29,9 +33,22 @@ QDateTime toDateTime(double dayNumber) {
         ms -= kMsPerDay;
         day += dayNumber < 0 ? -1 : 1;
     }
-    QDate date = QDate::fromJulianDay(kEpochJulian + day);
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return {};
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    date = QDate::fromJulianDay(kEpochJulian + day);
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999) return false;
+    time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
+    return true;
+}
+
+QString formatParts(const QString& pattern, const QDate& d, const QTime& t,
+                    const QLocale& locale);
+
+} // namespace
+
+QDateTime toDateTime(double dayNumber) {
+    QDate date;
+    QTime time;
+    if (!splitDayNumber(dayNumber, date, time)) return {};
+    return QDateTime(date, time);
 }
 
 QDate toDate(double dayNumber) {
@@ -41,14 +58,24 @@ QDate toDate(double dayNumber) {
 
 double now() { return fromDateTime(QDateTime::currentDateTime()); }
 
+// Formatting a day number reads its date and time directly: a local QDateTime would ask
+// the system for the time zone at every cell of a grid.
 QString format(const QString& pattern, double dayNumber, const QLocale& locale) {
-    return format(pattern, toDateTime(dayNumber), locale);
+    QDate date;
+    QTime time;
+    if (!splitDayNumber(dayNumber, date, time)) return QString();
+    return formatParts(pattern, date, time, locale);
 }
 
 QString format(const QString& pattern, const QDateTime& dt, const QLocale& locale) {
     if (!dt.isValid()) return QString();
-    const QDate d = dt.date();
-    const QTime t = dt.time();
+    return formatParts(pattern, dt.date(), dt.time(), locale);
+}
+
+namespace {
+
+QString formatParts(const QString& pattern, const QDate& d, const QTime& t,
+                    const QLocale& locale) {
     QString out;
     bool lastWasHour = false;
     const int n = static_cast<int>(pattern.size());
@@ -108,5 +135,7 @@ QString format(const QString& pattern, const QDateTime& dt, const QLocale& local
     }
     return out;
 }
+
+} // namespace
 
 } // namespace daytime

@@ -4,7 +4,9 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace numtext {
 
@@ -71,14 +73,81 @@ std::string formatGeneral15(double value) {
     return out;
 }
 
-std::string formatFixed(double value, int decimals) {
+namespace {
+
+constexpr int kFastMaxDecimals = 15;
+constexpr std::array<double, kFastMaxDecimals + 1> kPowersOfTen = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Below this the scaled value's rounding error is far under the margin the fast path
+// trusts, and the integer fits 64 bits with room to spare.
+constexpr double kFastMaxScaled = 1e12;
+
+// The exactly rounded "%.*f" of the common case (a moderate value, a few decimals) in
+// integer arithmetic: the library's exact decimal expansion costs tens of nanoseconds a
+// number, which a file of hundreds of thousands of numbers feels. Returns nullptr when
+// the value needs the exact expansion.
+char* formatFixedFast(char* out, double value, int decimals) {
+    if (decimals > kFastMaxDecimals || !std::isfinite(value)) return nullptr;
+    const double magnitude = std::fabs(value);
+    const double scale = kPowersOfTen[std::size_t(decimals)];
+    const double scaled = magnitude * scale;
+    if (!(scaled < kFastMaxScaled)) return nullptr;
+    // The scaled product's rounding error lies far below kMargin, so only a product close
+    // to a half needs the exact one: a fused multiply-add rounds once, which cannot change
+    // the sign of the exact difference; exact ties go to even, as the expansion rounds.
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    constexpr double kMargin = 1.0 / 1024;
+    auto rounded = static_cast<std::uint64_t>(whole);
+    if (fraction > 0.5 + kMargin) {
+        ++rounded;
+    } else if (fraction >= 0.5 - kMargin) {
+        const double aboveHalf = std::fma(magnitude, scale, -(whole + 0.5));
+        if (aboveHalf > 0 || (aboveHalf == 0 && rounded % 2 != 0)) ++rounded;
+    }
+    std::uint64_t unit = 1;
+    for (int i = 0; i < decimals; ++i) unit *= 10;
+
+    if (std::signbit(value)) *out++ = '-';
+    out = std::to_chars(out, out + 24, rounded / unit).ptr;
+    if (decimals > 0) {
+        *out++ = '.';
+        std::uint64_t rest = rounded % unit;
+        for (int i = decimals - 1; i >= 0; --i) {
+            out[i] = char('0' + rest % 10);
+            rest /= 10;
+        }
+        out += decimals;
+    }
+    return out;
+}
+
+} // namespace
+
+char* formatFixedTo(char* out, double value, int decimals) {
     if (decimals < 0) decimals = 0;
     if (decimals > 40) decimals = 40;
-    std::array<char, 400> buf{};
-    auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed,
-                             decimals);
-    if (res.ec != std::errc()) return std::string();
-    return std::string(buf.data(), res.ptr);
+    if (char* end = formatFixedFast(out, value, decimals)) return end;
+    const auto res = std::to_chars(out, out + kFixedMaxChars, value, std::chars_format::fixed,
+                                   decimals);
+    return res.ec == std::errc() ? res.ptr : out;
+}
+
+char* formatFixedWidthTo(char* out, double value, int width, int decimals) {
+    char* end = formatFixedTo(out, value, decimals);
+    const std::ptrdiff_t length = end - out;
+    if (width > length) {
+        const std::ptrdiff_t pad = width - length;
+        std::memmove(out + pad, out, std::size_t(length));
+        std::memset(out, ' ', std::size_t(pad));
+        end += pad;
+    }
+    return end;
+}
+
+std::string formatFixed(double value, int decimals) {
+    std::array<char, kFixedMaxChars> buf;
+    return std::string(buf.data(), formatFixedTo(buf.data(), value, decimals));
 }
 
 std::string formatFixedWidth(double value, int width, int decimals) {

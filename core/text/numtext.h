@@ -3,6 +3,7 @@
 // use '.' as the decimal separator, whatever the user's locale says.
 
 #include <clocale>
+#include <cstddef>
 #include <locale.h>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ std::string formatGeneral15(double value);
 std::string formatFixed(double value, int decimals);
 // printf-style "%W.Pf" (width pads with blanks on the left), locale-free.
 std::string formatFixedWidth(double value, int width, int decimals);
+// The same texts written into a caller's buffer, for writers of many numbers: out must
+// hold kFixedMaxChars (and width) characters; returns the end of the text.
+inline constexpr std::size_t kFixedMaxChars = 400;
+char* formatFixedTo(char* out, double value, int decimals);
+char* formatFixedWidthTo(char* out, double value, int width, int decimals);
 
 // Whole text must be a number; ',' is accepted as the decimal separator.
 std::optional<double> parseDouble(std::string_view text);

@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -42,22 +43,28 @@ const Cp1251Table& cp1251() {
     return table;
 }
 
+// The text in CP1251 at out, which has room for text.size() bytes; nullptr when a
+// character does not fit.
+char* encodeCp1251(const Cp1251Table& t, QStringView text, char* out) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            *out++ = char(u);
+        } else if (const unsigned char b = t.byteOf[u]) {
+            *out++ = char(b);
+        } else {
+            return nullptr;
+        }
+    }
+    return out;
+}
+
 // The text in CP1251, or nothing when a character does not fit.
 std::optional<QByteArray> toCp1251(const QString& text) {
     const Cp1251Table& t = cp1251();
     if (!t.valid) return std::nullopt;
     QByteArray out(text.size(), Qt::Uninitialized);
-    char* p = out.data();
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x80) {
-            *p++ = char(u);
-        } else if (const unsigned char b = t.byteOf[u]) {
-            *p++ = char(b);
-        } else {
-            return std::nullopt;
-        }
-    }
+    if (!encodeCp1251(t, text, out.data())) return std::nullopt;
     return out;
 }
 
@@ -157,11 +164,115 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
     return true;
 }
 
+namespace {
+
+// Encodes the lines piece by piece into one reused buffer and hands each full buffer to
+// the file: exchange files run to megabytes, and a joined copy of the whole text, its
+// encoded copy and their page faults cost more than the encoding itself.
+class ChunkedWriter {
+public:
+    explicit ChunkedWriter(QSaveFile& file) : file_(file) { buffer_.reserve(kChunk); }
+
+    // Room for at most bytes more at the end; nullptr when a flush to make it failed.
+    char* room(qsizetype bytes) {
+        if (buffer_.size() + bytes > buffer_.capacity() && !flush()) return nullptr;
+        if (bytes > buffer_.capacity()) buffer_.reserve(bytes);
+        const qsizetype used = buffer_.size();
+        buffer_.resize(used + bytes);
+        return buffer_.data() + used;
+    }
+    // Keeps what was written into room() up to end and gives back the rest.
+    void keepUpTo(const char* end) { buffer_.resize(end - buffer_.constData()); }
+
+    // False once a write failed.
+    bool flush() {
+        if (!buffer_.isEmpty())
+            ok_ = ok_ && file_.write(buffer_.constData(), buffer_.size()) == buffer_.size();
+        buffer_.resize(0);
+        return ok_;
+    }
+
+private:
+    static constexpr qsizetype kChunk = 64 * 1024;
+    QSaveFile& file_;
+    QByteArray buffer_;
+    bool ok_ = true;
+};
+
+enum class Outcome { Written, Failed, DoesNotFit };
+
+Outcome writeEncoded(const QString& path, qsizetype count, const LineSource& lineAt, bool utf8,
+                     QString* error, const WriteOptions& options) {
+    const Cp1251Table& table = cp1251();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error) *error = f.errorString();
+        return Outcome::Failed;
+    }
+    ChunkedWriter out(f);
+    if (utf8) {
+        char* p = out.room(kUtf8Bom.size());
+        out.keepUpTo(std::copy(kUtf8Bom.begin(), kUtf8Bom.end(), p));
+    }
+    const QByteArray end = options.lineEnd.toLatin1();
+    QString line;
+    for (qsizetype i = 0; i < count; ++i) {
+        lineAt(i, line);
+        // One UTF-16 unit is at most three bytes of UTF-8.
+        char* p = out.room(line.size() * (utf8 ? 3 : 1) + end.size());
+        if (!p) break; // the flush below reports the failed write
+        if (utf8) {
+            const QByteArray bytes = line.toUtf8();
+            p = std::copy(bytes.begin(), bytes.end(), p);
+        } else if (!(p = encodeCp1251(table, line, p))) {
+            f.cancelWriting();
+            return Outcome::DoesNotFit;
+        }
+        if (options.trailingLineEnd || i + 1 < count) p = std::copy(end.begin(), end.end(), p);
+        out.keepUpTo(p);
+    }
+    if (!out.flush()) {
+        if (error) *error = f.errorString();
+        f.cancelWriting();
+        return Outcome::Failed;
+    }
+    if (!f.commit()) {
+        if (error) *error = f.errorString();
+        return Outcome::Failed;
+    }
+    return Outcome::Written;
+}
+
+} // namespace
+
+bool writeLines(const QString& path, qsizetype count, const LineSource& lineAt, QString* error,
+                const WriteOptions& options) {
+    const QString& end = options.lineEnd;
+    // Line by line, the UTF-8 of each line is that of the joined text only when the line
+    // end cannot pair a surrogate across it; any other end takes the joined text.
+    const bool plainEnd = !end.isEmpty() && std::all_of(end.begin(), end.end(), [](QChar c) {
+        return c.unicode() < 0x80;
+    });
+    if (!plainEnd) {
+        QStringList lines;
+        lines.reserve(count);
+        for (qsizetype i = 0; i < count; ++i) lineAt(i, lines.emplace_back());
+        QString text = lines.join(end);
+        if (options.trailingLineEnd && count > 0) text += end;
+        return writeBytes(path, encodeForExchange(text), error);
+    }
+    if (cp1251().valid) {
+        const Outcome cp = writeEncoded(path, count, lineAt, false, error, options);
+        if (cp != Outcome::DoesNotFit) return cp == Outcome::Written;
+    }
+    return writeEncoded(path, count, lineAt, true, error, options) == Outcome::Written;
+}
+
 bool writeLines(const QString& path, const QStringList& lines, QString* error,
                 const WriteOptions& options) {
-    QString text = lines.join(options.lineEnd);
-    if (options.trailingLineEnd && !lines.isEmpty()) text += options.lineEnd;
-    return writeBytes(path, encodeForExchange(text), error);
+    return writeLines(
+        path, lines.size(), [&lines](qsizetype i, QString& line) { line = lines[i]; }, error,
+        options);
 }
 
 } // namespace textfile

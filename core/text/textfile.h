@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace textfile {
 
 enum class Encoding { Utf8, Utf8Bom, Cp1251 };
@@ -39,6 +41,13 @@ struct WriteOptions {
 // Returns false and fills *error when the file could not be written.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 const WriteOptions& options = {});
+// The same file from lines made one at a time, for files too large to hold as a list:
+// lineAt(i, line) sets line to line i (0 <= i < count) in a string the writer reuses;
+// it may be asked for a line again (a late character that does not fit the code page
+// starts the file over in UTF-8).
+using LineSource = std::function<void(qsizetype index, QString& line)>;
+bool writeLines(const QString& path, qsizetype count, const LineSource& lineAt,
+                QString* error = nullptr, const WriteOptions& options = {});
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 } // namespace textfile

@@ -103,18 +103,20 @@ bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const QList<
         const int col = c++;
         if (st.isNull(col)) continue;
         const auto& s = layout.cells[f];
-        if (s.type == FieldType::Integer && !isInt32(st.columnDouble(col))) {
-            *why = QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
-                       .arg(r.rid)
-                       .arg(defs[f].name, st.columnText(col));
-            return false;
-        }
-        if (isNumericType(s.type))
-            r.num[s.slot] = st.columnDouble(col);
-        else if (isTextType(s.type))
+        if (isNumericType(s.type)) {
+            const double v = st.columnDouble(col);
+            if (s.type == FieldType::Integer && !isInt32(v)) {
+                *why = QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
+                           .arg(r.rid)
+                           .arg(defs[f].name, st.columnText(col));
+                return false;
+            }
+            r.num[s.slot] = v;
+        } else if (isTextType(s.type)) {
             r.text[s.slot] = st.columnText(col);
-        else
+        } else {
             r.bytes[s.slot] = st.columnBlob(col);
+        }
         r.setNull(f, false);
     }
     if (cols.floats.empty() || st.isNull(c)) return true;

@@ -23,7 +23,10 @@ static QByteArray fileUri(const QString& path, SqliteDb::Mode mode) {
 bool SqliteDb::open(const QString& path, Mode mode, const char* vfs) {
     close();
     const int access = mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    const int flags = access | SQLITE_OPEN_URI | (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
+    // A connection is never used by two threads at once (each worker opens its own), so
+    // it goes without SQLite's per-call locking, which was a tenth of reading a file.
+    const int flags = access | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX |
+                      (mode == Mode::Create ? SQLITE_OPEN_CREATE : 0);
     const QByteArray uri = fileUri(path, mode);
     if (sqlite3_open_v2(uri.constData(), &db_, flags, vfs) != SQLITE_OK) return false;
     sqlite3_extended_result_codes(db_, 1);

@@ -681,7 +681,7 @@ struct RecordingCommand {
             a.UserDataSet.field(u"BORN").setDouble(36666.5);
             a.UserDataSet.post();
         });
-        auto& c = f.open();
+        f.open();
         // The environment is the controller's own copy: rebuild it with the recording hooks.
         ArchiveWindowController::Environment env;
         env.now = [this] { return f.clock; };

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -188,6 +189,48 @@ TEST(ArchiveForm, ScrollingNeverStartsAnEdit) {
     EXPECT_EQ(a.UserDataSet.field(u"MODIFIED").asDouble(), 45100.25);
     ASSERT_TRUE(a.UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Анисимов")}));
     EXPECT_EQ(a.UserDataSet.field(u"BORN").asDouble(), 36666.6);
+}
+
+// Collects the regions a widget was asked to paint.
+struct PaintLog : QObject {
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+TEST(ArchiveForm, PatientMoveRepaintsTheCounterNotTheWholePatientBox) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        for (const char* name : {"Анисимов", "Борисов", "Власов"})
+            addPatient(a, QString::fromUtf8(name));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    ArchiveData& a = form.controller().archive();
+    auto* box = f.find<QGroupBox>("PatientsBox");
+    auto* grid = f.find<QTableView>("DBUserGrid");
+    for (int to : {2, 3, 1}) {
+        PaintLog boxLog, buttonLog, viewportLog;
+        box->installEventFilter(&boxLog);
+        f.find<QToolButton>("AddPatientBtn")->installEventFilter(&buttonLog);
+        grid->viewport()->installEventFilter(&viewportLog);
+        a.UserDataSet.setRecNo(to);
+        pump();
+        box->removeEventFilter(&boxLog);
+        f.find<QToolButton>("AddPatientBtn")->removeEventFilter(&buttonLog);
+        grid->viewport()->removeEventFilter(&viewportLog);
+        EXPECT_EQ(box->title(), QStringLiteral("Реестр пациентов  [%1/3]").arg(to));
+        const QRect titleStrip(0, 0, box->width(), box->contentsRect().top());
+        EXPECT_EQ(boxLog.painted.intersected(titleStrip), QRegion(titleStrip)) << to;
+        EXPECT_GT(viewportLog.paints, 0) << "the grid follows the move";
+        EXPECT_EQ(buttonLog.paints, 0) << "a button over the box is left alone";
+    }
 }
 
 TEST(ArchiveForm, TypedTextSurvivesMouseOverGrid) {

@@ -19,7 +19,9 @@ void addHerb(HerbDataSet& h, const QString& name, std::vector<double> vector = {
     Dataset& ds = h.data();
     ASSERT_TRUE(ds.append());
     ds.field(HerbDataSet::NAME).setString(name);
-    if (!vector.empty()) ASSERT_TRUE(h.setCurrentVector(vector));
+    if (!vector.empty()) {
+        ASSERT_TRUE(h.setCurrentVector(vector));
+    }
     ASSERT_TRUE(ds.post()) << ds.lastError().toStdString();
 }
 

@@ -91,6 +91,38 @@ TEST(HerbExport, ShortOrMissingVectorsAreWrittenWithZeros) {
     EXPECT_EQ(exportLine(herb({QStringLiteral("a")}, tape), false), texts + u'{' + zeros(72) + u'}');
 }
 
+// The file is written a line at a time; it must be the file of the lines as a list, for
+// a base in CP1251, one whose last herb needs UTF-8, an escaped one and an empty one, with
+// values far outside the herbs' range and a line reused after a longer one.
+TEST(HerbExport, FileWrittenLineByLineIsTheFileOfTheLines) {
+    std::vector<HerbLine> plain;
+    for (int h = 0; h < 300; ++h) {
+        std::vector<double> v(std::size_t(h % 80));
+        for (std::size_t k = 0; k < v.size(); ++k) v[k] = std::sin(double(h * 72 + int(k)));
+        plain.push_back(herb({QStringLiteral("Трава %1").arg(h), QString(h % 7, QChar(u'x')),
+                              QStringLiteral("корень"), {}, QStringLiteral("тёплый"), {}},
+                             std::move(v)));
+    }
+    plain[5].vector = {1e300, -1e300, 123456789.125, -0.0, 0.005, std::nan("")};
+    std::vector<HerbLine> lateUtf8 = plain;
+    lateUtf8.back().texts[3] = QStringLiteral("当归");
+    std::vector<HerbLine> escapedBase = plain;
+    escapedBase[7].texts[5] = QStringLiteral("строка 1\r\nстрока 2 {x}");
+    const std::pair<const char*, std::vector<HerbLine>> cases[] = {
+        {"cp1251", plain}, {"late utf-8", lateUtf8}, {"escaped", escapedBase}, {"empty", {}}};
+    TestDir dir;
+    for (const auto& [name, herbs] : cases) {
+        QString error;
+        ASSERT_TRUE(exportToFile(dir.path("stream.txt"), herbs, &error)) << name;
+        ASSERT_TRUE(textfile::writeLines(dir.path("list.txt"), exportLines(herbs))) << name;
+        EXPECT_EQ(readBytes(dir.path("stream.txt")), readBytes(dir.path("list.txt"))) << name;
+    }
+    EXPECT_TRUE(readBytes(dir.path("stream.txt")).startsWith("Fields;")) << "empty: the header";
+    QString error;
+    EXPECT_FALSE(exportToFile(dir.path("missing/dir/a.txt"), plain, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
 TEST(HerbImport, UnmarkedLinesAsTheOriginalReadsThem) {
     struct Case {
         const char* line;

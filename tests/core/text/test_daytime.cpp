@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace {
 
 TEST(DayTime, DayNumbersOfKnownDates) {
@@ -54,6 +56,35 @@ TEST(DayTime, FormatsThePatternsOfTheProgram) {
     const QString ru = daytime::format("d mmmm yyyy", v);
     EXPECT_TRUE(ru.startsWith(QString::fromUtf8("7 ма"))) << ru.toStdString();
     EXPECT_TRUE(daytime::format("dd", std::nan("")).isEmpty());
+}
+
+// Sets the process's time zone for a scope.
+class TimeZoneScope {
+public:
+    explicit TimeZoneScope(const char* zone) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZoneScope() {
+        if (had_) qputenv("TZ", old_);
+        else qunsetenv("TZ");
+        tzset();
+    }
+    TimeZoneScope(const TimeZoneScope&) = delete;
+    TimeZoneScope& operator=(const TimeZoneScope&) = delete;
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+TEST(DayTime, FormatsTheWallClockEvenInTheHourAClockChangeSkips) {
+    const TimeZoneScope berlin("Europe/Berlin");
+    // 31-03-2024: clocks in Berlin went from 02:00 straight to 03:00.
+    const double skipped = daytime::fromDate(QDate(2024, 3, 31)) + 2.5 / 24;
+    EXPECT_EQ(daytime::format("dd.mm.yyyy hh:nn", skipped).toStdString(), "31.03.2024 02:30");
+    const double summer = daytime::fromDate(QDate(2024, 7, 1)) + 12.25 / 24;
+    EXPECT_EQ(daytime::format("dd.mm.yyyy hh:nn", summer).toStdString(), "01.07.2024 12:15");
 }
 
 } // namespace

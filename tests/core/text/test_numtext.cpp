@@ -1,8 +1,12 @@
 #include "core/text/numtext.h"
 
+#include <array>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <random>
+#include <string>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +82,59 @@ TEST(NumText, GeneralFifteenDigitsTable) {
         EXPECT_EQ(numtext::formatGeneral15(value), text) << value;
     EXPECT_EQ(numtext::formatGeneral15(std::nan("")), "NAN");
     EXPECT_EQ(numtext::formatGeneral15(-HUGE_VAL), "-INF");
+}
+
+// The fixed texts are rounded in integer arithmetic where that is exact; they must be the
+// library's exact decimal expansion byte for byte: ties to even on the binary value, the
+// sign of a negative value that rounds to zero, the edges of the fast range and beyond.
+std::string exactFixed(double value, int decimals) {
+    std::array<char, 512> buf;
+    const auto res = std::to_chars(buf.data(), buf.data() + buf.size(), value,
+                                   std::chars_format::fixed, decimals);
+    return std::string(buf.data(), res.ptr);
+}
+
+void expectFixedAsExact(double value, int decimals) {
+    const std::string expected = exactFixed(value, decimals);
+    ASSERT_EQ(numtext::formatFixed(value, decimals), expected)
+        << std::hexfloat << value << " decimals " << decimals;
+    std::array<char, numtext::kFixedMaxChars + 16> buf;
+    char* end = numtext::formatFixedWidthTo(buf.data(), value, 12, decimals);
+    ASSERT_EQ(std::string(buf.data(), end), numtext::formatFixedWidth(value, 12, decimals));
+}
+
+TEST(NumText, FixedTextsAreTheExactExpansion) {
+    const double kTable[] = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, -0.625, 2.675,
+                             -0.005, 0.015, 1.005, -0.001, 0.004999999999999999, 0.995,
+                             -0.995, 9.995, 99.995, 1e-300, -1e-320, 5e-324, 0.1 + 0.2,
+                             1.0 / 3.0, -2.0 / 3.0, 12345.678, 44000.123456789, 999999.995,
+                             1e9, 1e10 - 0.005, 1e12, 1e12 - 1, 4503599627370495.5, 1e15,
+                             1e22, -1e300, 1.7976931348623157e308, 0.49999999999999994,
+                             std::nextafter(0.125, 1.0), std::nextafter(0.125, 0.0)};
+    for (int decimals = 0; decimals <= 18; ++decimals)
+        for (double v : kTable) expectFixedAsExact(v, decimals);
+    EXPECT_EQ(numtext::formatFixed(std::nan(""), 2), exactFixed(std::nan(""), 2));
+    EXPECT_EQ(numtext::formatFixed(-HUGE_VAL, 2), "-inf");
+    EXPECT_EQ(numtext::formatFixed(0.5, 60), exactFixed(0.5, 40)) << "decimals capped at 40";
+    EXPECT_EQ(numtext::formatFixed(2.5, -3), "2");
+
+    // Every two- and three-decimal value of the herbs' range, and each one's neighbours.
+    for (int k = -100000; k <= 100000; ++k) {
+        const double v = k / 1000.0;
+        for (double w : {v, std::nextafter(v, -1e9), std::nextafter(v, 1e9)})
+            for (int decimals : {1, 2, 3}) expectFixedAsExact(w, decimals);
+    }
+    // Exact binary halves are the ties, at many scales.
+    for (int shift = 1; shift <= 40; ++shift)
+        for (int m = -300; m <= 300; ++m)
+            for (int decimals : {0, 2, 6}) expectFixedAsExact(std::ldexp(m, -shift), decimals);
+    // Random values of every magnitude.
+    std::mt19937_64 random(20240611);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    for (int i = 0; i < 100000; ++i) {
+        const double v = std::ldexp(unit(random), int(random() % 100) - 60);
+        expectFixedAsExact(v, int(random() % 19));
+    }
 }
 
 // The program must write and read '.' even when the user's locale uses ','.

@@ -63,6 +63,66 @@ TEST(TextFile, WritesCp1251WhenItFitsElseUtf8WithBom) {
     EXPECT_EQ(r.encoding, textfile::Encoding::Utf8Bom);
 }
 
+// The lines are encoded one by one into the file; the bytes must be those of the whole
+// text joined and encoded at once, whichever encoding the lines choose, across the
+// writer's buffer boundaries, with every line end option.
+TEST(TextFile, LineByLineWritingGivesTheBytesOfTheJoinedText) {
+    TestDir tmp;
+    const QString ru = QString::fromUtf8("Трава тёплая, №5");
+    const QString zh = QString::fromUtf8("当归");
+    const QString high(QChar(char16_t(0xD834)));
+    const QString low(QChar(char16_t(0xDD1E)));
+    QStringList many;
+    for (int i = 0; i < 3000; ++i) many << ru + QString::number(i);
+    QStringList manyOutside = many;
+    manyOutside[2999] += zh;
+    const QString longLine = QString(200000, QChar(u'Ж'));
+    struct Case {
+        const char* name;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"none", {}},
+        {"one empty line", {QString()}},
+        {"empty lines between", {ru, QString(), QString(), QStringLiteral("x"), QString()}},
+        {"cp1251", {ru, QStringLiteral("plain")}},
+        {"outside cp1251", {ru, zh, QString()}},
+        {"euro sign fits", {QString::fromUtf8("5 €")}},
+        {"control characters", {QString(QChar(u'\0')) + QStringLiteral("\t\x01")}},
+        {"surrogate pair", {QStringLiteral("a") + high + low + QStringLiteral("b")}},
+        {"lone surrogates at the line ends", {QStringLiteral("a") + high, low + QStringLiteral("b")}},
+        {"many lines", many},
+        {"many lines, the last outside", manyOutside},
+        {"a line longer than the buffer", {ru, longLine, longLine + zh}},
+    };
+    struct Ends {
+        QString lineEnd;
+        bool trailing;
+    };
+    const Ends ends[] = {{QStringLiteral("\r\n"), true},
+                         {QStringLiteral("\r\n"), false},
+                         {QStringLiteral("\n"), true},
+                         {QString(), true},
+                         {QString::fromUtf8("¶\r\n"), true},
+                         {QString::fromUtf8("脉"), false}};
+    for (const Case& c : cases) {
+        for (const Ends& e : ends) {
+            QString joined = c.lines.join(e.lineEnd);
+            if (e.trailing && !c.lines.isEmpty()) joined += e.lineEnd;
+            const QString path = tmp.path("lines.txt");
+            ASSERT_TRUE(textfile::writeLines(path, c.lines, nullptr, {e.lineEnd, e.trailing}));
+            ASSERT_EQ(readAll(path), textfile::encodeForExchange(joined))
+                << c.name << " / end " << e.lineEnd.toStdString() << " / trailing " << e.trailing;
+        }
+    }
+    // The two branches the table must reach.
+    textfile::Encoding chosen;
+    textfile::encodeForExchange(many.join(QString()), &chosen);
+    EXPECT_EQ(chosen, textfile::Encoding::Cp1251);
+    textfile::encodeForExchange(manyOutside.join(QString()), &chosen);
+    EXPECT_EQ(chosen, textfile::Encoding::Utf8Bom);
+}
+
 TEST(TextFile, FailedWriteReportsAndKeepsTheOldFile) {
     TestDir tmp;
     QString error;

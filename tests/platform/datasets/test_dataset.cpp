@@ -3,7 +3,11 @@
 #include "platform/datasets/dataset.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <numeric>
+#include <optional>
 
 namespace {
 
@@ -92,6 +96,101 @@ TEST_F(People, CyrillicNamesSortWithTheCollation) {
         add(ds.recordCount() + 1, QString::fromUtf8(n));
     ds.setIndexFieldNames("NAME");
     EXPECT_EQ(names(), (QStringList{"Абрамов", "Елисеев", "Ёлкин", "ельцов", "Жуков"}));
+}
+
+// Sorting all rows at once (an index switched on, a file opened) must put them exactly
+// where comparing row against row puts them, which is what a single row's insert and every
+// later search rely on: collation of Russian and Latin, case, digits, empty and null
+// texts, names equal in the collation, and the insertion order among equal keys.
+TEST_F(People, WholeSortAgreesWithTheCollationRowByRow) {
+    const std::vector<std::optional<QString>> names{
+        QStringLiteral("Жуков"),  QStringLiteral("smith"),   std::nullopt,
+        QStringLiteral("Ёлкин"),  QStringLiteral("Елисеев"), QStringLiteral(""),
+        QStringLiteral("Smith"),  QStringLiteral("ёлкин"),   QStringLiteral("Иванов2"),
+        QStringLiteral("Иванов10"), QStringLiteral("Жуков"), QStringLiteral("abc"),
+        QStringLiteral("ABC"),    QStringLiteral("10"),      QStringLiteral("9"),
+        std::nullopt,             QStringLiteral(""),        QStringLiteral("Жуков"),
+        QStringLiteral("ЖУКОВ"),  QStringLiteral("жуков "),  QStringLiteral("Ёлкин")};
+    const QCollator collator{QLocale(QLocale::Russian)};
+    // The reference: null first, then the collation; equal keys keep the order of entry.
+    auto expected = [&](bool descending) {
+        std::vector<int> ids(names.size());
+        std::iota(ids.begin(), ids.end(), 1);
+        std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+            const auto& x = names[std::size_t(a - 1)];
+            const auto& y = names[std::size_t(b - 1)];
+            const int c = !x || !y ? (bool(x) == bool(y) ? 0 : (!x ? -1 : 1))
+                                   : collator.compare(*x, *y);
+            return descending ? c > 0 : c < 0;
+        });
+        return ids;
+    };
+    auto shownIds = [&]() {
+        std::vector<int> out;
+        for (ds.first(); !ds.eof(); ds.next())
+            out.push_back(ds.field(u"ID").asInt());
+        return out;
+    };
+    auto addName = [&](int id) {
+        ASSERT_TRUE(ds.append());
+        ds.field(u"ID").setInt(id);
+        if (const auto& n = names[std::size_t(id - 1)]) ds.field(u"NAME").setString(*n);
+        ASSERT_TRUE(ds.post());
+    };
+    ds.addIndexDef({"NameDown", "NAME", true});
+    for (const bool descending : {false, true}) {
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        ds.setIndexFieldNames(QString());
+        ds.createDataSet();
+        // All but the last entered unsorted, then sorted at once; the last one goes in
+        // among the sorted rows.
+        for (int id = 1; id < int(names.size()); ++id)
+            addName(id);
+        ASSERT_TRUE(descending ? ds.setIndexName("NameDown") : ds.setIndexFieldNames("NAME"));
+        addName(int(names.size()));
+        EXPECT_EQ(shownIds(), expected(descending));
+        // A row found by its key sits where the sort put it.
+        for (int id = 1; id <= int(names.size()); ++id) {
+            ASSERT_TRUE(ds.locate("ID", {id}));
+            ASSERT_TRUE(ds.edit());
+            ASSERT_TRUE(ds.post());
+        }
+        EXPECT_EQ(shownIds(), expected(descending));
+    }
+}
+
+// Numbers, dates and bytes sort by value, null first, field after field.
+TEST_F(People, WholeSortOfNumbersAndBytesFieldAfterField) {
+    struct Entry {
+        std::optional<double> born;
+        std::optional<QByteArray> data;
+    };
+    const std::vector<Entry> entries{
+        {2.5, QByteArray("b")},    {std::nullopt, QByteArray("a")}, {-1, std::nullopt},
+        {2.5, QByteArray("ab")},   {2.5, QByteArray("")},           {-1, QByteArray("\xff")},
+        {0, QByteArray("a")},      {std::nullopt, std::nullopt},    {2.5, QByteArray("a")},
+        {1e9, QByteArray("a\0b", 3)}, {1e9, QByteArray("a")},          {-1, QByteArray("\x01")},
+        {0, QByteArray("a")}};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        ASSERT_TRUE(ds.append());
+        ds.field(u"ID").setInt(int(i) + 1);
+        if (entries[i].born) ds.field(u"BORN").setDouble(*entries[i].born);
+        if (entries[i].data) ds.field(u"DATA").setBytes(*entries[i].data);
+        ASSERT_TRUE(ds.post());
+    }
+    ASSERT_TRUE(ds.setIndexFieldNames("BORN;DATA"));
+    std::vector<int> ids(entries.size());
+    std::iota(ids.begin(), ids.end(), 1);
+    std::stable_sort(ids.begin(), ids.end(), [&](int a, int b) {
+        const Entry& x = entries[std::size_t(a - 1)];
+        const Entry& y = entries[std::size_t(b - 1)];
+        if (x.born != y.born) return x.born < y.born; // nullopt first
+        return x.data < y.data;
+    });
+    std::vector<int> shown;
+    for (ds.first(); !ds.eof(); ds.next())
+        shown.push_back(ds.field(u"ID").asInt());
+    EXPECT_EQ(shown, ids);
 }
 
 TEST_F(People, DescendingIndexAndIndexChangeKeepTheCurrentRow) {
