@@ -126,7 +126,9 @@ TEST(VezMatrixCharts, ZeroMatrixTakesTheMiddleColourEverywhere) {
     DrawBalance(balance, c.balance);
     const ChartSeries& b = *balance.findSeries(kBalanceSeries);
     for (int i = 0; i < b.count(); ++i)
-        if (b.point(i).x >= 2 && b.point(i).z >= 2) EXPECT_DOUBLE_EQ(b.y(i), 0.0);
+        if (b.point(i).x >= 2 && b.point(i).z >= 2) {
+            EXPECT_DOUBLE_EQ(b.y(i), 0.0);
+        }
 }
 
 TEST(VezMatrixCharts, BalanceGridValuesAndCaptions) {
