@@ -5,6 +5,7 @@
 #include "core/text/daytime.h"
 #include "platform/formstorage/formstorage.h"
 #include "platform/widgets/datasetbinding.h"
+#include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/recordimages.h"
 
@@ -574,35 +575,10 @@ void TArhiveForm::bindGrid(QTableView* view, ArchiveGridModel* model) {
     QFont small = view->font();
     small.setPixelSize(11);
     view->setFont(small);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
+    setupRecordGrid(view);
     view->horizontalHeader()->setMinimumSectionSize(8);
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
     view->setAlternatingRowColors(false);
-    auto syncView = [view, model](int row) {
-        if (model->showsPlaceholder() || row < 0) {
-            view->clearSelection();
-            return;
-        }
-        const QModelIndex idx = model->index(row, std::max(0, view->currentIndex().column()));
-        if (view->currentIndex().row() != row) {
-            view->setCurrentIndex(idx);
-            view->scrollTo(idx);
-        } else if (!view->selectionModel()->isRowSelected(row, QModelIndex())) {
-            view->selectRow(row);
-        }
-    };
-    connect(model, &DatasetTableModel::currentRowChanged, view, syncView);
-    connect(model, &QAbstractItemModel::modelReset, view,
-            [model, syncView] { syncView(model->currentRow()); });
-    connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
-            [model](const QModelIndex& current) {
-                if (current.isValid() && !model->showsPlaceholder())
-                    model->setCurrentRow(current.row());
-            });
-    syncView(model->currentRow());
+    followDatasetCursor(view, model);
 }
 
 // ---------------------------------------------------------------- texts and state

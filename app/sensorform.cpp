@@ -2,6 +2,7 @@
 
 #include "core/text/daytime.h"
 #include "platform/datasets/dataset_model.h"
+#include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/ledpanel.h"
 #include "platform/widgets/numberedit.h"
@@ -500,16 +501,8 @@ void TSensorForm::ensureGridModel() {
     gridModel_->setEditableColumns({QStringLiteral("NAME"), QStringLiteral("Options")});
     DBGrid1->setModel(gridModel_);
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
-    connect(gridModel_, &DatasetTableModel::currentRowChanged, this, [this](int row) {
-        if (row >= 0) DBGrid1->selectRow(row);
-    });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid()) gridModel_->setCurrentRow(current.row());
-            });
+    followDatasetCursor(DBGrid1, gridModel_);
     retranslateUi();
-    const int row = gridModel_->currentRow();
-    if (row >= 0) DBGrid1->selectRow(row);
 }
 
 void TSensorForm::updateArchiveButtons() {

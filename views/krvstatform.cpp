@@ -11,6 +11,7 @@
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
+#include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/recordimages.h"
 #include "views/krvopen.h"
@@ -51,33 +52,9 @@ qint64 monotonicMs() {
 
 void bindGrid(QTableView* view, DatasetTableModel* model) {
     view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    setupRecordGrid(view);
     view->setMouseTracking(true);
-    auto sync = [view, model](int row) {
-        if (row < 0) {
-            view->clearSelection();
-            return;
-        }
-        const QModelIndex idx = model->index(row, std::max(0, view->currentIndex().column()));
-        if (view->currentIndex().row() != row) {
-            view->setCurrentIndex(idx);
-            view->scrollTo(idx);
-        } else if (!view->selectionModel()->isRowSelected(row, QModelIndex())) {
-            view->selectRow(row);
-        }
-    };
-    QObject::connect(model, &DatasetTableModel::currentRowChanged, view, sync);
-    QObject::connect(model, &QAbstractItemModel::modelReset, view,
-                     [model, sync] { sync(model->currentRow()); });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, model,
-                     [model](const QModelIndex& current) {
-                         if (current.isValid()) model->setCurrentRow(current.row());
-                     });
-    sync(model->currentRow());
+    followDatasetCursor(view, model);
 }
 
 QString recordText(const Dataset* ds) {

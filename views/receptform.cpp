@@ -14,6 +14,7 @@
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/widgets/datasetbinding.h"
+#include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/recordimages.h"
@@ -83,32 +84,9 @@ QString fixed2(double v) {
 
 void bindGrid(QTableView* view, QAbstractItemModel* model) {
     view->setModel(model);
-    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setSelectionBehavior(QAbstractItemView::SelectRows);
-    view->setSelectionMode(QAbstractItemView::SingleSelection);
-    view->verticalHeader()->hide();
-    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    setupRecordGrid(view);
     view->setMouseTracking(true);
-    auto* m = qobject_cast<DatasetTableModel*>(model);
-    if (!m) return;
-    auto sync = [view, m](int row) {
-        if (row < 0) {
-            view->clearSelection();
-            return;
-        }
-        const QModelIndex i = m->index(row, std::max(0, view->currentIndex().column()));
-        if (view->currentIndex().row() != row)
-            view->selectionModel()->setCurrentIndex(
-                i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    };
-    QObject::connect(m, &DatasetTableModel::currentRowChanged, view, sync);
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, m,
-                     [m](const QModelIndex& current) {
-                         if (current.isValid() && current.row() != m->currentRow())
-                             m->setCurrentRow(current.row());
-                     });
-    QObject::connect(m, &QAbstractItemModel::modelReset, view, [m, sync] { sync(m->currentRow()); });
-    sync(m->currentRow());
+    if (auto* m = qobject_cast<DatasetTableModel*>(model)) followDatasetCursor(view, m);
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// A grid over a dataset as a data-aware grid behaves: read-only, one whole row selected at
+// a time, and its current row and the dataset's cursor kept in step both ways, so that a
+// navigator, a locate or a click in the grid all move the same record.
+
+class DatasetTableModel;
+class QTableView;
+
+// Read-only rows selected one at a time, no row header, rows as high as the view's font
+// needs (set the font first).
+void setupRecordGrid(QTableView* view);
+
+// A move of the dataset's cursor selects and shows its row; a row the user makes current
+// moves the cursor. A model that shows a placeholder row over an empty dataset keeps the
+// cursor where it is when that row is clicked.
+void followDatasetCursor(QTableView* view, DatasetTableModel* model);
