@@ -4,6 +4,7 @@
 // reading its 12 waves (first visit and again), the next identifiers, a copy of the wave
 // dataset, and the save after one recording.
 #include "archive/archive_data.h"
+#include "bench/core_main.h"
 #include "bench/synthetic_archive.h"
 
 #include <QCoreApplication>
@@ -193,15 +194,12 @@ BENCHMARK(BM_SaveAfterRecording)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMil
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--open-archive") == 0) {
+        QCoreApplication app(argc, argv);
         ArchiveData a;
         if (!a.OpenArchive(QString::fromLocal8Bit(argv[2]))) return 1;
         std::printf("%.1f\n", residentMegabytes());
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

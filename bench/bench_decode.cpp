@@ -6,8 +6,8 @@
 #include "sensor/mport.h"
 #include "tools/sensorsim/simcore.h"
 #include "bench/alloc_counter.h"
+#include "bench/core_main.h"
 
-#include <QCoreApplication>
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -78,10 +78,5 @@ BENCHMARK(BM_DecodeTenMinutes)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

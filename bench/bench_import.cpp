@@ -4,10 +4,10 @@
 // everything is found. Reported: the reading steps, the whole import, the longest step and
 // the process's peak resident memory.
 #include "archive/older_archive_import.h"
+#include "bench/core_main.h"
 #include "bench/synthetic_archive.h"
 #include "tests/support/olderarchivewriter.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
 
@@ -95,9 +95,5 @@ BENCHMARK(BM_ImportOlderArchive)->Unit(benchmark::kSecond)->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

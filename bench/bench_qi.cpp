@@ -1,12 +1,12 @@
 // The Qi analyser: one channel (resampling, matrix, eigenvalues) and one 12-channel
 // recording end to end (workers in parallel until the done report). Targets: <= 50 us
 // per channel, <= 2 ms wall per recording.
+#include "bench/core_main.h"
 #include "core/system/mainthreadposter.h"
 #include "core/qi/qimatrix.h"
 #include "core/qi/qiworker.h"
 #include "core/system/qtposter.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <numbers>
@@ -97,10 +97,5 @@ BENCHMARK(BM_QiRecordingQt)->Unit(benchmark::kMicrosecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

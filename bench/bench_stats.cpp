@@ -3,6 +3,7 @@
 // per row reported), "Показать" (≤ 20 ms) and adding 1000 registrations of one patient
 // (≤ 1 s).
 
+#include "bench/core_main.h"
 #include "core/krv/krv_engine.h"
 #include "core/krv/krv_tables.h"
 #include "core/system/mainthreadposter.h"
@@ -13,7 +14,6 @@
 #include "views/krvstatsummary.h"
 #include "views/krvstattexts.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,9 +199,5 @@ BENCHMARK(BM_StatsAddThousandRegistrations)->Unit(benchmark::kMillisecond)->Iter
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runCoreBenchmarks(argc, argv);
 }

@@ -7,6 +7,7 @@
 #include "views/analysisobjects.h"
 #include "views/vezmatrixcharts.h"
 #include "views/vezmatrixpage.h"
+#include "vez_quadrant_fixture.h"
 
 #include "platform/charts/chartwidget.h"
 
@@ -15,30 +16,6 @@
 using namespace vez;
 
 namespace {
-
-QiResults quadrantResults() {
-    QiResults r;
-    for (int m = 0; m < 3; ++m) {
-        for (auto* t : {&r.baseTable[m], &r.stateTable[m]}) {
-            for (int i = 0; i < 6; ++i)
-                for (int c = 0; c < 6; ++c)
-                    (*t)[i][c] = i < 3 ? (c < 3 ? 1.0 : -2.0) : (c < 3 ? 3.0 : -0.5);
-            for (int i = 0; i < 6; ++i)
-                (*t)[i][6] = i < 3 ? 9.0 : 10.5;
-            for (int c = 0; c < 6; ++c) {
-                (*t)[6][c] = c < 3 ? 12.0 : -7.5;
-                (*t)[7][c] = c < 3 ? 12.0 : 7.5;
-            }
-            (*t)[6][6] = 58.5;
-            (*t)[7][7] = 13.5;
-        }
-        for (double& e : r.pairEnergy[m])
-            e = 1.0;
-    }
-    r.side[0].stability = 95.0;
-    r.side[1].stability = 97.5;
-    return r;
-}
 
 struct Table {
     ChartModel top, left, main, right, bottom, corner, flow;

@@ -9,6 +9,7 @@
 #include "views/vezreport.h"
 #include "views/vezreportfeed.h"
 #include "views/veztexts.h"
+#include "vez_quadrant_fixture.h"
 
 #include <QProcess>
 #include <gtest/gtest.h>
@@ -16,30 +17,6 @@
 using namespace vez;
 
 namespace {
-
-QiResults quadrantResults() {
-    QiResults r;
-    for (int m = 0; m < 3; ++m) {
-        for (auto* t : {&r.baseTable[m], &r.stateTable[m]}) {
-            for (int i = 0; i < 6; ++i)
-                for (int c = 0; c < 6; ++c)
-                    (*t)[i][c] = i < 3 ? (c < 3 ? 1.0 : -2.0) : (c < 3 ? 3.0 : -0.5);
-            for (int i = 0; i < 6; ++i)
-                (*t)[i][6] = i < 3 ? 9.0 : 10.5;
-            for (int c = 0; c < 6; ++c) {
-                (*t)[6][c] = c < 3 ? 12.0 : -7.5;
-                (*t)[7][c] = c < 3 ? 12.0 : 7.5;
-            }
-            (*t)[6][6] = 58.5;
-            (*t)[7][7] = 13.5;
-        }
-        for (double& e : r.pairEnergy[m])
-            e = 1.0;
-    }
-    r.side[0].stability = 95.0;
-    r.side[1].stability = 97.5;
-    return r;
-}
 
 QVariant at(TPrintColorGrid& g, int record, const char* name) {
     g.recordNo = record;
