@@ -196,6 +196,8 @@ BENCHMARK(BM_SaveAfterRecording)->Arg(kSmall)->Arg(kLarge)->Unit(benchmark::kMil
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--open-archive") == 0) {
         QCoreApplication app(argc, argv);
+        // The parent reads the figure back with a '.' whatever the user's locale.
+        numtext::pinNumericLocale();
         ArchiveData a;
         if (!a.OpenArchive(QString::fromLocal8Bit(argv[2]))) return 1;
         std::printf("%.1f\n", residentMegabytes());
