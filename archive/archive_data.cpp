@@ -126,6 +126,9 @@ ArchiveData::ArchiveData() {
     HistoryDataSet.setFieldDefs(archive::historyFields());
 
     UserDataSet.setIndexFieldNames(QStringLiteral("NAME1;NAME2;NAME3"));
+    // Patients are shown whole, in name order: the file keeps that order, so that an open
+    // reads only the patients the grid shows instead of reading and sorting them all.
+    UserDataSet.setOrderStored(true, {QStringLiteral("ID")});
     RegDataSet.addIndexDef({QStringLiteral("DateIndex"), QStringLiteral("ID_USER;CREATED"), true});
     RegDataSet.setIndexName(QStringLiteral("DateIndex"));
     HistoryDataSet.setIndexFieldNames(QStringLiteral("ID_USER"));

@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <limits>
+#include <optional>
+#include <unordered_map>
 
 // ---------------------------------------------------------------- Field
 
@@ -226,6 +227,7 @@ void Dataset::resetRows() {
     store_.reset();
     frozen_.reset();
     allResident_ = false;
+    unreadRows_ = false;
     pageValid_ = false;
     pageKey_.clear();
     viewDeferred_ = false;
@@ -269,6 +271,8 @@ void Dataset::setFileName(const QString& path) {
 }
 
 std::unique_ptr<Dataset> Dataset::clone() const {
+    // A copy sees the file as it is now: the rows still in it are read before the copy.
+    if (unreadRows_) const_cast<Dataset*>(this)->readEveryUnread();
     auto c = std::make_unique<Dataset>(name_);
     c->defs_ = defs_;
     c->layout_ = layout_;
@@ -374,6 +378,10 @@ void Dataset::loadPage() {
 
 void Dataset::readAllRows() {
     if (!store_ || allResident_) return;
+    if (unreadRows_) {
+        readEveryUnread();
+        return;
+    }
     std::unordered_set<std::int64_t> resident = pendingRids_;
     for (const auto& r : rows_)
         resident.insert(r->rid);
@@ -405,9 +413,105 @@ void Dataset::settleDeferredView() const {
     self->rebuildView(keep, deferredPos_);
 }
 
+namespace {
+// The values read for a row that so far held only its place.
+void takeValues(Row& place, Row&& read) {
+    place.num = std::move(read.num);
+    place.text = std::move(read.text);
+    place.bytes = std::move(read.bytes);
+    place.nulls = std::move(read.nulls);
+    place.unread = false;
+}
+} // namespace
+
+void Dataset::readUnreadAround(std::size_t pos) {
+    // A grid asks for its rows one by one: the neighbours come along in the same visit.
+    constexpr std::size_t kBefore = 16, kAfter = 48;
+    std::vector<Row*> batch;
+    const std::size_t from = pos > kBefore ? pos - kBefore : 0;
+    for (std::size_t i = from; i < rows_.size() && i < pos + kAfter; ++i)
+        if (rows_[i]->unread) batch.push_back(rows_[i].get());
+    readUnread(batch);
+}
+
+void Dataset::readUnread(const std::vector<Row*>& rows) {
+    if (rows.empty()) return;
+    std::vector<std::int64_t> rids;
+    rids.reserve(rows.size());
+    for (const Row* r : rows)
+        rids.push_back(r->rid);
+    std::vector<std::optional<Row>> read;
+    QString error;
+    if (!store_->rowsById(rids, &read, &error)) {
+        lastError_ = error;
+        qWarning("%s", qPrintable(error));
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i < read.size() && read[i]) {
+            takeValues(*rows[i], std::move(*read[i]));
+            continue;
+        }
+        // Only a damaged file loses a row its stored order names: the place stays, empty,
+        // so that nothing pointing at it dangles.
+        if (i < read.size()) {
+            lastError_ = QStringLiteral("%1: row %2 of the stored order is missing")
+                             .arg(store_->path())
+                             .arg(rids[i]);
+            qWarning("%s", qPrintable(lastError_));
+        }
+        rows[i]->init(layout_, fieldCount());
+        rows[i]->unread = false;
+    }
+}
+
+void Dataset::readEveryUnread() {
+    if (!unreadRows_) return;
+    unreadRows_ = false;
+    allResident_ = true;
+    std::unordered_map<std::int64_t, Row*> unread;
+    for (const auto& r : rows_)
+        if (r->unread) unread.emplace(r->rid, r.get());
+    if (unread.empty()) return;
+    std::vector<std::unique_ptr<Row>> rows;
+    QString error;
+    if (store_->allRows(
+            frozen_.get(), [&](std::int64_t rid) { return unread.count(rid) == 0; }, &rows,
+            &error)) {
+        for (auto& r : rows) {
+            auto it = unread.find(r->rid);
+            if (it == unread.end()) continue;
+            takeValues(*it->second, std::move(*r));
+            unread.erase(it);
+        }
+    } else {
+        lastError_ = error;
+        qWarning("%s", qPrintable(error));
+    }
+    std::vector<Row*> missing;
+    for (const auto& [rid, r] : unread)
+        missing.push_back(r);
+    if (!missing.empty()) readUnread(missing); // empties them, with the warning
+}
+
+QByteArray Dataset::orderSpec(const std::vector<KeyPart>& order) const {
+    // Everything the order depends on: the fields, their directions and the collation
+    // (whose rules may change with the library that implements them).
+    QByteArray s = "order";
+    for (const KeyPart& p : order)
+        s += ' ' + QByteArray::number(p.field) + (p.desc ? 'd' : 'a');
+    s += "; collation " + collator_.locale().bcp47Name().toLatin1();
+    s += collator_.caseSensitivity() == Qt::CaseSensitive ? " cs" : " ci";
+    if (collator_.numericMode()) s += " numeric";
+    if (collator_.ignorePunctuation()) s += " nopunct";
+    s += "; qt " + QByteArray(qVersion());
+    return s;
+}
+
 void Dataset::rebuildView(const Row* keep, int fallbackPos) {
     viewDeferred_ = false;
-    if (onDemand()) {
+    // A view that leaves rows out looks at every row.
+    if (unreadRows_ && (linkActive_ || (filtered_ && filter_))) readEveryUnread();
+    if (onDemand() && !unreadRows_) {
         if (!linkActive_) {
             viewDeferred_ = true;
             deferredKeep_ = keep;
@@ -664,6 +768,8 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, int o
         idx.push_back(fieldIndex(n));
         if (idx.back() < 0) return fail(QStringLiteral("%1: field '%2' not found").arg(name_, n));
     }
+    // Every row is looked at: read at once rather than one by one.
+    if (unreadRows_) readEveryUnread();
     const int n = viewCount();
     for (int i = 0; i < n; ++i) {
         const RowRef row(&layout_, viewAt(i));

@@ -99,6 +99,19 @@ public:
     // lookups use ("A;B"), created in the file when missing. Takes effect at the next open.
     void setRowsOnDemand(bool on, const QStringList& indexes = {});
     bool rowsOnDemand() const { return rowsOnDemand_; }
+    // Keeps the order of the rows in the file with every save, so that an open that finds it
+    // (same fields, direction and collation, no writes since) reads no row and sorts none:
+    // each row is read when the view first reaches it. Anything that needs every row (a
+    // filter, locate, another order, a copy) reads the rest then. For a large list without a
+    // master. indexes: field sets ("A;B") that whole-file questions look up (the largest ID),
+    // created in the file when missing. Takes effect at the next open.
+    void setOrderStored(bool on, const QStringList& indexes = {}) {
+        orderStored_ = on;
+        orderIndexes_ = indexes;
+    }
+    bool orderStored() const { return orderStored_; }
+    // Rows whose values are still only in the file.
+    bool hasUnreadRows() const { return unreadRows_; }
     // Loads the file as it is: its definitions replace the dataset's, its rows are read.
     // On failure the dataset is left as it was and lastError names the file.
     bool open();
@@ -200,7 +213,12 @@ private:
     const Row* current() const;
     Row* viewAt(int i) const {
         settleView();
-        return viewAll_ ? rows_[i].get() : view_[i];
+        Row* r = viewAll_ ? rows_[i].get() : view_[i];
+        if (r->unread) {
+            auto* self = const_cast<Dataset*>(this);
+            viewAll_ ? self->readUnreadAround(std::size_t(i)) : self->readUnread({r});
+        }
+        return r;
     }
     int viewCount() const {
         settleView();
@@ -242,6 +260,11 @@ private:
     bool keyIsNull() const;
     void loadPage();
     void readAllRows();
+    // Rows known only by their place in the stored order.
+    void readUnreadAround(std::size_t pos);
+    void readUnread(const std::vector<Row*>& rows);
+    void readEveryUnread();
+    QByteArray orderSpec(const std::vector<KeyPart>& order) const;
 
     QString name_;
     QList<FieldDef> defs_;
@@ -289,6 +312,9 @@ private:
     std::shared_ptr<FrozenRows> frozen_; // a copy's view of the file as it was
     std::unordered_set<std::int64_t> pendingRids_; // changed or deleted: not read from the file
     bool allResident_ = false;           // every stored row has been read
+    bool orderStored_ = false;
+    QStringList orderIndexes_;
+    bool unreadRows_ = false; // rows_ holds every row in order, some not read yet
     bool pageValid_ = false;
     std::vector<KeyValue> pageKey_;
     // A view over the whole file is read only when something looks at it.

@@ -2,6 +2,7 @@
 
 #include "platform/datasets/dataset_columns.h"
 #include "platform/datasets/dataset_store.h"
+#include "platform/datasets/dataset_stored_order.h"
 #include "platform/datasets/sqlite_db.h"
 #include "platform/datasets/sqlite_save_vfs.h"
 
@@ -293,6 +294,30 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         out->path = path;
         return true;
     }
+    if (reader && reader->orderStored_ && !reader->master_) {
+        const auto order = orderOf(*reader, defs, mergedIndexes(*reader, indexes));
+        std::vector<std::int64_t> rids;
+        if (!order.empty() && storedorder::read(db, reader->orderSpec(order), &rids)) {
+            db.close();
+            std::int64_t maxRid = 0;
+            auto store = RowStore::open(path, defs, reader->orderIndexes_, error);
+            if (!store || !store->maxRid(&maxRid, error)) return false;
+            if (maxRid == std::numeric_limits<std::int64_t>::max()) {
+                *error = fileError(path, QStringLiteral("row id %1 out of range").arg(maxRid));
+                return false;
+            }
+            out->fields = std::move(defs);
+            out->indexes = std::move(indexes);
+            out->rows.clear();
+            out->maxRid = maxRid;
+            out->generation = generation;
+            out->store = std::move(store);
+            out->ordered = true;
+            out->orderedRids = std::move(rids);
+            out->path = path;
+            return true;
+        }
+    }
     const RowLayout layout = RowLayout::build(defs);
     const DatasetColumns cols(defs);
     std::vector<std::unique_ptr<Row>> rows;
@@ -331,6 +356,40 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     return true;
 }
 
+QList<IndexDef> DatasetStorage::mergedIndexes(const Dataset& ds,
+                                              const QList<IndexDef>& fileIndexes) {
+    QList<IndexDef> merged = fileIndexes;
+    for (const IndexDef& d : ds.indexes_) {
+        bool known = false;
+        for (const IndexDef& m : std::as_const(merged))
+            known |= m.name.compare(d.name, Qt::CaseInsensitive) == 0;
+        if (!known) merged.append(d);
+    }
+    return merged;
+}
+
+std::vector<Dataset::KeyPart> DatasetStorage::orderOf(const Dataset& ds,
+                                                      const QList<FieldDef>& defs,
+                                                      const QList<IndexDef>& indexes) {
+    auto fieldAt = [&](const QString& name) {
+        for (int i = 0; i < defs.size(); ++i)
+            if (defs[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+        return -1;
+    };
+    std::vector<Dataset::KeyPart> order;
+    if (!ds.indexName_.isEmpty()) {
+        for (const IndexDef& d : indexes)
+            if (d.name.compare(ds.indexName_, Qt::CaseInsensitive) == 0) {
+                for (const QString& n : splitFieldNames(d.fields))
+                    if (fieldAt(n) >= 0) order.push_back({fieldAt(n), d.descending});
+                return order;
+            }
+    }
+    for (const QString& n : splitFieldNames(ds.indexFieldNames_))
+        if (fieldAt(n) >= 0) order.push_back({fieldAt(n), false});
+    return order;
+}
+
 void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
     const QString path = content.path;
     const QList<FieldDef> defs = content.fields;
@@ -352,6 +411,19 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
             ds.indexesChanged_ = true;
         }
     ds.rows_ = std::move(rows);
+    if (content.ordered) {
+        // Every row in its place, each read when the view reaches it.
+        ds.rows_.reserve(content.orderedRids.size());
+        for (std::int64_t rid : content.orderedRids) {
+            auto r = std::make_unique<Row>();
+            r->rid = rid;
+            r->seq = std::uint64_t(rid);
+            r->state = RowState::Stored;
+            r->unread = true;
+            ds.rows_.push_back(std::move(r));
+        }
+        ds.unreadRows_ = true;
+    }
     ds.store_ = std::move(content.store);
     // Rows read on demand take their row id as their place in the natural order.
     ds.nextSeq_ = ds.store_ ? std::uint64_t(maxRid) + 1 : ds.rows_.size() + 1;
@@ -362,17 +434,12 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
     ds.layoutChanged_ = false;
     ds.dirty_ = false;
     ds.state_ = Dataset::State::Browse;
-    // Re-resolve the order against the file's fields.
-    std::vector<Dataset::KeyPart> order;
-    if (!ds.indexName_.isEmpty() && ds.findIndexDef(ds.indexName_) >= 0) {
-        const IndexDef& d = ds.indexes_[ds.findIndexDef(ds.indexName_)];
-        for (const QString& n : splitFieldNames(d.fields))
-            if (ds.fieldIndex(n) >= 0) order.push_back({ds.fieldIndex(n), d.descending});
-    } else {
-        for (const QString& n : splitFieldNames(ds.indexFieldNames_))
-            if (ds.fieldIndex(n) >= 0) order.push_back({ds.fieldIndex(n), false});
-    }
-    ds.setOrder(std::move(order));
+    // Re-resolve the order against the file's fields; rows in a stored order are in it.
+    std::vector<Dataset::KeyPart> order = orderOf(ds, ds.defs_, ds.indexes_);
+    if (ds.unreadRows_)
+        ds.order_ = std::move(order);
+    else
+        ds.setOrder(std::move(order));
     if (ds.master_) ds.setMasterFields(ds.masterFields_);
     if (ds.linkActive_) ds.masterKey_ = ds.master_->currentKey(ds.masterIdx_);
     ds.rebuildView(nullptr, 0);
@@ -455,6 +522,7 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
                 if (!ins.run()) return failed();
             }
         }
+        if (!writeOrder(ds, db, "main")) return failed();
         if (!db.exec("COMMIT")) return failed();
     }
     // The old file's journal belongs to content that is being replaced as a whole.
@@ -525,7 +593,20 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
             if (!put.run()) return failed();
         }
     }
+    // The writes above dropped the stored order (its triggers): it follows them.
+    if (!writeOrder(ds, db, schema)) return failed();
     return true;
+}
+
+bool DatasetStorage::writeOrder(Dataset& ds, SqliteDb& db, const QByteArray& schema) {
+    // Only a dataset that holds every row knows their whole order.
+    const bool everyRow = !ds.store_ || ds.unreadRows_ || ds.allResident_;
+    if (!ds.orderStored_ || ds.order_.empty() || !everyRow) return true;
+    std::vector<std::int64_t> rids;
+    rids.reserve(ds.rows_.size());
+    for (const auto& r : ds.rows_)
+        rids.push_back(r->rid);
+    return storedorder::write(db, schema, ds.orderSpec(ds.order_), rids);
 }
 
 void DatasetStorage::markWritten(Dataset& ds, const QString& path) {

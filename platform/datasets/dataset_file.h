@@ -23,6 +23,10 @@ struct DatasetContent {
     std::vector<std::unique_ptr<Row>> rows;
     std::int64_t maxRid = 0;
     std::shared_ptr<RowStore> store; // rows left in the file, read on demand
+    // The file's stored order, when it holds one for the reader's order: every row's id in
+    // that order, none of them read.
+    bool ordered = false;
+    std::vector<std::int64_t> orderedRids;
     // Counts the file's saves: a save that finds another count than the one loaded knows
     // that someone else wrote the file meanwhile, and refuses.
     std::int64_t generation = 0;
@@ -47,6 +51,12 @@ public:
     static bool saveTogether(const std::vector<Dataset*>& datasets, QString* error);
 
 private:
+    // The order a dataset's names give over these fields and indexes (no order: empty).
+    static std::vector<Dataset::KeyPart> orderOf(const Dataset& ds, const QList<FieldDef>& defs,
+                                                 const QList<IndexDef>& indexes);
+    // The definitions the program gave the dataset stay known beside the file's.
+    static QList<IndexDef> mergedIndexes(const Dataset& ds, const QList<IndexDef>& fileIndexes);
+    static bool writeOrder(Dataset& ds, SqliteDb& db, const QByteArray& schema);
     static bool writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema, QString* error);
     static void markWritten(Dataset& ds, const QString& path);
     static bool prepareStoreWrite(Dataset& ds, StoreWrite* write, QString* error);

@@ -39,6 +39,9 @@ int Dataset::compareToKey(const Row& r, int field, const KeyValue& k) const {
 }
 
 bool Dataset::less(const Row* a, const Row* b) const {
+    // The bisections that place one row read only the rows they compare with.
+    if (a->unread) const_cast<Dataset*>(this)->readUnread({const_cast<Row*>(a)});
+    if (b->unread) const_cast<Dataset*>(this)->readUnread({const_cast<Row*>(b)});
     for (const KeyPart& p : order_) {
         const int c = compareValues(*a, *b, p.field);
         if (c) return p.desc ? c > 0 : c < 0;
@@ -63,6 +66,7 @@ enum class CellKind : std::uint8_t { Number, Text, Bytes };
 } // namespace
 
 void Dataset::resort() {
+    if (unreadRows_) readEveryUnread();
     const std::size_t n = rows_.size();
     if (n < 2) return;
     const std::size_t parts = order_.size();

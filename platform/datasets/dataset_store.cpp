@@ -449,6 +449,18 @@ bool RowStore::rowByRid(std::int64_t rid, std::optional<Row>* out, QString* erro
     return true;
 }
 
+bool RowStore::rowsById(const std::vector<std::int64_t>& rids,
+                        std::vector<std::optional<Row>>* out, QString* error) {
+    out->clear();
+    if (!ready(error)) return false;
+    out->reserve(rids.size());
+    for (std::int64_t rid : rids) {
+        out->emplace_back();
+        if (!rowByRid(rid, &out->back(), error)) return false;
+    }
+    return true;
+}
+
 bool RowStore::prepare(StoreWrite* w, QString* error) {
     std::vector<std::shared_ptr<FrozenRows>> live;
     for (const auto& v : views_)

@@ -72,6 +72,9 @@ public:
     // Every row, as above (for the rare view over the whole file).
     bool allRows(const FrozenRows* view, const SkipFn& skip,
                  std::vector<std::unique_ptr<Row>>* out, QString* error);
+    // The rows with these ids as the file holds them now (nullopt for an id it does not have).
+    bool rowsById(const std::vector<std::int64_t>& rids, std::vector<std::optional<Row>>* out,
+                  QString* error);
     // Number of rows as `view` sees the file.
     bool count(const FrozenRows* view, qint64* out, QString* error);
     // Largest non-null value of a numeric field over the rows skip lets through; false with

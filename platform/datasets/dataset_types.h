@@ -69,6 +69,8 @@ struct Row {
     std::int64_t rid = 0;             // row id in the file
     std::uint64_t seq = 0;            // insertion order, the natural order of the rows
     RowState state = RowState::Inserted;
+    // Only its place is known: its values are still in the file (see Dataset::setOrderStored).
+    bool unread = false;
 
     void init(const RowLayout& layout, int fieldCount);
     bool isNull(int field) const { return (nulls[field >> 6] >> (field & 63)) & 1u; }

@@ -183,6 +183,50 @@ TEST_F(Archive, SaveAndReopenKeepRowsNullsAndOrders) {
     EXPECT_EQ(b.HistoryDataSet.field(u"TEXT").asString(), "text\nwith lines");
 }
 
+// A reopened archive reads its patients as they are shown, from the order its saves keep;
+// identifiers, details, edits and the next save work as with every patient read.
+TEST_F(Archive, ReopenedPatientsComeInTheirKeptOrder) {
+    const QStringList names{"Яковлев", "Ёжиков", "Абрамов", "Щукин", "Елкин", "Жуков"};
+    for (const QString& n : names) {
+        addPatient(a, n);
+        addRegistration(a, 45000 + names.indexOf(n));
+    }
+    QString error;
+    ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+    auto shown = [](ArchiveData& x) {
+        QStringList out;
+        for (x.UserDataSet.first(); !x.UserDataSet.eof(); x.UserDataSet.next())
+            out << x.UserDataSet.field(u"NAME1").asString() + "/" +
+                       QString::number(x.RegDataSet.field(u"CREATED").asDouble());
+        return out;
+    };
+    const QStringList expected = shown(a);
+    ArchiveData& b = a; // the program that holds the folder, which saves
+    reopen(b);
+    EXPECT_TRUE(b.UserDataSet.hasUnreadRows());
+    EXPECT_EQ(b.UserDataSet.field(u"NAME1").asString(), "Абрамов");
+    EXPECT_EQ(b.RegDataSet.field(u"CREATED").asDouble(), 45002) << "details follow";
+    EXPECT_EQ(NextId(b.UserDataSet), 7);
+    EXPECT_EQ(b.UserDataSet.recordCount(), 6);
+    EXPECT_EQ(shown(b), expected);
+    // A renamed patient moves, a new one lands in its place, both kept by the save.
+    b.UserDataSet.first();
+    b.UserDataSet.edit();
+    b.UserDataSet.field(u"NAME1").setString("Юдин");
+    ASSERT_TRUE(b.UserDataSet.post());
+    addPatient(b, "Бобров");
+    ASSERT_TRUE(b.SaveArchive(&error)) << error.toStdString();
+    const QStringList after = shown(b);
+    EXPECT_EQ(after, (QStringList{"Бобров/0", "Ёжиков/45001", "Елкин/45004", "Жуков/45005",
+                                  "Щукин/45003", "Юдин/45002", "Яковлев/45000"}))
+        << after.join(",").toStdString();
+    ArchiveData& c = a;
+    reopen(c);
+    EXPECT_TRUE(c.UserDataSet.hasUnreadRows());
+    EXPECT_EQ(c.UserDataSet.field(u"FIO").asString(), "Бобров");
+    EXPECT_EQ(shown(c), after);
+}
+
 TEST_F(Archive, SwitchingFoldersWritesThePreviousChangesFirst) {
     addPatient(a, "Unsaved");
     TestDir other;
