@@ -442,7 +442,8 @@ void Dataset::readUnread(const std::vector<Row*>& rows) {
         rids.push_back(r->rid);
     std::vector<std::optional<Row>> read;
     QString error;
-    if (!store_->rowsById(rids, &read, &error)) {
+    const bool readOk = store_->rowsById(rids, &read, &error);
+    if (!readOk) {
         lastError_ = error;
         qWarning("%s", qPrintable(error));
     }
@@ -451,9 +452,9 @@ void Dataset::readUnread(const std::vector<Row*>& rows) {
             takeValues(*rows[i], std::move(*read[i]));
             continue;
         }
-        // Only a damaged file loses a row its stored order names: the place stays, empty,
-        // so that nothing pointing at it dangles.
-        if (i < read.size()) {
+        // A row that cannot be read, or that only a damaged file or another program's save
+        // took away, keeps its place, empty, so that nothing pointing at it dangles.
+        if (readOk) {
             lastError_ = QStringLiteral("%1: row %2 of the stored order is missing")
                              .arg(store_->path())
                              .arg(rids[i]);

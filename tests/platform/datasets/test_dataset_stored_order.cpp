@@ -291,4 +291,29 @@ TEST_F(StoredOrder, WholeViewQuestionsReadTheRestFirst) {
     }
 }
 
+// Rows another dataset's save changed or took away before this one reached them: changed
+// rows are read as they are now, a row gone keeps its place, empty, and is reported.
+TEST_F(StoredOrder, RowsSavedAwayBeforeTheyAreReachedKeepTheirPlace) {
+    Dataset lazy("P"), other("P");
+    openIn(lazy, true);
+    openIn(other, false);
+    ASSERT_TRUE(other.locate("ID", {16})); // Иванов, near the end of the order
+    ASSERT_TRUE(other.deleteRecord());
+    ASSERT_TRUE(other.locate("ID", {6})); // Щукин
+    other.edit();
+    other.field(u"NOTE").setString("changed");
+    ASSERT_TRUE(other.post());
+    ASSERT_TRUE(other.save()) << other.lastError().toStdString();
+    QStringList ids, notes;
+    for (lazy.first(); !lazy.eof(); lazy.next()) {
+        ids << QString::number(lazy.field(u"ID").asInt());
+        notes << lazy.field(u"NOTE").asString();
+    }
+    EXPECT_EQ(ids.size(), int(std::size(kNames)));
+    EXPECT_TRUE(ids.contains("0")) << "the row gone is an empty place";
+    EXPECT_FALSE(ids.contains("16"));
+    EXPECT_TRUE(notes.contains("changed"));
+    EXPECT_TRUE(lazy.lastError().contains("missing")) << lazy.lastError().toStdString();
+}
+
 } // namespace
