@@ -246,7 +246,13 @@ TEST(SensorSimPty, VanishingRemovesTheDevice) {
     ASSERT_EQ(::stat(device.path().c_str(), &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
     device.vanish();
-    EXPECT_NE(::stat(device.path().c_str(), &st), 0);
+    // Gone, or its number already taken by a pseudo-terminal another test opened meanwhile:
+    // then it is another device, made after this one.
+    struct stat after {};
+    if (::stat(device.path().c_str(), &after) == 0)
+        EXPECT_TRUE(after.st_ctim.tv_sec != st.st_ctim.tv_sec ||
+                    after.st_ctim.tv_nsec != st.st_ctim.tv_nsec)
+            << device.path() << " is still the simulator's device";
 }
 
 } // namespace
