@@ -235,6 +235,7 @@ private:
     void insertSorted(std::unique_ptr<Row> row);
     std::unique_ptr<Row> takeRow(Row* r);
     bool setOrder(std::vector<KeyPart> order);
+    void reorder(std::vector<KeyPart> order); // setOrder on an open view
     void rebuildView(const Row* keep, int fallbackPos);
     std::vector<KeyValue> currentKey(const std::vector<int>& fields) const;
     void masterChanged();

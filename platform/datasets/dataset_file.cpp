@@ -276,10 +276,11 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         *error = fileError(path, readFailure(db));
         return false;
     }
-    if (reader && reader->rowsOnDemand_) {
+    // Rows left in the file, read as the view asks for them: only the store opens.
+    auto leftInFile = [&](const QStringList& lookups) {
         db.close();
         std::int64_t maxRid = 0;
-        auto store = RowStore::open(path, defs, reader->demandIndexes_, error);
+        auto store = RowStore::open(path, defs, lookups, error);
         if (!store || !store->maxRid(&maxRid, error)) return false;
         if (maxRid == std::numeric_limits<std::int64_t>::max()) {
             *error = fileError(path, QStringLiteral("row id %1 out of range").arg(maxRid));
@@ -293,29 +294,15 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         out->store = std::move(store);
         out->path = path;
         return true;
-    }
+    };
+    if (reader && reader->rowsOnDemand_) return leftInFile(reader->demandIndexes_);
     if (reader && reader->orderStored_ && !reader->master_) {
         const auto order = orderOf(*reader, defs, mergedIndexes(*reader, indexes));
         std::vector<std::int64_t> rids;
         if (!order.empty() && storedorder::read(db, reader->orderSpec(order), &rids)) {
-            db.close();
-            std::int64_t maxRid = 0;
-            auto store = RowStore::open(path, defs, reader->orderIndexes_, error);
-            if (!store || !store->maxRid(&maxRid, error)) return false;
-            if (maxRid == std::numeric_limits<std::int64_t>::max()) {
-                *error = fileError(path, QStringLiteral("row id %1 out of range").arg(maxRid));
-                return false;
-            }
-            out->fields = std::move(defs);
-            out->indexes = std::move(indexes);
-            out->rows.clear();
-            out->maxRid = maxRid;
-            out->generation = generation;
-            out->store = std::move(store);
             out->ordered = true;
             out->orderedRids = std::move(rids);
-            out->path = path;
-            return true;
+            return leftInFile(reader->orderIndexes_);
         }
     }
     const RowLayout layout = RowLayout::build(defs);

@@ -186,6 +186,13 @@ bool Dataset::setOrder(std::vector<KeyPart> order) {
     return true;
 }
 
+void Dataset::reorder(std::vector<KeyPart> order) {
+    // The cursor stays on its row wherever the new order puts it.
+    const Row* keep = cur_ >= 0 && cur_ < viewCount() ? viewAt(cur_) : nullptr;
+    setOrder(std::move(order));
+    if (isActive()) rebuildView(keep, cur_);
+}
+
 bool Dataset::setIndexFieldNames(const QString& names) {
     if (!checkBrowseMode()) return false;
     std::vector<KeyPart> order;
@@ -196,9 +203,7 @@ bool Dataset::setIndexFieldNames(const QString& names) {
     }
     indexFieldNames_ = names;
     indexName_.clear();
-    const Row* keep = cur_ >= 0 && cur_ < viewCount() ? viewAt(cur_) : nullptr;
-    setOrder(std::move(order));
-    if (isActive()) rebuildView(keep, cur_);
+    reorder(std::move(order));
     return true;
 }
 
@@ -216,8 +221,6 @@ bool Dataset::setIndexName(const QString& name) {
     }
     indexName_ = name;
     indexFieldNames_.clear();
-    const Row* keep = cur_ >= 0 && cur_ < viewCount() ? viewAt(cur_) : nullptr;
-    setOrder(std::move(order));
-    if (isActive()) rebuildView(keep, cur_);
+    reorder(std::move(order));
     return true;
 }

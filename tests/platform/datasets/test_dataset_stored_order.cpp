@@ -201,6 +201,9 @@ TEST_F(StoredOrder, AnyOtherWriterMakesTheNextOpenReadTheWholeFile) {
         {"a row deleted", "DELETE FROM dataset_rows WHERE f0 = 4"},
         {"the order replaced by one that misses a row",
          "UPDATE dataset_order SET rids = substr(rids, 9)"},
+        {"the order replaced by one that names a row twice and misses another",
+         "UPDATE dataset_order SET rids = CAST(substr(rids, 1, 8) || substr(rids, 1, 8) || "
+         "substr(rids, 17) AS BLOB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
