@@ -1,3 +1,3 @@
-#include "app/application.h"
+#include "app/shell/application.h"
 
 int main(int argc, char* argv[]) { return app::runApplication(argc, argv); }

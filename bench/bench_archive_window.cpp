@@ -5,7 +5,7 @@
 // window's queued update request, as the event loop runs it between two key repeats). Targets: creation at most 2.5 s, a
 // move at most 5 ms, and a move never resets the patient grid's model.
 #include "bench/offscreen_main.h"
-#include "app/archiveform.h"
+#include "app/archive/archiveform.h"
 #include "bench/synthetic_archive.h"
 
 #include <QApplication>

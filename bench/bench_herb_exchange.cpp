@@ -2,7 +2,7 @@
 // file, and the import of that file (read, parse and insert, without writing the base).
 #include "core/herbs/herbexchange.h"
 #include "core/text/textfile.h"
-#include "views/herbexchangecommands.h"
+#include "views/recipe/herbexchangecommands.h"
 
 #include <QDir>
 #include <QTemporaryDir>

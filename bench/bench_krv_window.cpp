@@ -11,7 +11,7 @@
 #include "platform/reports/reportexport.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
-#include "views/krvopen.h"
+#include "views/krv/krvopen.h"
 
 #include <QApplication>
 #include <QDir>

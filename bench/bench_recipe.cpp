@@ -2,10 +2,10 @@
 // completion (fit, round, post the measures, order by correlation, grey band), the copy of
 // a large archive a new window takes, and the save of a 5,000-herb base after a ranking.
 #include "synthetic_archive.h"
-#include "views/herbdataset.h"
-#include "views/herbranking.h"
-#include "views/recipediagnosis.h"
-#include "views/recipemodel.h"
+#include "views/recipe/herbdataset.h"
+#include "views/recipe/herbranking.h"
+#include "views/recipe/recipediagnosis.h"
+#include "views/recipe/recipemodel.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,14 +7,14 @@
 // "beat allocs/sample" over the ticks in which one did. A second group redraws the charts
 // a tick changed in offscreen widgets: 10 ms per tick.
 #include "bench/offscreen_main.h"
-#include "app/regform.h"
+#include "app/recording/regform.h"
 #include "bench/alloc_counter.h"
 #include "core/signal/beatcollector.h"
 #include "core/signal/realcfft.h"
 #include "core/signal/wavesplit.h"
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
-#include "tests/app/fakesensorpanel.h"
+#include "tests/app/recording/fakesensorpanel.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/support/pulsestream.h"
 

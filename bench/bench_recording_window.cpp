@@ -2,9 +2,9 @@
 // once: 15 charts, 13 of them with their 1200-point series. Target: 250 ms, so that the
 // archive's recording command answers at once.
 #include "bench/offscreen_main.h"
-#include "app/regform.h"
+#include "app/recording/regform.h"
 #include "core/text/numtext.h"
-#include "tests/app/fakesensorpanel.h"
+#include "tests/app/recording/fakesensorpanel.h"
 #include "tests/support/fakeshelllinks.h"
 
 #include <QApplication>

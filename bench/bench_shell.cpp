@@ -3,9 +3,9 @@
 // switch with the frame, panel, splash and help window open, until every window has
 // retranslated itself.
 #include "bench/offscreen_main.h"
-#include "app/mainform.h"
-#include "app/sensorform.h"
-#include "app/splashform.h"
+#include "app/shell/mainform.h"
+#include "app/sensor/sensorform.h"
+#include "app/shell/splashform.h"
 #include "core/text/numtext.h"
 #include "platform/serial/fakeserialline.h"
 #include "platform/shell/windowregistry.h"

@@ -9,10 +9,10 @@
 #include "core/system/mainthreadposter.h"
 #include "platform/charts/chartmodel.h"
 #include "tests/archive/archive_fixture.h"
-#include "views/krvstatjobs.h"
-#include "views/krvstatlist.h"
-#include "views/krvstatsummary.h"
-#include "views/krvstattexts.h"
+#include "views/statistics/krvstatjobs.h"
+#include "views/statistics/krvstatlist.h"
+#include "views/statistics/krvstatsummary.h"
+#include "views/statistics/krvstattexts.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -9,10 +9,10 @@
 #include "platform/charts/chartmodel.h"
 #include "platform/charts/chartpaint.h"
 #include "platform/reports/reportexport.h"
-#include "views/vezform.h"
-#include "views/vezopen.h"
-#include "views/vezreport.h"
-#include "views/vezsignature.h"
+#include "views/vez/vezform.h"
+#include "views/vez/vezopen.h"
+#include "views/vez/vezreport.h"
+#include "views/vez/pages/vezsignature.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

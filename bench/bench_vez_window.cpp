@@ -7,8 +7,8 @@
 #include "core/system/mainthreadposter.h"
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
-#include "views/vezform.h"
-#include "views/vezopen.h"
+#include "views/vez/vezform.h"
+#include "views/vez/vezopen.h"
 
 #include <QApplication>
 #include <QMdiArea>

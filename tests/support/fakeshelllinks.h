@@ -2,7 +2,7 @@
 // Fakes of the shell's links for window tests: each records the calls it receives, in
 // order, in a shared or its own call list, and answers from plain members the test sets.
 
-#include "app/shelllinks.h"
+#include "app/shell/shelllinks.h"
 #include "platform/shell/closequery.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"

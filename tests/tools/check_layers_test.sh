@@ -32,15 +32,24 @@ platform/widgets platform_widgets
 platform/datasets platform_datasets core
 platform/serial platform_serial
 archive archive platform_datasets
-app app archive platform_widgets
+views/common views_common core
+views/krv views_krv views_common archive
+views/vez views_vez views_common archive
+views/statistics views_statistics views_krv archive
+app app views_statistics views_vez archive platform_widgets
 main.cpp pulse app
 MAP
 
 reset() { rm -rf "$tmp/tree"; plant core/text/charx.h; plant platform/widgets/led.h;
     plant platform/datasets/dataset.h core/text/charx.h; plant platform/serial/line.h;
     plant archive/store.h platform/datasets/dataset.h core/text/charx.h
-    plant app/shell.h archive/store.h platform/widgets/led.h core/text/charx.h
-    plant main.cpp app/shell.h; }
+    plant views/common/objects.h core/text/charx.h
+    plant views/krv/form.h views/common/objects.h archive/store.h
+    plant views/vez/pages/star.h views/common/objects.h
+    plant views/statistics/list.cpp views/krv/form.h views/common/objects.h
+    plant app/shell/shell.h views/statistics/list.h views/vez/pages/star.h views/krv/form.h
+    plant app/archive/window.cpp app/shell/shell.h archive/store.h platform/widgets/led.h core/text/charx.h
+    plant main.cpp app/shell/shell.h; }
 
 reset
 expect pass "clean tree (direct and transitive links)"
@@ -59,5 +68,14 @@ expect fail "lower layer not linked" 'archive/loader.cpp:1: includes "platform/w
 
 reset; plant app/window.cpp tests/support/tempdir.h
 expect fail "test header in a layer" 'app/window.cpp:1: includes "tests/support/tempdir.h"'
+
+reset; plant views/krv/open.cpp views/vez/pages/star.h
+expect fail "window family it does not link" 'views/krv/open.cpp:1: includes "views/vez/pages/star.h" of layer views/vez, which its library views_krv does not link'
+
+reset; plant views/krv/report.cpp views/statistics/list.h
+expect fail "family that links it included back" 'which its library views_krv does not link'
+
+reset; plant views/vez/vezform.cpp app/shell/shell.h
+expect fail "window family including the shell" 'includes "app/shell/shell.h" of layer app, which is above its own layer views/vez'
 
 [ $failures -eq 0 ] || { echo "$failures case(s) failed"; exit 1; }

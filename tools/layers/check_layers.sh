@@ -5,7 +5,9 @@
 #
 # layers.txt (written by CMake, see cmake/PulseTargets.cmake) has one line per library:
 #     <folder> <library> <linked layer libraries…>
-# The direction, bottom to top: core → platform/* → sensor, archive → views → app → main.cpp.
+# The direction, bottom to top: core → platform/* → sensor, archive → views/* → app → main.cpp.
+# Within a layer, a library (a window family of views/) may include only the libraries it
+# links: a family that opens another's window says so in its link list.
 set -euo pipefail
 root=${1:?source root}
 map=${2:?layers.txt}
@@ -29,8 +31,8 @@ function rank(folder) {
     if (folder == "core") return 0
     if (folder ~ /^platform\//) return 1
     if (folder == "sensor" || folder == "archive") return 2
-    if (folder == "views") return 3
-    if (folder == "app") return 4
+    if (folder == "views" || folder ~ /^views\//) return 3
+    if (folder == "app" || folder ~ /^app\//) return 4
     if (folder == "main.cpp") return 5
     return -1
 }

@@ -1,0 +1,120 @@
+// The last step of a recording: the twelve positions become a packet in archive order,
+// which either goes to the archive under the bound patient (and the archive then opens its
+// analysis) or is shown at once in a KRV window, unsaved. A refused save keeps everything
+// in the window, still unsaved, and says why.
+
+#include "app/recording/recordingcontroller.h"
+
+#include "app/shell/shelllinks.h"
+#include "core/text/agestring.h"
+#include "core/text/daytime.h"
+#include "platform/shell/mainwindowlink.h"
+#include "platform/shell/shellstate.h"
+#include "views/krv/krvsources.h"
+
+#include <QCoreApplication>
+
+void RecordingController::message(const QString& text) {
+    if (hooks_.message) hooks_.message(text);
+}
+
+void RecordingController::BuildRecording() {
+    Recording.Clear();
+    Recording.Created = now ? now() : daytime::now();
+    Recording.Type = QString::fromLatin1(PulseMethod == 0 ? TPulsWavePacket::kTypeCeMay
+                                                           : TPulsWavePacket::kTypeTrigram);
+    Recording.Id_Sensor = Positions.sensorText;
+    const bool direct = PulseMethod == 1 || Positions.figure == 1;
+    for (int i = 0; i < TPulseLoadManager::kPositions; ++i) {
+        const auto s = static_cast<std::size_t>(
+            direct ? i : TPulseLoadManager::order[static_cast<std::size_t>(i)]);
+        // Only a recorded position counts: a cleared one keeps its old values.
+        const TEDATA& wave = Positions.waves[s];
+        if (Positions.filled[s] && wave.hasValues())
+            Recording.SetChannel(wave.values().data(), wave.count(), Positions.period[s], i);
+        else
+            Recording.SetChannel(nullptr, 0, 0.0, i);
+    }
+    Positions.unsaved = 0;
+}
+
+bool RecordingController::BtnSaveClick() {
+    // The button follows the unsaved mark only every 300 ms: a second click must not store
+    // the recording twice.
+    if (handingOver_ || Positions.unsaved == 0) return false;
+    ArchiveLink* archive = archive_ ? archive_() : nullptr;
+    if (PatientId == 0) {
+        bindCurrentArchivePatient();
+        if (PatientId != 0) UpdateCaptionAndMethod(0);
+    }
+    if (PatientId == 0 || !archive) {
+        handOverPending = true;
+        message(QCoreApplication::translate(
+            "TRegForm", "Запись не сохранена: в архиве не выбран пациент. Выберите пациента в "
+                        "архиве и нажмите «Сохранить в архиве»."));
+        notifyChanged();
+        return false;
+    }
+    BuildRecording();
+    const SaveRecordingResult r =
+        archive->SaveRecording(Recording, PatientId, PatientCreated, PatientName);
+    if (r.outcome == SaveOutcome::Refused) {
+        Positions.unsaved = 1;
+        handOverPending = true;
+        QString text = r.error;
+        if (!archive->HasPatient(PatientId, PatientCreated)) {
+            text += QLatin1Char('\n') +
+                    QCoreApplication::translate("TRegForm",
+                                                "Запись осталась в окне: выберите пациента в "
+                                                "архиве и нажмите «Сохранить в архиве».");
+            UnbindPatient();
+        }
+        message(text);
+        notifyChanged();
+        return false;
+    }
+    handingOver_ = true;
+    setProcessing(false);
+    if (r.outcome == SaveOutcome::StoredNotWritten && hooks_.mainMessage)
+        hooks_.mainMessage(QCoreApplication::translate(
+                               "TRegForm", "Запись добавлена в архив, но файлы архива не "
+                                           "записаны: %1. Они будут записаны при следующем "
+                                           "сохранении архива.")
+                               .arg(r.error));
+    OpenArchiveAnalysis(1, 1);
+    return true;
+}
+
+void RecordingController::BtnAnalisClick() {
+    OpenArchiveAnalysis(0, 0);
+}
+
+void RecordingController::OpenArchiveAnalysis(int close, int request) {
+    if (ArchiveLink* archive = archive_ ? archive_() : nullptr) {
+        archive->setOpenThreeMatrices(request);
+        archive->OpenAnalysisBtnClick();
+    }
+    if (close) {
+        handingOver_ = true;
+        setProcessing(false);
+        if (hooks_.closeWindow) hooks_.closeWindow();
+    }
+}
+
+void RecordingController::BtnViewMsClick() {
+    ShowKrvAnalysisOfRecording();
+}
+
+void RecordingController::ShowKrvAnalysisOfRecording() {
+    BuildRecording();
+    UnsavedRecording u;
+    u.packet = Recording;
+    u.fio = PatientName;
+    u.userId = PatientId != 0 ? PatientId : -1;
+    u.gender = PatientGender;
+    AgeString(PatientBorn);
+    u.age = AgeYears;
+    u.femaleCorrection = main_.shell().wkChecked;
+    if (hooks_.openKrvUnsaved) hooks_.openKrvUnsaved(u);
+    notifyChanged();
+}

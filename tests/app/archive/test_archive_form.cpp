@@ -1,0 +1,490 @@
+// The archive window offscreen, on a small archive in a temporary folder.
+#include "app/archive/archiveform.h"
+#include "app/archive/archivegridmodel.h"
+#include "app/archive/archivewindow.h"
+#include "platform/shell/windowregistry.h"
+#include "platform/translations/languagemanager.h"
+#include "platform/widgets/datasetnavigator.h"
+#include "tests/support/fakeshelllinks.h"
+#include "tests/app/archive/archive_window_fixture.h"
+
+#include "core/wave/pulswavepacket.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPixmap>
+#include <QApplication>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct FormFixture : ArchiveWindowFixture {
+    QMdiArea area;
+    TArhiveForm* form = nullptr;
+
+    TArhiveForm& openForm() {
+        TArhiveForm::Options o;
+        o.env.now = [this] { return clock; };
+        o.env.femaleCorrection = [this] { return femaleCorrection; };
+        o.env.locale = [] { return QLocale(QLocale::Russian); };
+        o.env.startFolder = folder;
+        o.settingsFile = dir.path(QStringLiteral("FormSetting.ini"));
+        o.dialogs = &dialogs;
+        o.startDelayMs = 0;
+        form = new TArhiveForm(o);
+        QMdiSubWindow* sub = area.addSubWindow(form);
+        area.resize(1100, 700);
+        area.show();
+        sub->show();
+        QApplication::processEvents();
+        return *form;
+    }
+    template <typename T> T* find(const char* name) {
+        return form->findChild<T*>(QLatin1String(name));
+    }
+};
+
+void pump() {
+    for (int i = 0; i < 3; ++i)
+        QApplication::processEvents();
+}
+
+// Types text as a keyboard would (Qt's test keys take only ASCII).
+void typeText(QWidget* w, const QString& text) {
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+QStringList menuTexts(QMenu* menu) {
+    QStringList out;
+    for (QAction* a : menu->actions())
+        if (a->isVisible()) out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+} // namespace
+
+TEST(ArchiveForm, LayoutColumnsAndMenus) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"BORN").setDouble(dayOf(2000, 5, 20));
+        a.UserDataSet.field(u"MODIFIED").setDouble(dayOf(2020, 5, 20, 14, 30));
+        a.UserDataSet.post();
+        addRegistration(a, dayOf(2020, 5, 20, 14, 30));
+        addHistory(a, QStringLiteral("страница"));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Архив - ") + f.folder);
+
+    auto* users = f.find<QTableView>("DBUserGrid");
+    auto* regs = f.find<QTableView>("DBRegGrid");
+    auto* pages = f.find<QTableView>("DBHistoryGrid");
+    ASSERT_TRUE(users && regs && pages);
+    auto titles = [](QTableView* v) {
+        QStringList t;
+        for (int c = 0; c < v->model()->columnCount(); ++c)
+            t << v->model()->headerData(c, Qt::Horizontal).toString();
+        return t;
+    };
+    EXPECT_EQ(titles(users), (QStringList{" ", "Фамилия Имя Отчество", "Дата рожд.", "Сеанс"}));
+    EXPECT_EQ(titles(regs), (QStringList{" ", "Дата", "Тип записи", "Датчик"}));
+    EXPECT_EQ(titles(pages), (QStringList{"Записи"}));
+    const int userWidths[] = {18, 173, 66, 86};
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(users->columnWidth(c), userWidths[c]);
+    EXPECT_EQ(regs->columnWidth(0), 23);
+    EXPECT_EQ(regs->columnWidth(1), 114);
+
+    EXPECT_EQ(users->model()->index(0, 1).data().toString(), QStringLiteral("Иванов Иван"));
+    EXPECT_EQ(users->model()->index(0, 2).data().toString(), QStringLiteral("20.05.2000"));
+    EXPECT_EQ(users->model()->index(0, 3).data().toString(), QStringLiteral("20.05.20 14:30 "));
+    EXPECT_EQ(regs->model()->index(0, 1).data().toString(), QStringLiteral(" 20-05-2020   14:30"));
+
+    EXPECT_EQ(menuTexts(f.find<QMenu>("PopupMenuArhiv")),
+              (QStringList{"Установить папку архива", "-", "Импорт пользователя из файла",
+                           "Импорт пользователя из буффера", "-",
+                           "Копировать пользователя в буффер", "-", "Импорт архива из ВЕЗ V3"}));
+    EXPECT_EQ(menuTexts(f.find<QMenu>("PopupMenuReg")),
+              (QStringList{"КРВ анализ", "Статистика КРВ", "-", "Импорт регистрации из файла",
+                           "Импорт регистрации из буффера", "-",
+                           "Копировать регистрацию в буффер", "Экспорт регистрации в файл", "-",
+                           "Удалить запись пульса"}));
+    EXPECT_FALSE(f.find<QAction>("BtnVez")->isVisible());
+    EXPECT_FALSE(f.find<QAction>("BtnReg")->isVisible());
+}
+
+TEST(ArchiveForm, EmptyArchiveShowsPlaceholders) {
+    FormFixture f;
+    TArhiveForm& form = f.openForm();
+    pump();
+    auto* users = f.find<QTableView>("DBUserGrid");
+    ASSERT_EQ(users->model()->rowCount(), 1);
+    EXPECT_EQ(users->model()->index(0, 1).data().toString(), QStringLiteral("Нет данных"));
+    EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
+              QStringLiteral("Нет данных"));
+    EXPECT_EQ(f.find<QGroupBox>("PatientsBox")->title(), QStringLiteral("Реестр пациентов  [0/0]"));
+    EXPECT_FALSE(f.find<QWidget>("UserPanel")->isEnabled());
+    EXPECT_EQ(f.find<QTabWidget>("PageControl1")->currentWidget(), f.find<QWidget>("TabSheet1"));
+    (void)form;
+}
+
+TEST(ArchiveForm, ScrollingNeverStartsAnEdit) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Анисимов"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"BORN").setDouble(36666.6);
+        a.UserDataSet.field(u"GENDER").setInt(1);
+        a.UserDataSet.field(u"MODIFIED").setDouble(45000.0);
+        a.UserDataSet.post();
+        addRegistration(a, 45000.0);
+        a.RegDataSet.edit();
+        a.RegDataSet.field(u"NOTES").setString(QStringLiteral("заметка"));
+        a.RegDataSet.post();
+        addHistory(a, QStringLiteral("страница"));
+        addPatient(a, QStringLiteral("Борисов"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"MODIFIED").setDouble(45000.0);
+        a.UserDataSet.post();
+        addPatient(a, QStringLiteral("Власов")); // without MODIFIED: backfilled
+        addRegistration(a, 45100.25);
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    ArchiveData& a = form.controller().archive();
+    for (int page = 0; page < 3; ++page) {
+        f.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+        for (int i = 1; i <= a.UserDataSet.recordCount(); ++i) {
+            a.UserDataSet.setRecNo(i);
+            pump();
+            for (Dataset* ds : {&a.UserDataSet, &a.RegDataSet, &a.HistoryDataSet, &a.WaveDataSet})
+                EXPECT_EQ(ds->state(), Dataset::State::Browse) << ds->name().toStdString() << i;
+            EXPECT_FALSE(f.find<QToolButton>("SaveBtn")->isEnabled());
+        }
+    }
+    EXPECT_FALSE(a.RegDataSet.isDirty());
+    EXPECT_FALSE(a.HistoryDataSet.isDirty());
+    ASSERT_TRUE(a.UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Власов")}));
+    EXPECT_EQ(a.UserDataSet.field(u"MODIFIED").asDouble(), 45100.25);
+    ASSERT_TRUE(a.UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Анисимов")}));
+    EXPECT_EQ(a.UserDataSet.field(u"BORN").asDouble(), 36666.6);
+}
+
+// Collects the regions a widget was asked to paint.
+struct PaintLog : QObject {
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            ++paints;
+            painted += static_cast<QPaintEvent*>(e)->region();
+        }
+        return false;
+    }
+};
+
+TEST(ArchiveForm, PatientMoveRepaintsTheCounterNotTheWholePatientBox) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        for (const char* name : {"Анисимов", "Борисов", "Власов"})
+            addPatient(a, QString::fromUtf8(name));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    ArchiveData& a = form.controller().archive();
+    auto* box = f.find<QGroupBox>("PatientsBox");
+    auto* grid = f.find<QTableView>("DBUserGrid");
+    for (int to : {2, 3, 1}) {
+        PaintLog boxLog, buttonLog, viewportLog;
+        box->installEventFilter(&boxLog);
+        f.find<QToolButton>("AddPatientBtn")->installEventFilter(&buttonLog);
+        grid->viewport()->installEventFilter(&viewportLog);
+        a.UserDataSet.setRecNo(to);
+        pump();
+        box->removeEventFilter(&boxLog);
+        f.find<QToolButton>("AddPatientBtn")->removeEventFilter(&buttonLog);
+        grid->viewport()->removeEventFilter(&viewportLog);
+        EXPECT_EQ(box->title(), QStringLiteral("Реестр пациентов  [%1/3]").arg(to));
+        const QRect titleStrip(0, 0, box->width(), box->contentsRect().top());
+        EXPECT_EQ(boxLog.painted.intersected(titleStrip), QRegion(titleStrip)) << to;
+        EXPECT_GT(viewportLog.paints, 0) << "the grid follows the move";
+        EXPECT_EQ(buttonLog.paints, 0) << "a button over the box is left alone";
+    }
+}
+
+TEST(ArchiveForm, TypedTextSurvivesMouseOverGrid) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Анисимов"));
+        addPatient(a, QStringLiteral("Борисов"));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    f.find<QTabWidget>("PageControl1")->setCurrentWidget(f.find<QWidget>("TabSheet1"));
+    auto* name1 = f.find<QLineEdit>("NAME1");
+    name1->setFocus();
+    name1->selectAll();
+    typeText(name1, QStringLiteral("Сидоров"));
+    EXPECT_EQ(name1->text(), QStringLiteral("Сидоров"));
+    EXPECT_TRUE(f.find<QToolButton>("SaveBtn")->isEnabled());
+    auto* grid = f.find<QTableView>("DBUserGrid");
+    QTest::mouseMove(grid->viewport(), QPoint(40, 30));
+    QMouseEvent move(QEvent::MouseMove, QPointF(40, 30), grid->viewport()->mapToGlobal(QPointF(40, 30)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &move);
+    pump();
+    // The patient is moved away from and back: the typed surname was posted.
+    ArchiveData& a = form.controller().archive();
+    a.UserDataSet.setRecNo(2);
+    EXPECT_TRUE(a.UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Сидоров")}));
+    EXPECT_TRUE(form.controller().FormCloseQuery(false));
+    ArchiveData reopened;
+    ASSERT_TRUE(reopened.OpenArchive(f.folder));
+    EXPECT_TRUE(reopened.UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Сидоров")}));
+}
+
+TEST(ArchiveForm, KeysAndShortcuts) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Анисимов"));
+        addRegistration(a, 45000.1);
+        addRegistration(a, 45000.2);
+        addHistory(a, QStringLiteral("стр."));
+        addPatient(a, QStringLiteral("Борисов"));
+    });
+    TArhiveForm& form = f.openForm();
+    int vez = 0;
+    form.controller().setAnalysisOpeners({{}, [&](const RegistrationLoader&, bool) { ++vez; }, {}});
+    pump();
+    ArchiveData& a = form.controller().archive();
+    a.UserDataSet.setRecNo(1);
+    pump();
+
+    auto* regs = f.find<QTableView>("DBRegGrid");
+    f.find<QTabWidget>("PageControl1")->setCurrentWidget(f.find<QWidget>("TabSheet3"));
+    form.activateWindow();
+    regs->setFocus();
+    pump();
+    QTest::keyClick(regs, Qt::Key_P, Qt::AltModifier);
+    EXPECT_EQ(vez, 1);
+    EXPECT_FALSE(f.find<QAction>("BtnVez")->isVisible());
+
+    // The navigator's delete asks; No keeps the row.
+    f.dialogs.confirmAnswer = false;
+    auto* nav = f.find<DatasetNavigator>("DBNavigator3");
+    ASSERT_NE(nav, nullptr);
+    QToolButton* navDelete = nav->button(DatasetNavigator::Delete);
+    ASSERT_NE(navDelete, nullptr);
+    ASSERT_TRUE(navDelete->isEnabled());
+    navDelete->click();
+    EXPECT_EQ(f.dialogs.confirmations, 1);
+    EXPECT_EQ(a.RegDataSet.recordCount(), 2);
+    f.dialogs.confirmations = 0;
+
+    // Ctrl+Del asks; No keeps the row.
+    f.dialogs.confirmAnswer = false;
+    QTest::keyClick(regs, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(f.dialogs.confirmations, 1);
+    EXPECT_EQ(a.RegDataSet.recordCount(), 2);
+    // Alt+Del asks nothing.
+    QTest::keyClick(regs, Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(f.dialogs.confirmations, 1);
+    EXPECT_EQ(a.RegDataSet.recordCount(), 1);
+
+    // With the import flag set, every delete path is refused.
+    form.controller().importFlag() = 1;
+    QTest::keyClick(f.find<QTableView>("DBUserGrid"), Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(a.UserDataSet.recordCount(), 2);
+    form.controller().importFlag() = 0;
+
+    QTest::keyClick(f.find<QTableView>("DBUserGrid"), Qt::Key_Delete, Qt::AltModifier);
+    EXPECT_EQ(a.UserDataSet.recordCount(), 1);
+    EXPECT_EQ(a.HistoryDataSet.totalRowCount(), 0);
+    EXPECT_EQ(a.WaveDataSet.totalRowCount(), 0);
+    EXPECT_EQ(f.dialogs.confirmations, 1);
+}
+
+TEST(ArchiveForm, CloseMinimisesAndRestartRestoresRecord) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        for (int i = 0; i < 10; ++i)
+            addPatient(a, QStringLiteral("П%1").arg(i));
+    });
+    {
+        TArhiveForm& form = f.openForm();
+        pump();
+        form.controller().archive().UserDataSet.setRecNo(10);
+        auto* sub = qobject_cast<QMdiSubWindow*>(form.parentWidget());
+        ASSERT_TRUE(sub);
+        sub->close();
+        pump();
+        EXPECT_TRUE(sub->isMinimized());
+        EXPECT_FALSE(sub->isHidden());
+        form.saveSettings();
+        delete sub;
+    }
+    FormFixture g;
+    g.folder = f.folder;
+    g.dir.dir.remove();
+    // The same settings file and folder.
+    TArhiveForm::Options o;
+    o.env.now = [] { return 46000.0; };
+    o.env.startFolder = f.folder;
+    o.settingsFile = f.dir.path(QStringLiteral("FormSetting.ini"));
+    o.dialogs = &g.dialogs;
+    o.startDelayMs = 0;
+    TArhiveForm second(o);
+    pump();
+    EXPECT_EQ(second.controller().archive().UserDataSet.recNo(), 10);
+}
+
+// Renders each page of a small archive and of an empty one; with PULSE_SCREENSHOT_DIR set
+// the pictures are kept there for a look.
+TEST(ArchiveForm, RendersEveryPage) {
+    const QString out = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+    auto shoot = [&](QWidget* w, const QString& name) {
+        const QPixmap pm = w->grab();
+        EXPECT_FALSE(pm.isNull());
+        if (!out.isEmpty()) pm.save(QDir(out).filePath(name + QStringLiteral(".png")));
+    };
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"BORN").setDouble(dayOf(1975, 4, 3, 14, 30));
+        a.UserDataSet.field(u"ADDRESS0").setString(QStringLiteral("Тверь"));
+        a.UserDataSet.post();
+        for (int r = 0; r < 3; ++r)
+            addRegistration(a, dayOf(2026, 11, 20 + r, 10 + r, 15));
+        addHistory(a, QStringLiteral("17 декабря 2026 14:05\nЖалобы на сон."));
+        addPatient(a, QStringLiteral("Петрова"), QStringLiteral("Анна"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"GENDER").setInt(1);
+        a.UserDataSet.post();
+        addPatient(a, QStringLiteral("Сидоров"), QStringLiteral("Пётр"));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    form.controller().archive().UserDataSet.locate(QStringLiteral("NAME1"), {QStringLiteral("Иванов")});
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    const char* names[] = {"archive_patient", "archive_registrations", "archive_history"};
+    for (int i = 0; i < 3; ++i) {
+        pages->setCurrentIndex(i);
+        pump();
+        shoot(&f.area, QLatin1String(names[i]));
+    }
+    // The registrations menu, opened over its grid.
+    auto* menu = f.find<QMenu>("PopupMenuReg");
+    auto* regGrid = f.find<QTableView>("DBRegGrid");
+    menu->popup(regGrid->viewport()->mapToGlobal(QPoint(40, 30)));
+    pump();
+    shoot(menu, QStringLiteral("archive_registration_menu"));
+    menu->hide();
+    // The same pages in English and Chinese.
+    {
+        LanguageManager languages;
+        for (int language : {LanguageManager::English, LanguageManager::Chinese}) {
+            languages.setActiveLanguage(language);
+            pump();
+            for (int i = 0; i < 3; ++i) {
+                pages->setCurrentIndex(i);
+                pump();
+                shoot(&f.area, QLatin1String(names[i]) + QLatin1Char('_') +
+                                   LanguageManager::catalogueSuffix(language));
+            }
+        }
+        languages.setActiveLanguage(LanguageManager::Russian);
+        pump();
+    }
+    FormFixture empty;
+    empty.openForm();
+    pump();
+    shoot(&empty.area, QStringLiteral("archive_empty"));
+}
+
+namespace {
+struct FakeRecordingWindow : QWidget, FakeRecordingShellLink {
+    using FakeRecordingShellLink::FakeRecordingShellLink;
+};
+} // namespace
+
+// The archive made by the registry's factory serves the main window and reaches the
+// recording window through the registry.
+TEST(ArchiveForm, ThroughTheRegistry) {
+    ArchiveWindowFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+    WindowRegistry registry;
+    FakeMainWindowLink main;
+    QMdiArea area;
+    main.area = &area;
+    main.state.RegMode = 2;
+    registry.adoptChild = [&area](QWidget* w) { area.addSubWindow(w); };
+    QStringList calls;
+    registry.makeRecording = [&calls]() -> QWidget* { return new FakeRecordingWindow(&calls); };
+    ArchiveWindowSetup setup;
+    setup.startFolder = f.folder;
+    setup.streamState = [] { return -1; };
+    installArchiveWindow(registry, main, setup);
+
+    QWidget* w = registry.ensureArchive();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(registry.ensureArchive(), w);
+    pump();
+    auto* link = WindowRegistry::as<ArchiveLink>(registry.ArhiveForm);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->patientCount(), 1);
+    link->setRecordGateEnabled(true);
+    link->BtnRegClick();
+    ASSERT_NE(registry.RegForm.data(), nullptr);
+    EXPECT_EQ(calls, (QStringList{"rec.setSensorPort", "rec.showMonitorPage", "rec.BtnStartClick",
+                                  "rec.setAutoRegDown", "rec.BindPatient 1 Анисимов 0",
+                                  "rec.UpdateCaptionAndMethod 0"}));
+    auto* query = dynamic_cast<CloseQuery*>(w);
+    ASSERT_NE(query, nullptr);
+    EXPECT_TRUE(query->FormCloseQuery(true));
+}
+
+TEST(ArchiveForm, LanguageSwitchRebuildsTexts) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+    TArhiveForm& form = f.openForm();
+    pump();
+    LanguageManager languages;
+    languages.setActiveLanguage(LanguageManager::English);
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Archive - ") + f.folder);
+    EXPECT_EQ(f.find<QGroupBox>("PatientsBox")->title(), QStringLiteral("Patient register  [1/1]"));
+    EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
+              QStringLiteral("No data"));
+    EXPECT_EQ(f.find<QAction>("BtnKrv")->text(), QStringLiteral("KRV analysis"));
+    languages.setActiveLanguage(LanguageManager::Chinese);
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("档案 - ") + f.folder);
+    languages.setActiveLanguage(LanguageManager::Russian);
+    pump();
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Архив - ") + f.folder);
+    EXPECT_EQ(f.find<QGroupBox>("RecordsBox")->title(), QStringLiteral("Записи пульса  [0/0]"));
+    EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
+              QStringLiteral("Нет данных"));
+}

@@ -1,0 +1,293 @@
+// The recording window's hand-off: the packet built from the positions, the save outcomes
+// against a fake archive and against the archive window's logic over a real archive, and
+// the view of the unsaved recording.
+
+#include "archive/recording_store.h"
+#include "tests/app/archive/archive_window_fixture.h"
+#include "core/krv/channelorder.h"
+#include "core/text/daytime.h"
+#include "recording_fixture.h"
+#include "views/krv/krvsources.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+TEDATA waveOf(double level) {
+    TEDATA w;
+    std::vector<double> v(128);
+    for (int i = 0; i < 128; ++i)
+        v[static_cast<std::size_t>(i)] = level + 0.01 * i;
+    w.SetData(v.data(), 128);
+    return w;
+}
+
+double levelOf(const TEDATA& w) {
+    return w.count() > 0 ? w.values()[0] : -1.0;
+}
+
+void fillAll(RecordingController& rec) {
+    for (int p = 0; p < 12; ++p)
+        rec.Positions.StoreWave(waveOf(p), 380.0 * (1 + p * 0.01), p);
+}
+
+struct Handoff : RecordingFixture {
+    QStringList messages, mainMessages;
+    std::vector<UnsavedRecording> views;
+    Handoff() {
+        RecordingController::WindowHooks hooks;
+        hooks.closeWindow = [this] { ++closes; };
+        hooks.message = [this](const QString& t) { messages << t; };
+        hooks.mainMessage = [this](const QString& t) { mainMessages << t; };
+        hooks.openKrvUnsaved = [this](const UnsavedRecording& u) { views.push_back(u); };
+        rec->setHooks(hooks);
+        rec->now = [] { return daytime::fromDateTime(QDateTime(QDate(2026, 12, 17), QTime(10, 20, 30))); };
+        rec->UpdateCaptionAndMethod(0);
+    }
+};
+
+// The archive window's entries over its logic on a real archive.
+struct ControllerArchive : ArchiveLink {
+    ArchiveWindowController& c;
+    QStringList analyses;
+    int threeMatrices = -1;
+    explicit ControllerArchive(ArchiveWindowController& controller) : c(controller) {}
+    int patientCount() const override { return c.patientCount(); }
+    void setRecordGateEnabled(bool) override {}
+    void BtnRegClick() override {}
+    void OpenRecordingForm() override {}
+    std::optional<ArchivePatient> currentPatient() const override { return c.currentPatient(); }
+    SaveRecordingResult SaveRecording(const TPulsWavePacket& p, int ID, double CREATED,
+                                      const QString& FIO) override {
+        return c.SaveRecording(p, ID, CREATED, FIO);
+    }
+    bool HasPatient(int ID, double CREATED) const override { return c.HasPatient(ID, CREATED); }
+    void setOpenThreeMatrices(int r) override { threeMatrices = r; }
+    void OpenAnalysisBtnClick() override {
+        analyses << QString::number(c.archive().RegDataSet.field(u"ID").asInt());
+    }
+};
+
+int regCount(ArchiveData& a) {
+    return a.RegDataSet.totalRowCount();
+}
+
+} // namespace
+
+TEST(RecordingHandoff, BuildRecordingTable) {
+    struct Case {
+        int method;
+        int figure;
+        std::array<int, 12> positionOfChannel;
+        const char* type;
+    };
+    const Case cases[] = {
+        {0, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Ce-May 12"},
+        {0, 0, {6, 7, 2, 3, 4, 5, 0, 1, 8, 9, 10, 11}, "Ce-May 12"},
+        {1, 0, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Trigram 1-16"},
+        {1, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, "Trigram 1-16"},
+    };
+    for (const Case& c : cases) {
+        Handoff f;
+        f.panel.method = f.panel.methodItem = c.method;
+        f.rec->UpdateCaptionAndMethod(0);
+        f.rec->Positions.SetMode(c.figure);
+        f.rec->Positions.sensorText = QStringLiteral("ttyS1 - \tVEZ V3.207D4");
+        fillAll(*f.rec);
+        f.rec->BuildRecording();
+        const TPulsWavePacket& p = f.rec->Recording;
+        EXPECT_EQ(p.Type, QLatin1String(c.type));
+        EXPECT_EQ(p.Id_Sensor, QStringLiteral("ttyS1 - \tVEZ V3.207D4"));
+        EXPECT_DOUBLE_EQ(p.Created, f.rec->now());
+        for (int i = 0; i < 12; ++i) {
+            const int s = c.positionOfChannel[static_cast<std::size_t>(i)];
+            EXPECT_DOUBLE_EQ(levelOf(p.Channel[static_cast<std::size_t>(i)]), s) << c.method << c.figure << i;
+            EXPECT_DOUBLE_EQ(p.TPLS[static_cast<std::size_t>(i)],
+                             f.rec->Positions.period[static_cast<std::size_t>(s)]);
+        }
+        EXPECT_EQ(f.rec->Positions.unsaved, 0);
+    }
+    // After "Очистить" only the positions recorded since count.
+    Handoff f;
+    fillAll(*f.rec);
+    f.rec->BtnClearClick();
+    f.rec->Positions.StoreWave(waveOf(40), 380, 0);
+    f.rec->Positions.StoreWave(waveOf(41), 380, 1);
+    f.rec->BuildRecording();
+    int waves = 0;
+    for (int i = 0; i < 12; ++i) {
+        const bool has = f.rec->Recording.Channel[static_cast<std::size_t>(i)].count() > 0;
+        waves += has;
+        if (!has) {
+            EXPECT_DOUBLE_EQ(f.rec->Recording.TPLS[static_cast<std::size_t>(i)], 0.0) << i;
+        }
+    }
+    EXPECT_EQ(waves, 2);
+}
+
+TEST(RecordingHandoff, SaveOutcomesWithAFakeArchive) {
+    const QString noPatient = QStringLiteral(
+        "Запись не сохранена: в архиве не выбран пациент. Выберите пациента в архиве и нажмите "
+        "«Сохранить в архиве».");
+    // No patient anywhere: nothing stored.
+    {
+        Handoff f;
+        fillAll(*f.rec);
+        EXPECT_FALSE(f.rec->BtnSaveClick());
+        EXPECT_EQ(f.messages, QStringList{noPatient});
+        EXPECT_EQ(f.calls.filter("archive.").size(), 0);
+        EXPECT_EQ(f.rec->Positions.unsaved, 1);
+        EXPECT_TRUE(f.rec->handOverPending);
+        EXPECT_EQ(f.closes, 0);
+    }
+    // Refused by the store (the import flag): the store's text, the set kept.
+    {
+        Handoff f;
+        f.archive.patient = ArchivePatient{2, 45000.5, QStringLiteral("Б Б.Б."), 0, 0};
+        f.archive.saveResult.error = QStringLiteral("Идёт импорт");
+        fillAll(*f.rec);
+        EXPECT_FALSE(f.rec->BtnSaveClick());
+        EXPECT_EQ(f.messages, QStringList{QStringLiteral("Идёт импорт")});
+        EXPECT_EQ(f.rec->PatientId, 2) << "the patient is still there";
+        EXPECT_EQ(f.rec->Positions.unsaved, 1);
+        EXPECT_EQ(f.rec->Positions.AllFilled(), 1);
+        f.rec->TimerLed();
+        EXPECT_TRUE(f.rec->saveEnabled);
+        EXPECT_EQ(f.calls.filter("archive.OpenAnalysis").size(), 0);
+        EXPECT_EQ(f.closes, 0);
+    }
+    // Stored but not written: as saved, plus the message on the main window; a second
+    // click stores nothing.
+    {
+        Handoff f;
+        f.archive.patient = ArchivePatient{2, 45000.5, QStringLiteral("Б Б.Б."), 0, 0};
+        f.archive.saveResult = {SaveOutcome::StoredNotWritten, 9, QStringLiteral("диск полон")};
+        fillAll(*f.rec);
+        EXPECT_TRUE(f.rec->BtnSaveClick());
+        EXPECT_FALSE(f.rec->BtnSaveClick());
+        EXPECT_EQ(f.calls.filter("archive.").join(','),
+                  "archive.SaveRecording 2,archive.OpenAnalysisBtnClick");
+        EXPECT_EQ(f.archive.openThreeMatrices, 1);
+        EXPECT_EQ(f.mainMessages,
+                  QStringList{QStringLiteral("Запись добавлена в архив, но файлы архива не "
+                                             "записаны: диск полон. Они будут записаны при "
+                                             "следующем сохранении архива.")});
+        EXPECT_EQ(f.closes, 1);
+        EXPECT_TRUE(f.messages.isEmpty());
+    }
+}
+
+TEST(RecordingHandoff, SaveThroughTheArchiveWindowsLogic) {
+    ArchiveWindowFixture files;
+    files.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
+        addPatient(a, QStringLiteral("Борисов"), QStringLiteral("Борис"));
+    });
+    ArchiveWindowController& archive = files.open();
+    ControllerArchive link(archive);
+    Handoff f;
+    f.rec = std::make_unique<RecordingController>(f.panel, f.main, &link);
+    RecordingController::WindowHooks hooks;
+    hooks.closeWindow = [&] { ++f.closes; };
+    hooks.message = [&](const QString& t) { f.messages << t; };
+    f.rec->setHooks(hooks);
+    f.rec->finishCreation();
+    f.rec->UpdateCaptionAndMethod(0);
+
+    ASSERT_TRUE(f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000));
+    // The other patient is current in the archive: the recording still goes to the bound one.
+    ASSERT_TRUE(files.users().locate(QStringLiteral("ID"), {2}));
+    fillAll(*f.rec);
+    const int before = regCount(archive.archive());
+    ASSERT_TRUE(f.rec->BtnSaveClick());
+    EXPECT_FALSE(f.rec->BtnSaveClick()) << "a double click stores once";
+    EXPECT_EQ(regCount(archive.archive()), before + 1);
+    EXPECT_EQ(files.users().field(u"ID").asInt(), 1);
+    const int regId = archive.archive().RegDataSet.field(u"ID").asInt();
+    EXPECT_EQ(link.analyses, QStringList{QString::number(regId)});
+    EXPECT_EQ(link.threeMatrices, 1);
+    EXPECT_EQ(f.closes, 1);
+    // Loaded back, analysis slot ChannelOrder[k] holds the wave of position k (figure 0 for
+    // a woman swaps positions 0/6 and 1/7 into the channels).
+    TPulsWavePacket loaded;
+    ASSERT_EQ(archive.LoadRegToPacket(&loaded), 1);
+    for (int k = 0; k < 12; ++k) {
+        const int position = TPulseLoadManager::order[static_cast<std::size_t>(k)];
+        EXPECT_NEAR(levelOf(loaded.Channel[static_cast<std::size_t>(ChannelOrder[static_cast<std::size_t>(k)])]),
+                    position, 1e-9) << k;
+    }
+}
+
+TEST(RecordingHandoff, ABoundPatientGoneFromTheArchiveUnbindsTheWindow) {
+    for (bool recreated : {false, true}) {
+        ArchiveWindowFixture files;
+        files.prepare([](ArchiveData& a) {
+            addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
+            addPatient(a, QStringLiteral("Борисов"), QStringLiteral("Борис"));
+        });
+        ArchiveWindowController& archive = files.open();
+        ControllerArchive link(archive);
+        Handoff f;
+        f.rec = std::make_unique<RecordingController>(f.panel, f.main, &link);
+        RecordingController::WindowHooks hooks;
+        hooks.closeWindow = [&] { ++f.closes; };
+        hooks.message = [&](const QString& t) { f.messages << t; };
+        f.rec->setHooks(hooks);
+        f.rec->finishCreation();
+        ASSERT_TRUE(f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000));
+        fillAll(*f.rec);
+        ASSERT_TRUE(files.users().locate(QStringLiteral("ID"), {1}));
+        files.users().deleteRecord();
+        if (recreated) {
+            // Another folder's patient with the same ID and another CREATED.
+            files.users().append();
+            files.users().field(u"ID").setInt(1);
+            files.users().field(u"NAME1").setString(QStringLiteral("Волков"));
+            files.users().field(u"CREATED").setDouble(46000.25);
+            files.users().post();
+        }
+        const int before = regCount(archive.archive());
+        EXPECT_FALSE(f.rec->BtnSaveClick());
+        ASSERT_EQ(f.messages.size(), 1);
+        EXPECT_TRUE(f.messages[0].contains(QStringLiteral("Анисимова А."))) << f.messages[0].toStdString();
+        EXPECT_TRUE(f.messages[0].endsWith(QStringLiteral(
+            "Запись осталась в окне: выберите пациента в архиве и нажмите «Сохранить в архиве».")));
+        EXPECT_EQ(f.rec->PatientId, 0);
+        EXPECT_EQ(regCount(archive.archive()), before);
+        EXPECT_EQ(f.closes, 0);
+        EXPECT_EQ(f.rec->Positions.unsaved, 1);
+        // The next click stores under the patient then current.
+        ASSERT_TRUE(files.users().locate(QStringLiteral("ID"), {2}));
+        EXPECT_TRUE(f.rec->BtnSaveClick());
+        EXPECT_EQ(f.rec->PatientId, 2);
+        EXPECT_EQ(regCount(archive.archive()), before + 1);
+        EXPECT_EQ(archive.archive().RegDataSet.field(u"ID_USER").asInt(), 2);
+    }
+}
+
+TEST(RecordingHandoff, ViewHandsTheUnsavedRecordingOver) {
+    for (bool correction : {false, true}) {
+        Handoff f;
+        f.main.state.wkChecked = correction;
+        ASSERT_TRUE(f.rec->BindPatient(7, 45000.5, QStringLiteral("Ким К.К."), 1,
+                                       daytime::fromDateTime(QDateTime(QDate(1980, 3, 1), QTime(0, 0)))));
+        fillAll(*f.rec);
+        f.rec->BtnViewMsClick();
+        ASSERT_EQ(f.views.size(), 1u);
+        const UnsavedRecording& u = f.views[0];
+        EXPECT_EQ(u.fio, QStringLiteral("Ким К.К."));
+        EXPECT_EQ(u.userId, 7);
+        EXPECT_EQ(u.gender, 1);
+        EXPECT_EQ(u.age, 46);
+        EXPECT_EQ(u.femaleCorrection, correction);
+        // Archive order: channel 0 holds position 6 for the woman's figure.
+        EXPECT_DOUBLE_EQ(levelOf(u.packet.Channel[0]), 6.0);
+        EXPECT_EQ(u.packet.Type, QStringLiteral("Ce-May 12"));
+        EXPECT_EQ(f.calls.filter("archive.").size(), 0);
+        f.rec->TimerLed();
+        EXPECT_FALSE(f.rec->saveEnabled);
+        EXPECT_EQ(f.closes, 0);
+    }
+}

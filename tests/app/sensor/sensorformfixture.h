@@ -1,0 +1,57 @@
+#pragma once
+// The sensor panel's window with its logic on a simulated sensor in virtual time, fake
+// main and recording windows, and its own form-storage file in a temporary folder.
+
+#include "app/sensor/sensorform.h"
+#include "tests/sensor/panelfixture.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+struct SensorFormFixture {
+    QStringList calls;
+    TestDir dir;
+    HookTiming timing;
+    TaskQueuePoster poster;
+    FakeHost host{&calls};
+    FakeRecording rec{&calls};
+    bool recordingExists = false;
+    double day = 46000.5;
+    std::atomic<int> abort{0};
+    SharedPortName inUse;
+    sensorsim::Simulator sim;
+    sensorsim::FakeDevice device;
+    serial::FakeSerialLine* line = nullptr;
+    std::unique_ptr<TSensorForm> form; // last: goes first
+
+    SensorFormFixture() : device(sim, [this] { return timing.now; }) {}
+    ~SensorFormFixture() { form.reset(); }
+
+    QString ini() const { return dir.path("FormSetting.ini"); }
+
+    TSensorForm& make() {
+        form.reset();
+        auto fake = std::make_unique<serial::FakeSerialLine>();
+        line = fake.get();
+        line->setPeer(&device);
+        SensorPanel::Setup s;
+        s.line = std::move(fake);
+        s.lister = std::make_shared<serial::FixedPortLister>(std::vector<std::string>{"ttyS1"});
+        s.timing = &timing;
+        s.poster = &poster;
+        s.host = &host;
+        s.recording = [this]() -> SensorRecordingLink* { return recordingExists ? &rec : nullptr; };
+        s.folder = dir.path();
+        s.clock = [this] { return day; };
+        s.startTimers = false;
+        form = std::make_unique<TSensorForm>(std::move(s), ini());
+        form->panel().Port.setScanAbortFlag(&abort);
+        form->panel().Port.setPortInUse(&inUse);
+        return *form;
+    }
+    template <class T> T* get(const char* name) {
+        T* w = form->control<T>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+};

@@ -1,7 +1,0 @@
-#include "views/herbbaselock.h"
-
-#include <QFileInfo>
-
-HerbBaseLock::Result HerbBaseLock::acquire(const QString& baseFile) {
-    return lock_.acquire(lockFileOf(QFileInfo(baseFile).absoluteFilePath()));
-}
