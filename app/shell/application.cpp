@@ -11,6 +11,7 @@
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/comportwait.h"
+#include "views/krv/krvsources.h"
 
 #include <memory>
 
@@ -23,6 +24,8 @@ int runWindows(PulseApplication& application) {
     LanguageManager language;
     if (const int stored = TMainForm::storedLanguage(iniPath)) language.setActiveLanguage(stored);
     WindowRegistry registry;
+    // Shared by every KRV window of the run.
+    KrvKeyState krvKeys;
 
     // Declared in reverse order of their end: the main window goes first, with its child
     // windows and its scanner, so nothing points into the panel's objects when the panel
@@ -48,8 +51,8 @@ int runWindows(PulseApplication& application) {
     registry.SplashForm = splash.get();
 
     TMainForm* frame = main.get();
-    registerWindowFactories(
-        {registry, *main, *panel, language, iniPath, [frame] { return frame->SensorPort; }});
+    registerWindowFactories({registry, *main, *panel, language, iniPath,
+                             [frame] { return frame->SensorPort; }, &krvKeys});
     QObject::connect(main.get(), &TMainForm::applicationEnding, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
     main->showMaximized();

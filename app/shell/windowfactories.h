@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+struct KrvKeyState;
 class LanguageManager;
 class MainWindowLink;
 class SensorPanelLink;
@@ -19,6 +20,8 @@ struct ShellContext {
     QString iniPath; // "FormSetting.ini"
     // The measuring driver as the main window holds it.
     std::function<TMPort*()> sensorPort;
+    // The key state every KRV window of the run shares, whichever window opened it.
+    KrvKeyState* krvKeys = nullptr;
 };
 
 // Fills the registry's factories (makeArchive, makeRecording, makeStatistics, makeRecipe)
