@@ -226,9 +226,6 @@ TEST(RegForm, ClickSelectsAndDoubleClickClears) {
 TEST(RegForm, OnlyAPressOnTheFigureSwitchesItAndClearsThePositions) {
     WindowFixture f;
     TRegForm& w = f.make();
-    TEDATA wave;
-    wave.Fill(3.0, 128);
-    w.controller().Positions.StoreWave(wave, 300, 3);
     auto* pages = f.find<QTabWidget>("PageControl1");
     pages->setCurrentWidget(f.find<QWidget>("TabSheet2"));
     QApplication::processEvents();
@@ -237,6 +234,10 @@ TEST(RegForm, OnlyAPressOnTheFigureSwitchesItAndClearsThePositions) {
     const QRect area = chart->axisRect()->rect();
     ASSERT_GT(area.width(), 50);
     ASSERT_EQ(w.controller().Positions.figure, 1);
+    // Stored after the events have run: the window's own timers may start afresh before.
+    TEDATA wave;
+    wave.Fill(3.0, 128);
+    w.controller().Positions.StoreWave(wave, 300, 3);
 
     auto press = [&](QPointF at) {
         QMouseEvent e(QEvent::MouseButtonPress, at, chart->mapToGlobal(at), Qt::LeftButton,
