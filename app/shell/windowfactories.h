@@ -18,6 +18,7 @@ struct ShellContext {
     SensorPanelLink& sensorPanel;
     LanguageManager& language;
     QString iniPath; // "FormSetting.ini"
+    QString folder;  // the program's folder: the archive opened at start, the herb base
     // The measuring driver as the main window holds it.
     std::function<TMPort*()> sensorPort;
     // The key state every KRV window of the run shares, whichever window opened it.
