@@ -4,6 +4,7 @@
 #include "app/archive/archivegridmodel.h"
 #include "core/text/daytime.h"
 #include "platform/formstorage/formstorage.h"
+#include "platform/shell/childwindow.h"
 #include "platform/widgets/datasetbinding.h"
 #include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
@@ -728,7 +729,15 @@ void TArhiveForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(storedPos_);
+    // At the stored place as far as the window stays wholly inside the child area (a place
+    // stored on a larger screen would leave it partly out of reach).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            sub->setGeometry(childwindow::fitInside(area->viewport()->size(), storedPos_,
+                                                    sub->size(), sub->minimumSizeHint()));
+        else
+            sub->move(storedPos_);
+    }
 }
 
 bool TArhiveForm::eventFilter(QObject* watched, QEvent* event) {

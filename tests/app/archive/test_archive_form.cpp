@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QSettings>
 #include <gtest/gtest.h>
 
 namespace {
@@ -431,6 +432,27 @@ struct FakeRecordingWindow : QWidget, FakeRecordingShellLink {
 
 // The archive made by the registry's factory serves the main window and reaches the
 // recording window through the registry.
+// A place stored on a larger screen: the window opens there only as far as it stays wholly
+// inside the child area; a place that fits is taken as it is.
+TEST(ArchiveForm, TheStoredPlaceKeepsTheWindowInsideTheChildArea) {
+    for (const QPoint stored : {QPoint(3000, 2000), QPoint(600, 20), QPoint(5, 7)}) {
+        FormFixture f;
+        f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+        {
+            QSettings ini(f.dir.path(QStringLiteral("FormSetting.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ArhiveForm/Left"), stored.x());
+            ini.setValue(QStringLiteral("ArhiveForm/Top"), stored.y());
+        }
+        f.openForm();
+        pump();
+        auto* sub = qobject_cast<QMdiSubWindow*>(f.form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect inside(QPoint(0, 0), f.area.viewport()->size());
+        EXPECT_TRUE(inside.contains(sub->geometry())) << stored.x() << "," << stored.y();
+        if (inside.contains(QRect(stored, sub->size()))) EXPECT_EQ(sub->pos(), stored);
+    }
+}
+
 TEST(ArchiveForm, ThroughTheRegistry) {
     ArchiveWindowFixture f;
     f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
