@@ -33,7 +33,7 @@ ProgramWindows::ProgramWindows(ProgramSetup setup)
 
     TMainForm* frame = main_.get();
     registerWindowFactories({*registry_, *main_, *panel_, *language_, setup.iniPath, setup.folder,
-                             [frame] { return frame->SensorPort; }});
+                             [frame] { return frame->SensorPort; }, &krvKeys_});
 }
 
 ProgramWindows::~ProgramWindows() {
