@@ -258,7 +258,9 @@ TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
             const int c = form->controller().Positions.current;
             if (c != lastPosition) {
                 lastPosition = c;
-                p.check(QStringLiteral("position %1").arg(c), recording.data());
+                // Once saved, the analysis opens in front while the recording window goes.
+                QWidget* front = p.child("TKrvForm") ? nullptr : recording.data();
+                p.check(QStringLiteral("position %1").arg(c), front);
             }
             return false;
         },
