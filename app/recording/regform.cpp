@@ -1,5 +1,6 @@
 #include "app/recording/regform.h"
 
+#include "app/recording/recordingkeepfile.h"
 #include "app/recording/recordinglayout.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
@@ -103,6 +104,12 @@ TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
         // The recording window is closing: the message stays with the main window.
         QMdiArea* area = main.mdiArea();
         showMessage(area ? area->window() : nullptr, QStringLiteral("RecordingMainMessage"), text);
+    };
+    hooks.offerToKeepAsFile = [&main](const QString& text,
+                                      std::shared_ptr<const TPulseRecord> record) {
+        QMdiArea* area = main.mdiArea();
+        offerToKeepRecordingAsFile(area ? area->window() : nullptr,
+                                   RecordingController::baseCaption(), text, std::move(record));
     };
     rec_->setHooks(std::move(hooks));
 

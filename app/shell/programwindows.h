@@ -7,11 +7,11 @@
 #include "platform/serial/portlister.h"
 #include "platform/serial/serialline.h"
 #include "sensor/comportwait.h"
-#include "views/krv/krvsources.h"
 
 #include <QString>
 #include <memory>
 
+struct KrvKeyState;
 class LanguageManager;
 class TMainForm;
 class TSensorForm;
@@ -50,7 +50,7 @@ private:
     std::unique_ptr<LanguageManager> language_;
     std::unique_ptr<WindowRegistry> registry_;
     // Shared by every KRV window of the run.
-    KrvKeyState krvKeys_;
+    std::unique_ptr<KrvKeyState> krvKeys_;
     // Declared in reverse order of their end: the main window goes first, with its child
     // windows and its scanner, so nothing points into the panel's objects when the panel
     // goes; then the panel and the splash.

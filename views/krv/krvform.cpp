@@ -271,14 +271,29 @@ void TKrvForm::OnAnalysisDone(int) {
 
 void TKrvForm::UpdateCellNotice(const KrvModel& model) {
     missingCells_ = stored_ ? 0 : missingKrvCells(model);
-    CellNotice->setText(cellNotice());
-    CellNotice->setVisible(missingCells_ > 0);
+    // A table file that is there but unreadable or refused leaves the computation on the
+    // built-in values as silently as a missing one would: it is told the same way.
+    tableReadErrors_.clear();
+    if (!stored_) {
+        const QString signError = T_SignFile(context_.signFolder).readError;
+        tableReadErrors_ = tables().readError;
+        if (!signError.isEmpty())
+            tableReadErrors_ += (tableReadErrors_.isEmpty() ? QString() : QStringLiteral("\n")) +
+                                signError;
+    }
+    const QString notice = cellNotice();
+    CellNotice->setText(notice);
+    CellNotice->setVisible(!notice.isEmpty());
 }
 
 QString TKrvForm::cellNotice() const {
-    if (missingCells_ <= 0) return QString();
-    const QString file = tables().BuildPath(QStringLiteral("DefaultChange.txt"));
-    return krvCellNotice(missingCells_, QFileInfo(file).absolutePath());
+    QStringList parts;
+    if (missingCells_ > 0) {
+        const QString file = tables().BuildPath(QStringLiteral("DefaultChange.txt"));
+        parts << krvCellNotice(missingCells_, QFileInfo(file).absolutePath());
+    }
+    if (!tableReadErrors_.isEmpty()) parts << krvTableReadNotice(tableReadErrors_);
+    return parts.join(QLatin1Char('\n'));
 }
 
 void TKrvForm::ShowResults() {

@@ -17,7 +17,7 @@ TEST(WindowFactories, KrvWindowsShareOneKeyState) {
     MainFormFixture f;
     KrvKeyState keys;
     registerWindowFactories({f.registry, *f.frame, f.panel, f.language,
-                             f.dir.path(QStringLiteral("FormSetting.ini")),
+                             f.dir.path(QStringLiteral("FormSetting.ini")), f.dir.path(),
                              [&f] { return f.driver.get(); }, &keys});
     auto* recording = qobject_cast<TRegForm*>(f.registry.ensureRecording());
     ASSERT_NE(recording, nullptr);
