@@ -99,6 +99,11 @@ QString sectionOf(const QWidget* window);
 
 constexpr int kMinChartWidth = 120;
 constexpr int kMinChartHeight = 80;
+// A second; sanitizer builds run every step several times slower, so they get four.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 kLoopLimitMs = 4000;
+#else
 constexpr qint64 kLoopLimitMs = 1000;
+#endif
 
 } // namespace journeys
