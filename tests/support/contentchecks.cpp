@@ -383,11 +383,15 @@ QString shotFile(const QString& what, const char* suffix) {
 
 } // namespace
 
+void shoot(QWidget& widget, const QString& what) {
+    const QString shot = shotFile(what.isEmpty() ? widget.objectName() : what, "png");
+    if (!shot.isEmpty()) widget.grab().save(shot);
+}
+
 QStringList window(QWidget& w, const QString& what) {
     QStringList out = controls(w);
     const QString name = w.objectName();
-    const QString shot = shotFile(what.isEmpty() ? name : what, "png");
-    if (!shot.isEmpty()) w.grab().save(shot);
+    shoot(w, what);
     for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>()) {
         if (!v->isVisible()) continue;
         out << gridColumns(*v, name + QLatin1Char('/') + v->objectName());

@@ -54,6 +54,9 @@ QStringList controls(QWidget& window);
 // report as PDF) is written there for a look by eye, named after `what`.
 QStringList window(QWidget& window, const QString& what = QString());
 
+// Writes the widget's picture for a look by eye when PULSE_CONTENT_SHOTS names a folder.
+void shoot(QWidget& widget, const QString& what);
+
 // One laid-out page: items inside the page and apart from each other, memo texts and
 // table cells inside their boxes, every chart checked at its printed size.
 QStringList reportPage(const LaidOutPage& page, const QString& what = QString());

@@ -517,6 +517,7 @@ TEST(ArchiveForm, GridsShowAllTheirContentInEachLanguage) {
         for (int page = 0; page < pages->count(); ++page) {
             pages->setCurrentIndex(page);
             pump();
+            contentcheck::shoot(form, QStringLiteral("archive_%1_p%2").arg(tag).arg(page));
             for (auto* grid : form.findChildren<QTableView*>())
                 if (grid->isVisible())
                     for (const QString& line : contentcheck::gridColumns(*grid))
