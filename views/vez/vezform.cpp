@@ -733,9 +733,7 @@ void TVezForm::SyncViewSize(bool load, int view) {
     if (!isView(view)) return;
     const int key = AnalysisViews[static_cast<std::size_t>(view)].sizeKey;
     if (load) {
-        QSize wanted = valueList_.apply(key, size());
-        // Never so narrow that the syndrome text or its chart is cut.
-        if (const int lack = syndromeWidthLack()) wanted.setWidth(std::max(wanted.width(), width() + lack));
+        const QSize wanted = valueList_.apply(key, size());
         if (wanted != size()) resize(wanted.width(), std::max(wanted.height(), minimumHeight()));
     } else {
         valueList_.store(key, size());

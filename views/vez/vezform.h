@@ -226,9 +226,6 @@ private:
     // Pages 1, 3, 4 and 5 (U-Sin, Qi circulation, Qi curvature, syndromes).
     void buildQiPages();
     void applyChart3Width();
-    // How much wider the window must be for the syndrome text and its chart (0 when the
-    // syndrome view is not shown).
-    int syndromeWidthLack() const;
     void retranslateUi();
     void FormCreate();
     void FormResize();

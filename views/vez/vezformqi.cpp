@@ -78,11 +78,6 @@ void TVezForm::applyChart3Width() {
     });
 }
 
-int TVezForm::syndromeWidthLack() const {
-    if (!SyndromeSplitter->isVisible() || SyndromeSplitter->width() <= 0) return 0;
-    return std::max(0, SyndromeSplitter->minimumSizeHint().width() - SyndromeSplitter->width());
-}
-
 int TVezForm::CalcObjectQi(int object) {
     return vez::CalcObjectQi(analyzer.results(), object, hourElement(), qi, dqi) ? 1 : 0;
 }
@@ -120,10 +115,6 @@ int TVezForm::ShowSyndromes(int object) {
     // The columns line up whatever the language's words, and the memo is never narrower
     // than its widest line.
     MemoSindrom->setMinimumWidth(showInTabColumns(MemoSindrom, text));
-    // Once laid out, the window grows when the text and the chart do not both fit.
-    QTimer::singleShot(0, this, [this] {
-        if (const int lack = syndromeWidthLack()) resize(width() + lack, height());
-    });
     MemoS = SyndromeReportLines(text);
     DrawSyndromeChart(Chart3->model(), SyndromeChartValues(s), name, colourObjectOf(object));
     applyChart3Width();
