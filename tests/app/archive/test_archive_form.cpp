@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QSettings>
+#include <QSplitter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -441,6 +443,27 @@ struct FakeRecordingWindow : QWidget, FakeRecordingShellLink {
 
 // The archive made by the registry's factory serves the main window and reaches the
 // recording window through the registry.
+// A place stored on a larger screen: the window opens there only as far as it stays wholly
+// inside the child area; a place that fits is taken as it is.
+TEST(ArchiveForm, TheStoredPlaceKeepsTheWindowInsideTheChildArea) {
+    for (const QPoint stored : {QPoint(3000, 2000), QPoint(600, 20), QPoint(5, 7)}) {
+        FormFixture f;
+        f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+        {
+            QSettings ini(f.dir.path(QStringLiteral("FormSetting.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ArhiveForm/Left"), stored.x());
+            ini.setValue(QStringLiteral("ArhiveForm/Top"), stored.y());
+        }
+        f.openForm();
+        pump();
+        auto* sub = qobject_cast<QMdiSubWindow*>(f.form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect inside(QPoint(0, 0), f.area.viewport()->size());
+        EXPECT_TRUE(inside.contains(sub->geometry())) << stored.x() << "," << stored.y();
+        if (inside.contains(QRect(stored, sub->size()))) EXPECT_EQ(sub->pos(), stored);
+    }
+}
+
 TEST(ArchiveForm, ThroughTheRegistry) {
     ArchiveWindowFixture f;
     f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
@@ -526,4 +549,34 @@ TEST(ArchiveForm, GridsShowAllTheirContentInEachLanguage) {
     });
     problems.removeDuplicates();
     EXPECT_NO_CONTENT_PROBLEMS(problems);
+}
+
+// The registration grid's width is stored from its splitter only once the registration
+// page has been on screen; a session that never showed it keeps the width it read (or the
+// built one), never the sizes of a splitter that was not laid out.
+TEST(ArchiveForm, RegistrationGridWidthNeedsItsPageShown) {
+    const struct {
+        int patients;
+        const char* stored;
+        int expected; // -1: the splitter's own width
+    } cases[] = {{0, "250", 250}, {0, nullptr, 360}, {1, "250", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patients);
+        FormFixture f;
+        f.prepare([&c](ArchiveData& a) {
+            for (int i = 0; i < c.patients; ++i)
+                addPatient(a, QStringLiteral("П%1").arg(i));
+        });
+        const QString ini = f.dir.path(QStringLiteral("FormSetting.ini"));
+        if (c.stored) QSettings(ini, QSettings::IniFormat).setValue("ArhiveForm/PanelRegGrid.Width", c.stored);
+        TArhiveForm& form = f.openForm();
+        pump();
+        auto* splitter = f.find<QSplitter>("Splitter2");
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_EQ(splitter->isVisible(), c.patients > 0);
+        form.saveSettings();
+        const int stored = QSettings(ini, QSettings::IniFormat).value("ArhiveForm/PanelRegGrid.Width").toInt();
+        EXPECT_EQ(stored, c.expected >= 0 ? c.expected : splitter->sizes().value(0));
+        EXPECT_GT(stored, 100);
+    }
 }
