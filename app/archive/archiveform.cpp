@@ -179,9 +179,8 @@ void TArhiveForm::buildUi() {
     bindGrid(DBUserGrid, userModel_);
     DBUserGrid->setItemDelegateForColumn(
         0, new RecordImageDelegate(RecordImageDelegate::Gender, DBUserGrid));
-    const int userWidths[] = {18, 173, 66, 86};
-    for (int c = 0; c < 4; ++c)
-        DBUserGrid->setColumnWidth(c, userWidths[c]);
+    DBUserGrid->setColumnWidth(0, 18);
+    DBUserGrid->setColumnWidth(1, 173);
     connect(DBUserGrid, &QTableView::doubleClicked, this,
             [this] { PageControl1->setCurrentWidget(TabSheet3); });
     left->addWidget(DBUserGrid, 1);
@@ -194,6 +193,7 @@ void TArhiveForm::buildUi() {
     buildPatientPage();
     buildRegistrationPage();
     buildHistoryPage();
+    fitDateColumns();
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet3, QString());
     PageControl1->addTab(TabSheet2, QString());
@@ -440,7 +440,6 @@ void TArhiveForm::buildRegistrationPage() {
     DBRegGrid->setItemDelegateForColumn(
         0, new RecordImageDelegate(RecordImageDelegate::Registration, DBRegGrid));
     DBRegGrid->setColumnWidth(0, 23);
-    DBRegGrid->setColumnWidth(1, 114);
     connect(DBRegGrid, &QTableView::doubleClicked, controller_.get(),
             &ArchiveWindowController::OpenAnalysisBtnClick);
     gl->addWidget(DBRegGrid, 1);
@@ -571,6 +570,14 @@ DatasetNavigator* TArhiveForm::makeNavigator(QWidget* parent, const char* name, 
     nav->setConfirm([this](QWidget*, const QString&) { return controller_->askDelete(); });
     connect(nav, &N::acted, this, &TArhiveForm::applyState);
     return nav;
+}
+
+void TArhiveForm::fitDateColumns() {
+    // Any date of the formats: the columns take their widest text, at least their own widths.
+    const QVariant sample = daytime::fromDateTime(QDateTime(QDate(2028, 12, 28), QTime(23, 58)));
+    fitFixedFormatColumn(DBUserGrid, 2, ArchiveWindowController::bornText(sample), 66);
+    fitFixedFormatColumn(DBUserGrid, 3, ArchiveWindowController::modifiedText(sample), 86);
+    fitFixedFormatColumn(DBRegGrid, 1, ArchiveWindowController::createdText(sample), 114);
 }
 
 void TArhiveForm::bindGrid(QTableView* view, ArchiveGridModel* model) {

@@ -5,6 +5,7 @@
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/datasetnavigator.h"
+#include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/app/archive/archive_window_fixture.h"
 
@@ -75,6 +76,18 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
+// A patient with birth and session dates, one registration and one history page.
+void addDatedPatient(ArchiveData& a, const QString& name1, const QString& name2, double born,
+                     double modified, double registered) {
+    addPatient(a, name1, name2);
+    a.UserDataSet.edit();
+    a.UserDataSet.field(u"BORN").setDouble(born);
+    a.UserDataSet.field(u"MODIFIED").setDouble(modified);
+    a.UserDataSet.post();
+    addRegistration(a, registered);
+    addHistory(a, QStringLiteral("страница"));
+}
+
 QStringList menuTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
@@ -87,13 +100,8 @@ QStringList menuTexts(QMenu* menu) {
 TEST(ArchiveForm, LayoutColumnsAndMenus) {
     FormFixture f;
     f.prepare([](ArchiveData& a) {
-        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"));
-        a.UserDataSet.edit();
-        a.UserDataSet.field(u"BORN").setDouble(dayOf(2000, 5, 20));
-        a.UserDataSet.field(u"MODIFIED").setDouble(dayOf(2020, 5, 20, 14, 30));
-        a.UserDataSet.post();
-        addRegistration(a, dayOf(2020, 5, 20, 14, 30));
-        addHistory(a, QStringLiteral("страница"));
+        addDatedPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"), dayOf(2000, 5, 20),
+                        dayOf(2020, 5, 20, 14, 30), dayOf(2020, 5, 20, 14, 30));
     });
     TArhiveForm& form = f.openForm();
     pump();
@@ -112,11 +120,13 @@ TEST(ArchiveForm, LayoutColumnsAndMenus) {
     EXPECT_EQ(titles(users), (QStringList{" ", "Фамилия Имя Отчество", "Дата рожд.", "Сеанс"}));
     EXPECT_EQ(titles(regs), (QStringList{" ", "Дата", "Тип записи", "Датчик"}));
     EXPECT_EQ(titles(pages), (QStringList{"Записи"}));
-    const int userWidths[] = {18, 173, 66, 86};
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(users->columnWidth(c), userWidths[c]);
+    // Images and the name keep their widths; the date columns are at least as wide as given.
+    EXPECT_EQ(users->columnWidth(0), 18);
+    EXPECT_EQ(users->columnWidth(1), 173);
+    EXPECT_GE(users->columnWidth(2), 66);
+    EXPECT_GE(users->columnWidth(3), 86);
     EXPECT_EQ(regs->columnWidth(0), 23);
-    EXPECT_EQ(regs->columnWidth(1), 114);
+    EXPECT_GE(regs->columnWidth(1), 114);
 
     EXPECT_EQ(users->model()->index(0, 1).data().toString(), QStringLiteral("Иванов Иван"));
     EXPECT_EQ(users->model()->index(0, 2).data().toString(), QStringLiteral("20.05.2000"));
@@ -510,6 +520,35 @@ TEST(ArchiveForm, LanguageSwitchRebuildsTexts) {
     EXPECT_EQ(f.find<QGroupBox>("RecordsBox")->title(), QStringLiteral("Записи пульса  [0/0]"));
     EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
               QStringLiteral("Нет данных"));
+}
+
+// Every grid column shows its widest date and its title (or the title as a tooltip) on
+// every page, in each language.
+TEST(ArchiveForm, GridsShowAllTheirContentInEachLanguage) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addDatedPatient(a, QStringLiteral("Константинопольский"), QStringLiteral("Александр"),
+                        dayOf(1988, 12, 28), dayOf(2028, 12, 28, 23, 58), dayOf(2023, 3, 17, 14, 30));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    LanguageManager languages;
+    QStringList problems;
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    ASSERT_TRUE(pages);
+    contentcheck::forEachLanguage(languages, [&](int, const QString& tag) {
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            pump();
+            contentcheck::shoot(form, QStringLiteral("archive_%1_p%2").arg(tag).arg(page));
+            for (auto* grid : form.findChildren<QTableView*>())
+                if (grid->isVisible())
+                    for (const QString& line : contentcheck::gridColumns(*grid))
+                        problems << tag + QLatin1Char(' ') + line;
+        }
+    });
+    problems.removeDuplicates();
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
 }
 
 // The registration grid's width is stored from its splitter only once the registration
