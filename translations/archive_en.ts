@@ -15,6 +15,10 @@
         <source>Файл архива %1 не найден; он создан заново, пустым</source>
         <translation>Archive file %1 not found; it has been created anew, empty</translation>
     </message>
+    <message>
+        <source>%1: поля не те, что у архива</source>
+        <translation>%1: the fields are not those of the archive</translation>
+    </message>
 </context>
 <context>
     <name>OlderArchiveImport</name>

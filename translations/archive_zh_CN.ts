@@ -15,6 +15,10 @@
         <source>Файл архива %1 не найден; он создан заново, пустым</source>
         <translation>未找到档案文件 %1；已重新创建一个空文件</translation>
     </message>
+    <message>
+        <source>%1: поля не те, что у архива</source>
+        <translation>%1：字段与档案的字段不一致</translation>
+    </message>
 </context>
 <context>
     <name>OlderArchiveImport</name>

@@ -326,6 +326,10 @@ void ArchiveWindowController::SaveBtnClick() {
     changed();
 }
 
+QLocale ArchiveWindowController::locale() const {
+    return env_.locale ? env_.locale() : QLocale(QLocale::Russian);
+}
+
 void ArchiveWindowController::DbBORNChange(const QDate& date) {
     Dataset& users = archive_.UserDataSet;
     if (!archive_.isOpen() || users.isEmpty() || !date.isValid()) return;
@@ -441,7 +445,7 @@ void ArchiveWindowController::AddHistoryBtnClick() {
         return;
     }
     const double t = now();
-    const QLocale locale = env_.locale ? env_.locale() : QLocale(QLocale::Russian);
+    const QLocale locale = this->locale();
     const int id = NextId(pages);
     if (id <= 0 || !pages.append()) return; // no identifier left
     const bool ok = pages.field(u"ID").setInt(id) &&

@@ -7,6 +7,7 @@
 #include "platform/shell/closequery.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
+#include "platform/widgets/subwindowmenu.h"
 #include "platform/widgets/waitcursor.h"
 #include "sensor/comportwait.h"
 #include "sensor/mport.h"
@@ -288,6 +289,8 @@ void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
         siLang1ChangeLanguage();
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            retranslateSystemMenu(sub);
     }
     QMainWindow::changeEvent(event);
 }

@@ -6,6 +6,7 @@
 #include "platform/datasets/sqlite_db.h"
 #include "platform/datasets/sqlite_save_vfs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -42,38 +43,6 @@ QString fileError(const QString& path, const QString& what) {
     return QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), what);
 }
 
-// Why SQLite could not read a file, in words that point at the real cause.
-QString readFailure(SqliteDb& db) {
-    const QString text = db.errorText();
-    const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("locked by another program (%1); try again once it is done")
-            .arg(text);
-    case SQLITE_NOTADB:
-        return QStringLiteral("not a dataset file (%1)").arg(text);
-    case SQLITE_CORRUPT:
-        return QStringLiteral("damaged (%1)").arg(text);
-    case SQLITE_READONLY:
-        if (code == SQLITE_READONLY_ROLLBACK)
-            return QStringLiteral("a broken save left a journal that cannot be rolled back "
-                                  "where the file lies (read-only); open it where it can be "
-                                  "written (%1)")
-                .arg(text);
-        return QStringLiteral("cannot be written (%1)").arg(text);
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("cannot be read (%1)").arg(text);
-    default:
-        if (text.contains(QLatin1String("no such table")))
-            return QStringLiteral("not a dataset file of this program (%1)").arg(text);
-        return text;
-    }
-}
-
 bool isBusy(const SqliteDb& db) {
     const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) & 0xff : 0;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
@@ -97,7 +66,7 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
     {
         SqliteStatement st(db, "SELECT key, value FROM dataset_meta");
         if (!st.ok()) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
         QString format, version;
@@ -107,11 +76,12 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
             if (st.columnText(0) == QLatin1String("version")) version = st.columnText(1);
         }
         if (rc != SQLITE_DONE) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
         if (format != QLatin1String(kFormat) || version != QString::number(kVersion)) {
-            *error = fileError(path, QStringLiteral("not a dataset file of this program"));
+            *error = fileError(path, QCoreApplication::translate(
+                                         "Dataset", "не файл набора данных этой программы"));
             return false;
         }
     }
@@ -119,12 +89,12 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
     // the connection's error to "not an error".
     SqliteStatement sf(db, "SELECT name, type, size, required FROM dataset_fields ORDER BY pos");
     if (!sf.ok()) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     SqliteStatement si(db, "SELECT name, fields, descending FROM dataset_indexes ORDER BY pos");
     if (!si.ok()) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     int rc;
@@ -134,19 +104,20 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
         d.size = int(sf.columnInt(2));
         d.required = sf.columnInt(3) != 0;
         if (d.name.isEmpty() || !fieldTypeFromName(sf.columnText(1), &d.type)) {
-            *error = fileError(path, QStringLiteral("damaged field definitions"));
+            *error = fileError(path,
+                               QCoreApplication::translate("Dataset", "повреждены описания полей"));
             return false;
         }
         fields->append(d);
     }
     if (rc != SQLITE_DONE) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     while ((rc = si.step()) == SQLITE_ROW)
         indexes->append({si.columnText(0), si.columnText(1), si.columnInt(2) != 0});
     if (rc != SQLITE_DONE) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     return true;
@@ -169,8 +140,9 @@ bool shorterThanItsHeader(const QString& path, QString* why) {
                                         qFromBigEndian<quint32>(b + 92);
     const qint64 expected = qint64(pages) * pageSize;
     if (!valid || f.size() >= expected) return false;
-    *why = QStringLiteral("the file is shorter (%1 bytes) than its header says (%2 bytes): it "
-                          "is damaged, probably cut short; not opened")
+    *why = QCoreApplication::translate(
+               "Dataset", "файл короче (%1 байт), чем сказано в его заголовке (%2 байт): "
+                          "он повреждён, вероятно обрезан; не открыт")
                .arg(f.size())
                .arg(expected);
     return true;
@@ -196,7 +168,7 @@ bool writeGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t genera
 
 bool execOrFail(SqliteDb& db, const char* sql, const QString& path, QString* error) {
     if (db.exec(sql)) return true;
-    *error = fileError(path, readFailure(db));
+    *error = fileError(path, db.reason());
     return false;
 }
 
@@ -223,12 +195,12 @@ bool DatasetStorage::readDefinitions(const QString& path, QList<FieldDef>* field
     QList<FieldDef> f;
     QList<IndexDef> ix;
     if (!QFileInfo::exists(path)) {
-        *error = fileError(path, QStringLiteral("file not found"));
+        *error = fileError(path, QCoreApplication::translate("Dataset", "файл не найден"));
         return false;
     }
     SqliteDb db;
     if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     if (!readDefs(db, path, &f, &ix, error)) return false;
@@ -247,7 +219,7 @@ bool DatasetStorage::load(Dataset& ds, const QString& path, QString* error) {
 bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* error,
                           const Dataset* reader) {
     if (!QFileInfo::exists(path)) {
-        *error = fileError(path, QStringLiteral("file not found"));
+        *error = fileError(path, QCoreApplication::translate("Dataset", "файл не найден"));
         return false;
     }
     // A journal left by a broken save may still restore the file's size: then the size
@@ -260,7 +232,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     }
     SqliteDb db;
     if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     QList<FieldDef> defs;
@@ -273,7 +245,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     }
     std::int64_t generation = 0;
     if (!readGeneration(db, "main", &generation)) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     // Rows left in the file, read as the view asks for them: only the store opens.
@@ -283,7 +255,9 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         auto store = RowStore::open(path, defs, lookups, error);
         if (!store || !store->maxRid(&maxRid, error)) return false;
         if (maxRid == std::numeric_limits<std::int64_t>::max()) {
-            *error = fileError(path, QStringLiteral("row id %1 out of range").arg(maxRid));
+            *error = fileError(path, QCoreApplication::translate(
+                                         "Dataset", "номер строки %1 вне допустимого диапазона")
+                                         .arg(maxRid));
             return false;
         }
         out->fields = std::move(defs);
@@ -312,7 +286,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     {
         SqliteStatement st(db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
         if (!st.ok()) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
         int rc;
@@ -330,7 +304,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
     }
@@ -451,12 +425,12 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     {
         SqliteDb db;
         if (!db.open(tmp, SqliteDb::Mode::Create)) {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, db.reason(true));
             QFile::remove(tmp);
             return false;
         }
         auto failed = [&]() {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, db.reason(true));
             db.exec("ROLLBACK");
             db.close();
             QFile::remove(tmp);
@@ -515,7 +489,8 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     // The old file's journal belongs to content that is being replaced as a whole.
     QFile::remove(path + QStringLiteral("-journal"));
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = fileError(path, QStringLiteral("cannot replace the file"));
+        *error =
+            fileError(path, QCoreApplication::translate("Dataset", "файл не удаётся заменить"));
         QFile::remove(tmp);
         return false;
     }
@@ -543,7 +518,7 @@ bool DatasetStorage::prepareStoreWrite(Dataset& ds, StoreWrite* w, QString* erro
 bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema,
                                   QString* error) {
     auto failed = [&]() {
-        *error = fileError(ds.fileName_, db.errorText());
+        *error = fileError(ds.fileName_, db.reason(true));
         return false;
     };
     // Under the write lock of the transaction: nobody can write between this look and
@@ -551,9 +526,9 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
     std::int64_t stored = 0;
     if (!readGeneration(db, schema, &stored)) return failed();
     if (stored != ds.generation_) {
-        *error = fileError(ds.fileName_,
-                           QStringLiteral("changed by another program since it was opened; "
-                                          "not overwritten (open the archive again)"));
+        *error = fileError(ds.fileName_, QCoreApplication::translate(
+                                             "Dataset", "изменён другой программой после открытия; "
+                                                        "не перезаписан (откройте архив заново)"));
         return false;
     }
     if (!writeGeneration(db, schema, ds.generation_ + 1)) return failed();
@@ -617,7 +592,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             return false;
         }
         if (ds->fileName_.isEmpty()) {
-            *error = QStringLiteral("%1: no file name").arg(ds->name());
+            *error = QCoreApplication::translate("Dataset", "%1: нет имени файла").arg(ds->name());
             return false;
         }
         const bool exists = QFileInfo::exists(ds->fileName_);
@@ -626,8 +601,9 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
                 return writeWhole(*ds, ds->fileName_, error);
             *error =
                 fileError(ds->fileName_,
-                          exists ? QStringLiteral("not loaded by this dataset; not overwritten")
-                                 : QStringLiteral("file not found"));
+                          exists ? QCoreApplication::translate(
+                                       "Dataset", "не загружен этим набором данных; не перезаписан")
+                                 : QCoreApplication::translate("Dataset", "файл не найден"));
             return false;
         }
         if (!ds->changed_.empty() || !ds->deletedRids_.empty() || ds->indexesChanged_)
@@ -639,7 +615,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         // Through the saving layer, so that the journals' folder is synced once per save,
         // not once per file.
         if (!db.open(mainPath, SqliteDb::Mode::ReadWrite, sqlitevfs::savingVfs())) {
-            *error = fileError(mainPath, db.errorText());
+            *error = fileError(mainPath, db.reason(true));
             return false;
         }
         // Rollback journals (not WAL) make a commit over several attached files atomic:
@@ -652,7 +628,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         for (std::size_t i = 1; i < toWrite.size(); ++i) {
             schemas.push_back("a" + QByteArray::number(qulonglong(i)));
             if (!db.attach(toWrite[i]->fileName_, schemas.back().constData())) {
-                *error = fileError(toWrite[i]->fileName_, db.errorText());
+                *error = fileError(toWrite[i]->fileName_, db.reason(true));
                 return false;
             }
         }
@@ -672,9 +648,10 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             if (!isBusy(db)) return false;
             db.exec("ROLLBACK");
             const QString locked = firstLocked(paths);
-            *error = fileError(locked.isEmpty() ? mainPath : locked,
-                               QStringLiteral("locked by another program; nothing was "
-                                              "saved, try again once it is done"));
+            *error = fileError(
+                locked.isEmpty() ? mainPath : locked,
+                QCoreApplication::translate("Dataset", "заблокирован другой программой; ничего не "
+                                                       "сохранено, повторите, когда она закончит"));
             return true;
         };
         // Copies of on-demand datasets keep the rows about to change as they are now.
@@ -685,7 +662,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             if (!prepareStoreWrite(*ds, &storeWrites.back().second, error)) return false;
         }
         if (!db.exec("BEGIN IMMEDIATE")) {
-            if (!lockedFailure()) *error = fileError(mainPath, db.errorText());
+            if (!lockedFailure()) *error = fileError(mainPath, db.reason(true));
             return false;
         }
         for (std::size_t i = 0; i < toWrite.size(); ++i) {
@@ -696,7 +673,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         }
         if (!db.exec("COMMIT")) {
             if (!lockedFailure()) {
-                *error = fileError(mainPath, db.errorText());
+                *error = fileError(mainPath, db.reason(true));
                 db.exec("ROLLBACK");
             }
             return false;
@@ -747,7 +724,7 @@ DatasetRowReader::~DatasetRowReader() {
 bool DatasetRowReader::open(const QString& path, QString* error) {
     close();
     if (!QFileInfo::exists(path)) {
-        *error = fileError(path, QStringLiteral("file not found"));
+        *error = fileError(path, QCoreApplication::translate("Dataset", "файл не найден"));
         return false;
     }
     QString shortWhy;
@@ -757,7 +734,7 @@ bool DatasetRowReader::open(const QString& path, QString* error) {
     }
     auto db = std::make_unique<SqliteDb>();
     if (!db->open(path, SqliteDb::Mode::ReadOnly)) {
-        *error = fileError(path, readFailure(*db));
+        *error = fileError(path, db->reason());
         return false;
     }
     QList<FieldDef> defs;
@@ -767,7 +744,7 @@ bool DatasetRowReader::open(const QString& path, QString* error) {
     auto st = std::make_unique<SqliteStatement>(
         *db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
     if (!st->ok()) {
-        *error = fileError(path, readFailure(*db));
+        *error = fileError(path, db->reason());
         return false;
     }
     path_ = path;
@@ -809,7 +786,7 @@ bool DatasetRowReader::readRows(int count, const RowFn& fn, bool* atEnd, QString
             break;
         }
         if (rc != SQLITE_ROW) {
-            *error = fileError(path_, readFailure(*db_));
+            *error = fileError(path_, db_->reason());
             return false;
         }
         QString why;

@@ -7,14 +7,15 @@
 #include "platform/formstorage/formstorage.h"
 #include "platform/reports/reportfeed.h"
 #include "platform/reports/reportpreview.h"
-#include "platform/translations/languagemanager.h"
 #include "platform/shell/mainwindowlink.h"
+#include "platform/translations/languagemanager.h"
 #include "platform/widgets/numberedit.h"
-#include "views/vez/vezcaption.h"
-#include "views/vez/pages/vezmatrixcharts.h"
+#include "platform/widgets/subwindowmenu.h"
 #include "views/vez/pages/vezmatrices.h"
+#include "views/vez/pages/vezmatrixcharts.h"
 #include "views/vez/pages/vezmatrixpage.h"
 #include "views/vez/pages/vezpulsewave.h"
+#include "views/vez/vezcaption.h"
 #include "views/vez/vezreport.h"
 #include "views/vez/veztexts.h"
 
@@ -361,6 +362,7 @@ void TVezForm::closeEvent(QCloseEvent* event) {
 void TVezForm::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
+        retranslateSystemMenu(this);
         retranslateUi();
         if (!captionBuilt_) setWindowTitle(tr("ВЕЗ анализ"));
         ShowView();

@@ -12,15 +12,16 @@
 #include "platform/widgets/numberedit.h"
 #include "support/fakeshelllinks.h"
 #include "support/tempdir.h"
-#include "views/vez/vezcaption.h"
-#include "views/vez/vezform.h"
+#include "support/textsweep.h"
 #include "views/vez/pages/vezhexagram.h"
 #include "views/vez/pages/vezmatrices.h"
 #include "views/vez/pages/vezmatrixcharts.h"
 #include "views/vez/pages/vezmatrixpage.h"
+#include "views/vez/pages/vezsignature.h"
+#include "views/vez/vezcaption.h"
+#include "views/vez/vezform.h"
 #include "views/vez/vezopen.h"
 #include "views/vez/vezreport.h"
-#include "views/vez/pages/vezsignature.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -689,6 +690,13 @@ TEST(VezForm, LanguageSwitchRetranslatesAndRedraws) {
     QApplication::processEvents();
     EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Обьект"));
     EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Человек")});
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray = textsweep::strayInEveryLanguage(w.data(), languages, {},
+                                                                  {QStringLiteral("Иванов И.П.")});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(VezForm, SizesAndSettingsKeptInTheIniFile) {
