@@ -519,6 +519,7 @@ TEST(ArchiveForm, BirthDateTypedIntoTheEmptyBoxInEachLanguage) {
             addPatient(a, QStringLiteral("Петров"), QStringLiteral("Пётр"));
         });
         TArhiveForm& form = f.openForm();
+        f.find<QTabWidget>("PageControl1")->setCurrentIndex(0); // the patient page
         pump();
         auto shoot = [&](QWidget* w, const char* what) {
             if (out.isEmpty()) return;

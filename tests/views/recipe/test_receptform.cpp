@@ -13,15 +13,16 @@
 #include "views/recipe/recipegridmodel.h"
 #include "views/recipe/recipereport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QApplication>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -367,16 +368,29 @@ TEST(ReceptForm, GridCaptionsAreWordsInEachLanguage) {
 }
 
 // Every text of the window and its herb editors in each language: no Russian left in
-// English or Chinese but the product names, and no raw field name of the herb base.
+// English or Chinese but the product names, and no raw field name of the herb base. With
+// PULSE_SCREENSHOT_DIR set the window is saved in each language.
 TEST(ReceptForm, NoUntranslatedTextInAnyLanguage) {
     LanguageManager languages;
     FormRig rig(true);
     QPointer<TReceptForm> form = rig.open();
     const QStringList fields = textsweep::fieldNamesOf(
         {&form->model().herbs().data(), &rig.archive.a.UserDataSet, &rig.archive.a.RegDataSet});
+    const QString out = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+    form->resize(1100, 760);
     for (int language : {1, 2, 3}) {
         languages.setActiveLanguage(language);
         settle();
+        const QString suffix = language == 1   ? QStringLiteral("ru")
+                               : language == 2 ? QStringLiteral("en")
+                                               : QStringLiteral("zh_CN");
+        for (int page : {1, 2}) { // the herbs with their editors, the correlation grid
+            form->PageControl1->setCurrentIndex(page);
+            settle();
+            if (!out.isEmpty())
+                form->grab().save(QDir(out).filePath(
+                    QStringLiteral("recipe_page%1_%2.png").arg(page).arg(suffix)));
+        }
         const QStringList stray =
             textsweep::stray(form, language, fields, {QStringLiteral("Иванов Иван П.")});
         EXPECT_TRUE(stray.isEmpty()) << language << "\n"
