@@ -16,7 +16,7 @@ void registerWindowFactories(const ShellContext& context) {
     // live for the whole run) or copies of its functions.
     ArchiveWindowSetup archive;
     archive.settingsFile = context.iniPath;
-    archive.startFolder = archive::defaultFolder();
+    archive.startFolder = context.folder + QLatin1Char('/');
     archive.sensorPort = context.sensorPort;
     archive.streamState = [port = context.sensorPort] {
         TMPort* p = port ? port() : nullptr;
@@ -33,11 +33,13 @@ void registerWindowFactories(const ShellContext& context) {
                             context.iniPath);
     // A new recipe window on every click of the main window's recipe command.
     context.registry.makeRecipe = [&registry = context.registry, &main = context.mainWindow,
-                                   iniPath = context.iniPath]() -> QWidget* {
+                                   iniPath = context.iniPath,
+                                   folder = context.folder]() -> QWidget* {
         RecipeWindowContext recipe;
         recipe.main = &main;
         recipe.registry = &registry;
         recipe.iniPath = iniPath;
+        recipe.programFolder = folder;
         recipe.archive = [&registry]() -> ArchiveData* {
             auto* form = dynamic_cast<TArhiveForm*>(registry.ArhiveForm.data());
             return form ? &form->controller().archive() : nullptr;

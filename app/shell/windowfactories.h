@@ -17,6 +17,7 @@ struct ShellContext {
     SensorPanelLink& sensorPanel;
     LanguageManager& language;
     QString iniPath; // "FormSetting.ini"
+    QString folder;  // the program's folder: the archive opened at start, the herb base
     // The measuring driver as the main window holds it.
     std::function<TMPort*()> sensorPort;
 };
