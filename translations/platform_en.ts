@@ -116,10 +116,6 @@
         <translation>cannot replace the file</translation>
     </message>
     <message>
-        <source>изменён другой программой после открытия; не перезаписан (откройте архив заново)</source>
-        <translation>changed by another program since it was opened; not overwritten (open the archive again)</translation>
-    </message>
-    <message>
         <source>%1: нет имени файла</source>
         <translation>%1: no file name</translation>
     </message>
@@ -146,6 +142,30 @@
     <message>
         <source>ошибка базы данных (%1)</source>
         <translation>database error (%1)</translation>
+    </message>
+    <message>
+        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
+        <translation>changed by another program since it was opened; nothing was saved (open the archive again)</translation>
+    </message>
+    <message>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
+        <translation>cannot be written: the file or its folder is read-only or not this user&apos;s (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: в его папке ничего нельзя создать (только чтение или диск заполнен) (%1)</source>
+        <translation>cannot be written: nothing can be made in its folder (read-only or full) (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: диск заполнен (%1)</source>
+        <translation>cannot be written: the disk is full (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: диск сообщил об ошибке (%1)</source>
+        <translation>cannot be written: the disk reported an error (%1)</translation>
+    </message>
+    <message>
+        <source>повреждён: в его строках нет столбца одного из полей (%1)</source>
+        <translation>damaged: its rows lack a column of its fields (%1)</translation>
     </message>
 </context>
 <context>

@@ -116,10 +116,6 @@
         <translation>无法替换文件</translation>
     </message>
     <message>
-        <source>изменён другой программой после открытия; не перезаписан (откройте архив заново)</source>
-        <translation>打开后已被其他程序修改；未覆盖（请重新打开档案）</translation>
-    </message>
-    <message>
         <source>%1: нет имени файла</source>
         <translation>%1：没有文件名</translation>
     </message>
@@ -146,6 +142,30 @@
     <message>
         <source>ошибка базы данных (%1)</source>
         <translation>数据库错误（%1）</translation>
+    </message>
+    <message>
+        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
+        <translation>打开后已被其他程序修改；未保存任何内容（请重新打开档案）</translation>
+    </message>
+    <message>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
+        <translation>无法写入：文件或其文件夹为只读或不属于当前用户（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: в его папке ничего нельзя создать (только чтение или диск заполнен) (%1)</source>
+        <translation>无法写入：无法在其文件夹中创建任何内容（只读或磁盘已满）（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: диск заполнен (%1)</source>
+        <translation>无法写入：磁盘已满（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: диск сообщил об ошибке (%1)</source>
+        <translation>无法写入：磁盘报告了错误（%1）</translation>
+    </message>
+    <message>
+        <source>повреждён: в его строках нет столбца одного из полей (%1)</source>
+        <translation>已损坏：其行缺少某个字段的列（%1）</translation>
     </message>
 </context>
 <context>

@@ -7,10 +7,11 @@
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/comportwait.h"
+#include "views/krv/krvsources.h"
 
 ProgramWindows::ProgramWindows(ProgramSetup setup)
-    : language_(std::make_unique<LanguageManager>()),
-      registry_(std::make_unique<WindowRegistry>()) {
+    : language_(std::make_unique<LanguageManager>()), registry_(std::make_unique<WindowRegistry>()),
+      krvKeys_(std::make_unique<KrvKeyState>()) {
     if (const int stored = TMainForm::storedLanguage(setup.iniPath))
         language_->setActiveLanguage(stored);
     auto scanner = setup.scanner ? std::move(setup.scanner) : std::make_unique<TComPortWait>();
@@ -33,7 +34,7 @@ ProgramWindows::ProgramWindows(ProgramSetup setup)
 
     TMainForm* frame = main_.get();
     registerWindowFactories({*registry_, *main_, *panel_, *language_, setup.iniPath, setup.folder,
-                             [frame] { return frame->SensorPort; }});
+                             [frame] { return frame->SensorPort; }, krvKeys_.get()});
 }
 
 ProgramWindows::~ProgramWindows() {

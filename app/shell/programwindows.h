@@ -11,6 +11,7 @@
 #include <QString>
 #include <memory>
 
+struct KrvKeyState;
 class LanguageManager;
 class TMainForm;
 class TSensorForm;
@@ -48,6 +49,8 @@ public:
 private:
     std::unique_ptr<LanguageManager> language_;
     std::unique_ptr<WindowRegistry> registry_;
+    // Shared by every KRV window of the run.
+    std::unique_ptr<KrvKeyState> krvKeys_;
     // Declared in reverse order of their end: the main window goes first, with its child
     // windows and its scanner, so nothing points into the panel's objects when the panel
     // goes; then the panel and the splash.

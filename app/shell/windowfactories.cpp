@@ -2,13 +2,14 @@
 
 #include "app/archive/archiveform.h"
 #include "app/archive/archivewindow.h"
-#include "app/recording/recordingfactory.h"
 #include "app/archive/statisticswindow.h"
+#include "app/recording/recordingfactory.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/mport.h"
 #include "sensor/sensorpanellinks.h"
+#include "views/krv/krvform.h"
 #include "views/recipe/receptform.h"
 
 void registerWindowFactories(const ShellContext& context) {
@@ -26,11 +27,18 @@ void registerWindowFactories(const ShellContext& context) {
     archive.locale = [&language = context.language] { return language.locale(); };
     // The analysis windows opened from the archive speak the interface language too.
     archive.languages = &context.language;
+    KrvWindowContext krv;
+    krv.main = &context.mainWindow;
+    krv.registry = &context.registry;
+    krv.languages = &context.language;
+    krv.keys = context.krvKeys;
+    krv.iniPath = context.iniPath;
+    archive.krv = krv;
     installArchiveWindow(context.registry, context.mainWindow, archive);
     registerRecordingWindow(context.registry, context.mainWindow, context.sensorPanel,
-                            context.iniPath, &context.language);
+                            context.iniPath, &context.language, context.krvKeys);
     installStatisticsWindow(context.registry, context.mainWindow, &context.language,
-                            context.iniPath);
+                            context.iniPath, context.krvKeys);
     // A new recipe window on every click of the main window's recipe command.
     context.registry.makeRecipe = [&registry = context.registry, &main = context.mainWindow,
                                    iniPath = context.iniPath,

@@ -161,9 +161,12 @@ bool RowStore::connect(QString* error) {
         db_.close();
         return false;
     }
+    // Each statement's failure is told before the next one is prepared, which would reset
+    // the connection's error to "not an error".
     byRid_ = std::make_unique<SqliteStatement>(
         db_, "SELECT " + cols_.names() + " FROM dataset_rows WHERE rid = ?");
-    dataVersionSt_ = std::make_unique<SqliteStatement>(db_, "PRAGMA data_version");
+    if (byRid_->ok())
+        dataVersionSt_ = std::make_unique<SqliteStatement>(db_, "PRAGMA data_version");
     if (!byRid_->ok() || !dataVersionSt_->ok()) {
         fail(error, db_.reason());
         byRid_.reset();
@@ -202,6 +205,10 @@ bool RowStore::checkIntegers(QString* error) {
         // A file that could not take the index is searched as a whole.
         auto st = std::make_unique<SqliteStatement>(db_, select + " INDEXED BY " + index + where);
         if (!st->ok()) st = std::make_unique<SqliteStatement>(db_, select + where);
+        if (!st->ok()) {
+            fail(error, db_.reason());
+            return false;
+        }
         const int rc = st->step();
         if (rc == SQLITE_ROW) {
             fail(error, QCoreApplication::translate(

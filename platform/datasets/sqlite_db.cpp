@@ -138,6 +138,30 @@ const void* SqliteStatement::blobData(int col, int* size) const {
 QString SqliteDb::reason(bool writing) const {
     const QString text = errorText();
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    if (writing) {
+        switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return QCoreApplication::translate(
+                       "Dataset", "не записывается: файл или его папка только для чтения или "
+                                  "принадлежат другому пользователю (%1)")
+                .arg(text);
+        case SQLITE_CANTOPEN:
+            return QCoreApplication::translate(
+                       "Dataset", "не записывается: в его папке ничего нельзя создать (только "
+                                  "чтение или диск заполнен) (%1)")
+                .arg(text);
+        case SQLITE_FULL:
+            return QCoreApplication::translate("Dataset", "не записывается: диск заполнен (%1)")
+                .arg(text);
+        case SQLITE_IOERR:
+            return QCoreApplication::translate("Dataset",
+                                               "не записывается: диск сообщил об ошибке (%1)")
+                .arg(text);
+        default:
+            break;
+        }
+    }
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
@@ -162,13 +186,15 @@ QString SqliteDb::reason(bool writing) const {
     case SQLITE_IOERR:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        if (writing)
-            return QCoreApplication::translate("Dataset", "не записывается (%1)").arg(text);
         return QCoreApplication::translate("Dataset", "не читается (%1)").arg(text);
     default:
         if (text.contains(QLatin1String("no such table")))
             return QCoreApplication::translate("Dataset",
                                                "не файл набора данных этой программы (%1)")
+                .arg(text);
+        if (text.contains(QLatin1String("no such column")))
+            return QCoreApplication::translate(
+                       "Dataset", "повреждён: в его строках нет столбца одного из полей (%1)")
                 .arg(text);
         return QCoreApplication::translate("Dataset", "ошибка базы данных (%1)").arg(text);
     }

@@ -410,6 +410,7 @@ void TReceptForm::FormCreate() {
     Dataset& herbs = model_->herbs().data();
     herbListModel_ = new DatasetTableModel(&herbs, {"NAME", "NAME_FULL"});
     bindGrid(RxDBGrid3, herbListModel_);
+    showRowIndicator(RxDBGrid3);
     gridModel = new RecipeGridModel(&herbs, kGridColumns, [this](int row) -> QColor {
         const RowRef r = model_->herbs().data().viewRow(row);
         switch (model_->ranking().toneOf(r, model_->hasDiagnosis())) {

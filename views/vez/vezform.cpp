@@ -11,6 +11,7 @@
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/subwindowmenu.h"
+#include "views/vez/currentpagestack.h"
 #include "views/vez/pages/vezmatrices.h"
 #include "views/vez/pages/vezmatrixcharts.h"
 #include "views/vez/pages/vezmatrixpage.h"
@@ -23,12 +24,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
@@ -127,7 +129,7 @@ void TVezForm::buildUi() {
     menu->addStretch(1);
     row->addWidget(MenuPanel);
 
-    Pages = new QStackedWidget;
+    Pages = new CurrentPageStack;
     Pages->setObjectName(QStringLiteral("Pages"));
     for (int p = 0; p < kPageCount; ++p) {
         auto* page = new QWidget;
@@ -654,6 +656,9 @@ void TVezForm::syncControls() {
 }
 
 void TVezForm::loadViewSize(int view) {
+    // The window's minimum is the view's page's: the page comes first, so that a narrow view
+    // is not held at the width of the page shown before it.
+    if (isView(view)) showPage(AnalysisViews[static_cast<std::size_t>(view)].page);
     SyncViewSize(true, view);
 }
 
@@ -699,6 +704,9 @@ void TVezForm::runViewOperation(int view, int object, int type) {
 
 void TVezForm::showPage(int page) {
     Pages->setCurrentIndex(page);
+    // The window's minimum follows the page now, before the view's size is applied.
+    Pages->updateGeometry();
+    if (QLayout* l = layout()) l->activate();
 }
 
 void TVezForm::setStatusText(const QString& text) {
