@@ -78,7 +78,7 @@ void QtArchiveDialogs::showError(const QString& text) {
 }
 
 ArchiveDialogs::FailedSaveChoice QtArchiveDialogs::askAfterFailedSave(const QString& error,
-                                                                      int unwrittenRecordings) {
+                                                                       int unwrittenRecordings) {
     QString text = tr("Архив не записан:") + QLatin1Char('\n') + error;
     if (unwrittenRecordings > 0)
         text += QLatin1String("\n\n") +
@@ -88,9 +88,9 @@ ArchiveDialogs::FailedSaveChoice QtArchiveDialogs::askAfterFailedSave(const QStr
     QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::NoButton, parent_);
     box.setObjectName(QStringLiteral("FailedSaveQuestion"));
     QPushButton* retry = box.addButton(QMessageBox::Retry);
-    QPushButton* keep = unwrittenRecordings > 0 ? box.addButton(tr("Сохранить записи в файлы…"),
-                                                                QMessageBox::AcceptRole)
-                                                : nullptr;
+    QPushButton* keep = unwrittenRecordings > 0
+                            ? box.addButton(tr("Сохранить записи в файлы…"), QMessageBox::AcceptRole)
+                            : nullptr;
     QPushButton* discard = box.addButton(tr("Выйти без сохранения"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(keep ? keep : retry);

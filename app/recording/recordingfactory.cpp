@@ -28,9 +28,9 @@ void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
     };
 }
 
-void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main, SensorPanelLink& panel,
-                             const QString& iniPath, LanguageManager* languages,
-                             KrvKeyState* krvKeys) {
-    registerRecordingWindow(
-        registry, main, [&panel] { return &panel; }, iniPath, languages, krvKeys);
+void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
+                             SensorPanelLink& panel, const QString& iniPath,
+                             LanguageManager* languages, KrvKeyState* krvKeys) {
+    registerRecordingWindow(registry, main, [&panel] { return &panel; }, iniPath, languages,
+                            krvKeys);
 }

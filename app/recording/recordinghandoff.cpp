@@ -83,9 +83,10 @@ bool RecordingController::BtnSaveClick() {
     setProcessing(false);
     if (r.outcome == SaveOutcome::StoredNotWritten) {
         const QString text =
-            QCoreApplication::translate("TRegForm", "Запись добавлена в архив, но файлы архива не "
-                                                    "записаны: %1. Архив попробует записать их при "
-                                                    "следующем сохранении.")
+            QCoreApplication::translate("TRegForm",
+                                        "Запись добавлена в архив, но файлы архива не "
+                                        "записаны: %1. Архив попробует записать их при "
+                                        "следующем сохранении.")
                 .arg(r.error);
         if (r.keepable && hooks_.offerToKeepAsFile)
             hooks_.offerToKeepAsFile(text, r.keepable);

@@ -23,19 +23,19 @@ QString chooseWithDialog(QWidget* parent, const QString& proposed) {
 void offerToKeepRecordingAsFile(QWidget* parent, const QString& caption, const QString& text,
                                 std::shared_ptr<const TPulseRecord> record,
                                 RegistrationFileChooser chooser) {
-    auto* box =
-        new QMessageBox(QMessageBox::Warning, caption,
-                        text + QLatin1String("\n\n") +
-                            QCoreApplication::translate(
-                                "TRegForm", "Запись можно сохранить в файл регистрации и позже "
-                                            "загрузить в архив кнопкой «Импорт регистрации из "
-                                            "файла» окна архива."),
-                        QMessageBox::NoButton, parent);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, caption,
+        text + QLatin1String("\n\n") +
+            QCoreApplication::translate("TRegForm",
+                                        "Запись можно сохранить в файл регистрации и позже "
+                                        "загрузить в архив кнопкой «Импорт регистрации из "
+                                        "файла» окна архива."),
+        QMessageBox::NoButton, parent);
     box->setObjectName(QStringLiteral("KeepRecordingAsFile"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    QPushButton* keep = box->addButton(QCoreApplication::translate("TRegForm", "Сохранить в файл…"),
-                                       QMessageBox::AcceptRole);
+    QPushButton* keep = box->addButton(
+        QCoreApplication::translate("TRegForm", "Сохранить в файл…"), QMessageBox::AcceptRole);
     keep->setObjectName(QStringLiteral("KeepAsFileButton"));
     box->addButton(QMessageBox::Close);
     box->setDefaultButton(keep);
@@ -49,8 +49,7 @@ void offerToKeepRecordingAsFile(QWidget* parent, const QString& caption, const Q
         QString error;
         if (!path.isEmpty() && WriteRegistrationFile(*record, path, &error)) return;
         if (!path.isEmpty()) {
-            auto* failed =
-                new QMessageBox(QMessageBox::Critical, caption, error, QMessageBox::Ok, at);
+            auto* failed = new QMessageBox(QMessageBox::Critical, caption, error, QMessageBox::Ok, at);
             failed->setObjectName(QStringLiteral("KeepRecordingAsFileFailed"));
             failed->setAttribute(Qt::WA_DeleteOnClose);
             failed->setWindowModality(at ? Qt::WindowModal : Qt::ApplicationModal);

@@ -286,8 +286,8 @@ void TRegForm::bindStorage() {
             // store a strip of a position panel.
             const int h = Panel2->height();
             const int total = RegSplitter->height();
-            return QString::number(
-                ArrangeRecorderPanels({total - h, h, Panel2->width()}, 0).panel2Height);
+            return QString::number(ArrangeRecorderPanels({total - h, h, Panel2->width()}, 0)
+                                       .panel2Height);
         },
         [this, withinHeight](const QString& t) {
             const auto v = FormStorage::parseWhole(t);

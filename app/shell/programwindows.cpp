@@ -10,7 +10,8 @@
 #include "views/krv/krvsources.h"
 
 ProgramWindows::ProgramWindows(ProgramSetup setup)
-    : language_(std::make_unique<LanguageManager>()), registry_(std::make_unique<WindowRegistry>()),
+    : language_(std::make_unique<LanguageManager>()),
+      registry_(std::make_unique<WindowRegistry>()),
       krvKeys_(std::make_unique<KrvKeyState>()) {
     if (const int stored = TMainForm::storedLanguage(setup.iniPath))
         language_->setActiveLanguage(stored);

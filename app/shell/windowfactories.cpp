@@ -2,8 +2,8 @@
 
 #include "app/archive/archiveform.h"
 #include "app/archive/archivewindow.h"
-#include "app/archive/statisticswindow.h"
 #include "app/recording/recordingfactory.h"
+#include "app/archive/statisticswindow.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"

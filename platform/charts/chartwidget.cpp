@@ -45,13 +45,9 @@ void ChartWidget::redrawNow() {
     replot(QCustomPlot::rpImmediateRefresh);
 }
 
-QSize ChartWidget::minimumSizeHint() const {
-    return {kMinimumWidth, kMinimumHeight};
-}
+QSize ChartWidget::minimumSizeHint() const { return {kMinimumWidth, kMinimumHeight}; }
 
-QSize ChartWidget::sizeHint() const {
-    return {2 * kMinimumWidth, 2 * kMinimumHeight};
-}
+QSize ChartWidget::sizeHint() const { return {2 * kMinimumWidth, 2 * kMinimumHeight}; }
 
 void ChartWidget::applyFullScreen() {
     bool want = false;

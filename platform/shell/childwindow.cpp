@@ -88,6 +88,7 @@ QSize chooseSize(QSize stored, QSize preset) {
     return stored.width() > 0 && stored.height() > 0 ? stored : preset;
 }
 
+
 QMdiSubWindow* present(QMdiArea* area, QWidget* window, QSize client,
                        std::optional<QPoint> topLeft) {
     if (!window) return nullptr;

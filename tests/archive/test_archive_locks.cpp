@@ -69,7 +69,9 @@ TEST_F(ArchiveLocks, ALockFileThatCannotBeMadeOrOpenedOpensReadOnlyAndSaysWhy) {
         // A pipe would hold a blocking open forever.
         {"a pipe under the lock file's name", makeFifo, "не обычный файл"},
         {"a link to nothing under the lock file's name",
-         [](const QString& lock) { return QFile::link(lock + QStringLiteral(".gone"), lock); },
+         [](const QString& lock) {
+             return QFile::link(lock + QStringLiteral(".gone"), lock);
+         },
          "не обычный файл"},
     };
     for (const Case& c : cases) {
@@ -252,7 +254,8 @@ TEST_F(ArchiveLocks, NamesThatAreNoPlainFilesAreRefusedAndLeftAsTheyAre) {
         QString error;
         EXPECT_FALSE(a.OpenArchive(folder(), &error));
         EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
-        EXPECT_TRUE(error.contains("not a file") || error.contains("link")) << error.toStdString();
+        EXPECT_TRUE(error.contains("not a file") || error.contains("link"))
+            << error.toStdString();
         EXPECT_FALSE(a.isOpen());
         const QFileInfo after(reg);
         EXPECT_EQ(after.isSymLink(), before.isSymLink());

@@ -278,8 +278,8 @@ void TKrvForm::UpdateCellNotice(const KrvModel& model) {
         const QString signError = T_SignFile(context_.signFolder).readError;
         tableReadErrors_ = tables().readError;
         if (!signError.isEmpty())
-            tableReadErrors_ +=
-                (tableReadErrors_.isEmpty() ? QString() : QStringLiteral("\n")) + signError;
+            tableReadErrors_ += (tableReadErrors_.isEmpty() ? QString() : QStringLiteral("\n")) +
+                                signError;
     }
     const QString notice = cellNotice();
     CellNotice->setText(notice);

@@ -90,8 +90,9 @@ const char* const kCellNotice = QT_TRANSLATE_NOOP(
     "двойной щелчок по графику циркуляции Ци).");
 
 const char* const kTableReadNotice = QT_TRANSLATE_NOOP(
-    "TKrvForm", "Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные "
-                "значения; исправьте или замените файл.");
+    "TKrvForm",
+    "Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные "
+    "значения; исправьте или замените файл.");
 
 QStringList table(const StringTable& lines, bool translated) {
     QStringList out;

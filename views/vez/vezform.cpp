@@ -7,16 +7,16 @@
 #include "platform/formstorage/formstorage.h"
 #include "platform/reports/reportfeed.h"
 #include "platform/reports/reportpreview.h"
-#include "platform/shell/mainwindowlink.h"
 #include "platform/translations/languagemanager.h"
+#include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/numberedit.h"
 #include "platform/widgets/subwindowmenu.h"
 #include "views/vez/currentpagestack.h"
-#include "views/vez/pages/vezmatrices.h"
+#include "views/vez/vezcaption.h"
 #include "views/vez/pages/vezmatrixcharts.h"
+#include "views/vez/pages/vezmatrices.h"
 #include "views/vez/pages/vezmatrixpage.h"
 #include "views/vez/pages/vezpulsewave.h"
-#include "views/vez/vezcaption.h"
 #include "views/vez/vezreport.h"
 #include "views/vez/veztexts.h"
 
@@ -24,9 +24,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

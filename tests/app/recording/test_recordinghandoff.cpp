@@ -4,10 +4,10 @@
 
 #include "archive/pulse_buffer.h"
 #include "archive/recording_store.h"
+#include "tests/app/archive/archive_window_fixture.h"
 #include "core/krv/channelorder.h"
 #include "core/text/daytime.h"
 #include "recording_fixture.h"
-#include "tests/app/archive/archive_window_fixture.h"
 #include "views/krv/krvsources.h"
 
 #include <QFile>
@@ -248,7 +248,8 @@ struct KeepingHandoff {
         hooks.closeWindow = [this] { ++f.closes; };
         hooks.message = [this](const QString& t) { f.messages << t; };
         hooks.mainMessage = [this](const QString& t) { f.mainMessages << t; };
-        hooks.offerToKeepAsFile = [this](const QString& t, std::shared_ptr<const TPulseRecord> r) {
+        hooks.offerToKeepAsFile = [this](const QString& t,
+                                         std::shared_ptr<const TPulseRecord> r) {
             offers << t;
             kept.push_back(std::move(r));
         };
@@ -283,8 +284,7 @@ TEST(RecordingHandoff, ARecordingAReadOnlyArchiveCannotTakeMayBeKeptAsAFile) {
     EXPECT_EQ(k.f.closes, 0);
     EXPECT_TRUE(k.f.messages.isEmpty());
     ASSERT_EQ(k.offers.size(), 1);
-    EXPECT_TRUE(k.offers[0].contains(k.files.archive().ReadOnlyReason()))
-        << k.offers[0].toStdString();
+    EXPECT_TRUE(k.offers[0].contains(k.files.archive().ReadOnlyReason())) << k.offers[0].toStdString();
     ASSERT_TRUE(k.kept[0]);
     const TPulseRecord back = k.roundTrip(*k.kept[0]);
     EXPECT_EQ(back.User.NAME1, QStringLiteral("Анисимова"));

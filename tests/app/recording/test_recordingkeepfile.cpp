@@ -42,15 +42,17 @@ TEST(RecordingKeepFile, TheOfferWritesTheRecordingWhereTheUserSaysAndRetriesAFai
     TestDir dir;
     QString answer = dir.path(QStringLiteral("missing-folder/x.vz4r"));
     QString proposed;
-    offerToKeepRecordingAsFile(
-        nullptr, QStringLiteral("Регистрация"), QStringLiteral("Архив открыт только для чтения"),
-        recordOf(QStringLiteral("Анисимова")), [&](QWidget*, const QString& p) {
-            proposed = p;
-            return answer;
-        });
+    offerToKeepRecordingAsFile(nullptr, QStringLiteral("Регистрация"),
+                               QStringLiteral("Архив открыт только для чтения"),
+                               recordOf(QStringLiteral("Анисимова")),
+                               [&](QWidget*, const QString& p) {
+                                   proposed = p;
+                                   return answer;
+                               });
     auto keepButton = [] {
         QMessageBox* offer = box("KeepRecordingAsFile");
-        return offer ? offer->findChild<QPushButton*>(QStringLiteral("KeepAsFileButton")) : nullptr;
+        return offer ? offer->findChild<QPushButton*>(QStringLiteral("KeepAsFileButton"))
+                     : nullptr;
     };
     QMessageBox* offer = box("KeepRecordingAsFile");
     ASSERT_TRUE(offer);

@@ -9,14 +9,14 @@
 #include "platform/charts/chartwidget.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QSettings>
 #include <QSplitter>
-#include <QStackedWidget>
 #include <QTest>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStackedWidget>
 #include <gtest/gtest.h>
 
 TEST(RegFormMainWindow, StartStopCommandMakesStartsAndStopsTheRecordingWindow) {

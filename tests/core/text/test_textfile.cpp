@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringEncoder>
 #include <functional>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <QStringEncoder>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -150,7 +150,8 @@ TEST(TextFile, NamesThatAreNoPlainFilesAreNeitherReadNorReplaced) {
         {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; },
          false},
         {"a folder", [](const QString& p) { return QDir().mkdir(p); }, false},
-        {"a link to nothing", [&](const QString& p) { return QFile::link(p + ".gone", p); }, false},
+        {"a link to nothing", [&](const QString& p) { return QFile::link(p + ".gone", p); },
+         false},
         {"a link to a plain file",
          [&](const QString& p) {
              writeRaw(p + ".target", "a\n");

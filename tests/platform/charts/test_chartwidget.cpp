@@ -7,8 +7,8 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
-#include <gtest/gtest.h>
 #include <mutex>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -51,11 +51,10 @@ struct PaintWarnings {
     QtMessageHandler previous;
     PaintWarnings() {
         seen.clear();
-        previous =
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-                const std::lock_guard<std::mutex> hold(lock);
-                seen << m;
-            });
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            const std::lock_guard<std::mutex> hold(lock);
+            seen << m;
+        });
     }
     ~PaintWarnings() { qInstallMessageHandler(previous); }
     QStringList take() {

@@ -53,10 +53,10 @@ TEST(ChildWindow, FitInsideKeepsTheFrameInTheAreaAndAboveItsMinimum) {
         QRect expected;
     } cases[] = {
         {{1, 1}, {400, 300}, {}, {1, 1, 400, 300}},
-        {{700, 500}, {400, 300}, {}, {400, 300, 400, 300}}, // moved back inside
+        {{700, 500}, {400, 300}, {}, {400, 300, 400, 300}},   // moved back inside
         {{-50, -20}, {400, 300}, {}, {0, 0, 400, 300}},
-        {{1, 1}, {1200, 900}, {}, {0, 0, 800, 600}},               // shrunk to the area
-        {{1, 1}, {190, 110}, {674, 497}, {1, 1, 674, 497}},        // never below the minimum
+        {{1, 1}, {1200, 900}, {}, {0, 0, 800, 600}},          // shrunk to the area
+        {{1, 1}, {190, 110}, {674, 497}, {1, 1, 674, 497}},   // never below the minimum
         {{300, 300}, {1200, 900}, {1000, 700}, {0, 0, 1000, 700}}, // a minimum above the area
     };
     for (const auto& c : cases)

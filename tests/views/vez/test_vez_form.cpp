@@ -13,16 +13,16 @@
 #include "support/fakeshelllinks.h"
 #include "support/tempdir.h"
 #include "support/textsweep.h"
+#include "views/vez/vezcaption.h"
+#include "views/vez/vezform.h"
 #include "views/vez/pages/vezhexagram.h"
 #include "views/vez/pages/vezmatrices.h"
 #include "views/vez/pages/vezmatrixcharts.h"
 #include "views/vez/pages/vezmatrixpage.h"
-#include "views/vez/pages/vezsignature.h"
-#include "views/vez/vezcaption.h"
-#include "views/vez/vezform.h"
 #include "views/vez/vezopen.h"
 #include "views/vez/vezreport.h"
 #include "views/vez/vezviewsizes.h"
+#include "views/vez/pages/vezsignature.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -763,8 +763,7 @@ TEST(VezForm, EachViewTakesItsOwnWidth) {
     const vez::ViewSizeList defaults;
     int narrow = 0;
     for (int view = 0; view < vez::kViewCount; ++view) {
-        const auto wanted =
-            defaults.width(vez::AnalysisViews[static_cast<std::size_t>(view)].sizeKey);
+        const auto wanted = defaults.width(vez::AnalysisViews[static_cast<std::size_t>(view)].sizeKey);
         if (!wanted) continue;
         emit w->PlaneList->activated(view);
         QApplication::processEvents();
