@@ -187,7 +187,7 @@ TEST_F(ArchiveLocks, AConflictAcrossFilesIsCaughtWithoutTheLock) {
         QString error;
         ASSERT_TRUE(first.SaveArchive(&error)) << error.toStdString();
         EXPECT_FALSE(second.SaveArchive(&error));
-        EXPECT_TRUE(error.contains("another program")) << error.toStdString();
+        EXPECT_TRUE(error.contains("другой программой")) << error.toStdString();
         EXPECT_TRUE(second.hasUnsavedChanges()) << "the refused changes stay in memory";
 
         EXPECT_EQ(rowsOf(archive::kUserFile), deleterFirst ? 0 : 1);
