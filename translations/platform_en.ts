@@ -4,6 +4,30 @@
 <context>
     <name>Dataset</name>
     <message>
+        <source>повреждён: у строк нет столбца одного из полей (%1)</source>
+        <translation>damaged: its rows lack the column of one of its fields (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
+        <translation>cannot be written: the file or its folder is read-only or belongs to another user (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен) (%1)</source>
+        <translation>cannot be written: nothing can be created in its folder (the folder is read-only or the disk is full) (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: диск заполнен (%1)</source>
+        <translation>cannot be written: the disk is full (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: ошибка диска (%1)</source>
+        <translation>cannot be written: a disk error (%1)</translation>
+    </message>
+    <message>
+        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
+        <translation>changed by another program since it was opened; nothing was saved (open the archive again)</translation>
+    </message>
+    <message>
         <source>Значение вне диапазона целого поля &apos;%1&apos;</source>
         <translation>Value out of range for integer field &apos;%1&apos;</translation>
     </message>
@@ -68,6 +92,46 @@
         <translation>damaged row %1</translation>
     </message>
     <message>
+        <source>не файл набора данных этой программы</source>
+        <translation>not a dataset file of this program</translation>
+    </message>
+    <message>
+        <source>повреждены описания полей</source>
+        <translation>damaged field definitions</translation>
+    </message>
+    <message>
+        <source>файл короче (%1 байт), чем сказано в его заголовке (%2 байт): он повреждён, вероятно обрезан; не открыт</source>
+        <translation>the file is shorter (%1 bytes) than its header says (%2 bytes): it is damaged, probably cut short; not opened</translation>
+    </message>
+    <message>
+        <source>файл не удаётся заменить</source>
+        <translation>cannot replace the file</translation>
+    </message>
+    <message>
+        <source>%1: нет имени файла</source>
+        <translation>%1: no file name</translation>
+    </message>
+    <message>
+        <source>не загружен этим набором данных; не перезаписан</source>
+        <translation>not loaded by this dataset; not overwritten</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>заблокирован другой программой; ничего не сохранено, повторите, когда она закончит</source>
+        <translation>locked by another program; nothing was saved, try again once it is done</translation>
+    </message>
+    <message>
+        <source>%1: индекс &apos;%2&apos; не найден</source>
+        <translation>%1: index &apos;%2&apos; not found</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
         <source>заблокирован другой программой (%1); повторите, когда она закончит</source>
         <translation>locked by another program (%1); try again once it is done</translation>
     </message>
@@ -88,6 +152,10 @@
         <translation>cannot be written (%1)</translation>
     </message>
     <message>
+        <source>диск заполнен (%1)</source>
+        <translation>the disk is full (%1)</translation>
+    </message>
+    <message>
         <source>не читается (%1)</source>
         <translation>cannot be read (%1)</translation>
     </message>
@@ -96,76 +164,8 @@
         <translation>not a dataset file of this program (%1)</translation>
     </message>
     <message>
-        <source>не файл набора данных этой программы</source>
-        <translation>not a dataset file of this program</translation>
-    </message>
-    <message>
-        <source>повреждены описания полей</source>
-        <translation>damaged field definitions</translation>
-    </message>
-    <message>
-        <source>файл короче (%1 байт), чем сказано в его заголовке (%2 байт): он повреждён, вероятно обрезан; не открыт</source>
-        <translation>the file is shorter (%1 bytes) than its header says (%2 bytes): it is damaged, probably cut short; not opened</translation>
-    </message>
-    <message>
-        <source>файл не найден</source>
-        <translation>file not found</translation>
-    </message>
-    <message>
-        <source>файл не удаётся заменить</source>
-        <translation>cannot replace the file</translation>
-    </message>
-    <message>
-        <source>%1: нет имени файла</source>
-        <translation>%1: no file name</translation>
-    </message>
-    <message>
-        <source>не загружен этим набором данных; не перезаписан</source>
-        <translation>not loaded by this dataset; not overwritten</translation>
-    </message>
-    <message>
-        <source>заблокирован другой программой; ничего не сохранено, повторите, когда она закончит</source>
-        <translation>locked by another program; nothing was saved, try again once it is done</translation>
-    </message>
-    <message>
-        <source>%1: индекс &apos;%2&apos; не найден</source>
-        <translation>%1: index &apos;%2&apos; not found</translation>
-    </message>
-    <message>
-        <source>не хватает памяти</source>
-        <translation>out of memory</translation>
-    </message>
-    <message>
-        <source>диск заполнен (%1)</source>
-        <translation>the disk is full (%1)</translation>
-    </message>
-    <message>
         <source>ошибка базы данных (%1)</source>
         <translation>database error (%1)</translation>
-    </message>
-    <message>
-        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
-        <translation>changed by another program since it was opened; nothing was saved (open the archive again)</translation>
-    </message>
-    <message>
-        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
-        <translation>cannot be written: the file or its folder is read-only or not this user&apos;s (%1)</translation>
-    </message>
-    <message>
-        <source>не записывается: в его папке ничего нельзя создать (только чтение или диск заполнен) (%1)</source>
-        <translation>cannot be written: nothing can be made in its folder (read-only or full) (%1)</translation>
-    </message>
-    <message>
-        <source>не записывается: диск заполнен (%1)</source>
-        <translation>cannot be written: the disk is full (%1)</translation>
-    </message>
-    <message>
-        <source>не записывается: диск сообщил об ошибке (%1)</source>
-        <translation>cannot be written: the disk reported an error (%1)</translation>
-    </message>
-    <message>
-        <source>повреждён: в его строках нет столбца одного из полей (%1)</source>
-        <translation>damaged: its rows lack a column of its fields (%1)</translation>
     </message>
 </context>
 <context>
@@ -224,6 +224,17 @@
     <message>
         <source>дд</source>
         <translation>dd</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>ссылка на несуществующий файл; на её месте ничего не создано</source>
+        <translation>a link to a file that does not exist; nothing was created in its place</translation>
+    </message>
+    <message>
+        <source>не файл (папка, канал или устройство); не открыт</source>
+        <translation>not a file (a folder, pipe or device); not opened</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,30 @@
 <context>
     <name>Dataset</name>
     <message>
+        <source>повреждён: у строк нет столбца одного из полей (%1)</source>
+        <translation>已损坏：数据行缺少某个字段的列（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
+        <translation>无法写入：文件或其文件夹为只读，或属于其他用户（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен) (%1)</source>
+        <translation>无法写入：无法在其文件夹中创建任何文件（文件夹为只读或磁盘已满）（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: диск заполнен (%1)</source>
+        <translation>无法写入：磁盘已满（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: ошибка диска (%1)</source>
+        <translation>无法写入：磁盘错误（%1）</translation>
+    </message>
+    <message>
+        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
+        <translation>打开后已被其他程序修改；未保存任何内容（请重新打开档案）</translation>
+    </message>
+    <message>
         <source>Значение вне диапазона целого поля &apos;%1&apos;</source>
         <translation>值超出整数字段“%1”的范围</translation>
     </message>
@@ -68,6 +92,46 @@
         <translation>第 %1 行已损坏</translation>
     </message>
     <message>
+        <source>не файл набора данных этой программы</source>
+        <translation>不是本程序的数据集文件</translation>
+    </message>
+    <message>
+        <source>повреждены описания полей</source>
+        <translation>字段定义已损坏</translation>
+    </message>
+    <message>
+        <source>файл короче (%1 байт), чем сказано в его заголовке (%2 байт): он повреждён, вероятно обрезан; не открыт</source>
+        <translation>文件（%1 字节）比其文件头所述（%2 字节）短：文件已损坏，可能被截断；未打开</translation>
+    </message>
+    <message>
+        <source>файл не удаётся заменить</source>
+        <translation>无法替换文件</translation>
+    </message>
+    <message>
+        <source>%1: нет имени файла</source>
+        <translation>%1：没有文件名</translation>
+    </message>
+    <message>
+        <source>не загружен этим набором данных; не перезаписан</source>
+        <translation>未被此数据集加载；未覆盖</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>找不到文件</translation>
+    </message>
+    <message>
+        <source>заблокирован другой программой; ничего не сохранено, повторите, когда она закончит</source>
+        <translation>被其他程序锁定；未保存任何内容，请在其完成后重试</translation>
+    </message>
+    <message>
+        <source>%1: индекс &apos;%2&apos; не найден</source>
+        <translation>%1：未找到索引“%2”</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
         <source>заблокирован другой программой (%1); повторите, когда она закончит</source>
         <translation>被其他程序锁定（%1）；请在其完成后重试</translation>
     </message>
@@ -88,6 +152,10 @@
         <translation>无法写入（%1）</translation>
     </message>
     <message>
+        <source>диск заполнен (%1)</source>
+        <translation>磁盘已满（%1）</translation>
+    </message>
+    <message>
         <source>не читается (%1)</source>
         <translation>无法读取（%1）</translation>
     </message>
@@ -96,76 +164,8 @@
         <translation>不是本程序的数据集文件（%1）</translation>
     </message>
     <message>
-        <source>не файл набора данных этой программы</source>
-        <translation>不是本程序的数据集文件</translation>
-    </message>
-    <message>
-        <source>повреждены описания полей</source>
-        <translation>字段定义已损坏</translation>
-    </message>
-    <message>
-        <source>файл короче (%1 байт), чем сказано в его заголовке (%2 байт): он повреждён, вероятно обрезан; не открыт</source>
-        <translation>文件（%1 字节）比其文件头所述（%2 字节）短：文件已损坏，可能被截断；未打开</translation>
-    </message>
-    <message>
-        <source>файл не найден</source>
-        <translation>找不到文件</translation>
-    </message>
-    <message>
-        <source>файл не удаётся заменить</source>
-        <translation>无法替换文件</translation>
-    </message>
-    <message>
-        <source>%1: нет имени файла</source>
-        <translation>%1：没有文件名</translation>
-    </message>
-    <message>
-        <source>не загружен этим набором данных; не перезаписан</source>
-        <translation>未被此数据集加载；未覆盖</translation>
-    </message>
-    <message>
-        <source>заблокирован другой программой; ничего не сохранено, повторите, когда она закончит</source>
-        <translation>被其他程序锁定；未保存任何内容，请在其完成后重试</translation>
-    </message>
-    <message>
-        <source>%1: индекс &apos;%2&apos; не найден</source>
-        <translation>%1：未找到索引“%2”</translation>
-    </message>
-    <message>
-        <source>не хватает памяти</source>
-        <translation>内存不足</translation>
-    </message>
-    <message>
-        <source>диск заполнен (%1)</source>
-        <translation>磁盘已满（%1）</translation>
-    </message>
-    <message>
         <source>ошибка базы данных (%1)</source>
         <translation>数据库错误（%1）</translation>
-    </message>
-    <message>
-        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
-        <translation>打开后已被其他程序修改；未保存任何内容（请重新打开档案）</translation>
-    </message>
-    <message>
-        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
-        <translation>无法写入：文件或其文件夹为只读或不属于当前用户（%1）</translation>
-    </message>
-    <message>
-        <source>не записывается: в его папке ничего нельзя создать (только чтение или диск заполнен) (%1)</source>
-        <translation>无法写入：无法在其文件夹中创建任何内容（只读或磁盘已满）（%1）</translation>
-    </message>
-    <message>
-        <source>не записывается: диск заполнен (%1)</source>
-        <translation>无法写入：磁盘已满（%1）</translation>
-    </message>
-    <message>
-        <source>не записывается: диск сообщил об ошибке (%1)</source>
-        <translation>无法写入：磁盘报告了错误（%1）</translation>
-    </message>
-    <message>
-        <source>повреждён: в его строках нет столбца одного из полей (%1)</source>
-        <translation>已损坏：其行缺少某个字段的列（%1）</translation>
     </message>
 </context>
 <context>
@@ -224,6 +224,17 @@
     <message>
         <source>дд</source>
         <translation>日</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>ссылка на несуществующий файл; на её месте ничего не создано</source>
+        <translation>指向不存在文件的链接；未在其位置创建任何文件</translation>
+    </message>
+    <message>
+        <source>не файл (папка, канал или устройство); не открыт</source>
+        <translation>不是文件（文件夹、管道或设备）；未打开</translation>
     </message>
 </context>
 <context>

@@ -148,15 +148,14 @@ QString SqliteDb::reason(bool writing) const {
                 .arg(text);
         case SQLITE_CANTOPEN:
             return QCoreApplication::translate(
-                       "Dataset", "не записывается: в его папке ничего нельзя создать (только "
-                                  "чтение или диск заполнен) (%1)")
+                       "Dataset", "не записывается: в его папке ничего нельзя создать (папка "
+                                  "только для чтения или диск заполнен) (%1)")
                 .arg(text);
         case SQLITE_FULL:
             return QCoreApplication::translate("Dataset", "не записывается: диск заполнен (%1)")
                 .arg(text);
         case SQLITE_IOERR:
-            return QCoreApplication::translate("Dataset",
-                                               "не записывается: диск сообщил об ошибке (%1)")
+            return QCoreApplication::translate("Dataset", "не записывается: ошибка диска (%1)")
                 .arg(text);
         default:
             break;
@@ -194,7 +193,7 @@ QString SqliteDb::reason(bool writing) const {
                 .arg(text);
         if (text.contains(QLatin1String("no such column")))
             return QCoreApplication::translate(
-                       "Dataset", "повреждён: в его строках нет столбца одного из полей (%1)")
+                       "Dataset", "повреждён: у строк нет столбца одного из полей (%1)")
                 .arg(text);
         return QCoreApplication::translate("Dataset", "ошибка базы данных (%1)").arg(text);
     }
