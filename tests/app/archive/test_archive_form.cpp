@@ -588,6 +588,8 @@ TEST(ArchiveForm, NoUntranslatedTextInAnyLanguage) {
             textsweep::stray(&form, language, fields, {QStringLiteral("Анисимов Олег")});
         EXPECT_TRUE(stray.isEmpty()) << language << "\n"
                                      << stray.join(QLatin1Char('\n')).toStdString();
+    }
+}
 
 // The registration grid's width is stored from its splitter only once the registration
 // page has been on screen; a session that never showed it keeps the width it read (or the
