@@ -4,6 +4,7 @@
 #include "app/archive/archivegridmodel.h"
 #include "core/text/daytime.h"
 #include "platform/formstorage/formstorage.h"
+#include "platform/shell/childwindow.h"
 #include "platform/widgets/datasetbinding.h"
 #include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
@@ -176,9 +177,8 @@ void TArhiveForm::buildUi() {
     bindGrid(DBUserGrid, userModel_);
     DBUserGrid->setItemDelegateForColumn(
         0, new RecordImageDelegate(RecordImageDelegate::Gender, DBUserGrid));
-    const int userWidths[] = {18, 173, 66, 86};
-    for (int c = 0; c < 4; ++c)
-        DBUserGrid->setColumnWidth(c, userWidths[c]);
+    DBUserGrid->setColumnWidth(0, 18);
+    DBUserGrid->setColumnWidth(1, 173);
     connect(DBUserGrid, &QTableView::doubleClicked, this,
             [this] { PageControl1->setCurrentWidget(TabSheet3); });
     left->addWidget(DBUserGrid, 1);
@@ -191,6 +191,7 @@ void TArhiveForm::buildUi() {
     buildPatientPage();
     buildRegistrationPage();
     buildHistoryPage();
+    fitDateColumns();
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet3, QString());
     PageControl1->addTab(TabSheet2, QString());
@@ -438,7 +439,6 @@ void TArhiveForm::buildRegistrationPage() {
     DBRegGrid->setItemDelegateForColumn(
         0, new RecordImageDelegate(RecordImageDelegate::Registration, DBRegGrid));
     DBRegGrid->setColumnWidth(0, 23);
-    DBRegGrid->setColumnWidth(1, 114);
     connect(DBRegGrid, &QTableView::doubleClicked, controller_.get(),
             &ArchiveWindowController::OpenAnalysisBtnClick);
     gl->addWidget(DBRegGrid, 1);
@@ -569,6 +569,14 @@ DatasetNavigator* TArhiveForm::makeNavigator(QWidget* parent, const char* name, 
     nav->setConfirm([this](QWidget*, const QString&) { return controller_->askDelete(); });
     connect(nav, &N::acted, this, &TArhiveForm::applyState);
     return nav;
+}
+
+void TArhiveForm::fitDateColumns() {
+    // Any date of the formats: the columns take their widest text, at least their own widths.
+    const QVariant sample = daytime::fromDateTime(QDateTime(QDate(2028, 12, 28), QTime(23, 58)));
+    fitFixedFormatColumn(DBUserGrid, 2, ArchiveWindowController::bornText(sample), 66);
+    fitFixedFormatColumn(DBUserGrid, 3, ArchiveWindowController::modifiedText(sample), 86);
+    fitFixedFormatColumn(DBRegGrid, 1, ArchiveWindowController::createdText(sample), 114);
 }
 
 void TArhiveForm::bindGrid(QTableView* view, ArchiveGridModel* model) {
@@ -732,7 +740,15 @@ void TArhiveForm::showEvent(QShowEvent* event) {
     if (PageControl1->currentWidget() == TabSheet3) regPageShown_ = true;
     if (placed_) return;
     placed_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(storedPos_);
+    // At the stored place as far as the window stays wholly inside the child area (a place
+    // stored on a larger screen would leave it partly out of reach).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            sub->setGeometry(childwindow::fitInside(area->viewport()->size(), storedPos_,
+                                                    sub->size(), sub->minimumSizeHint()));
+        else
+            sub->move(storedPos_);
+    }
 }
 
 bool TArhiveForm::eventFilter(QObject* watched, QEvent* event) {

@@ -92,6 +92,7 @@ private:
     void buildHistoryPage();
     void buildMenus();
     void bindGrid(QTableView* view, ArchiveGridModel* model);
+    void fitDateColumns();
     DatasetNavigator* makeNavigator(QWidget* parent, const char* name, Dataset& ds);
     void retranslateUi();
     void applyState();

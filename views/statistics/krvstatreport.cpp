@@ -7,6 +7,8 @@ namespace {
 
 constexpr double kLeft = 15.0;
 constexpr double kWidth = 180.0;
+// The page number stands in a box of its own at the right end of the foot line.
+constexpr double kPageNumberWidth = 30.0;
 
 struct PageNames {
     const char* heading;
@@ -32,10 +34,10 @@ std::unique_ptr<Report> makeKrvStatReport() {
         subtitle->frame = true;
         subtitle->alignment = Qt::AlignLeft | Qt::AlignVCenter;
         p->addChart(QString::fromLatin1(n.chart), QRectF(kLeft, 38, kWidth, 238))->frame = true;
-        ReportMemo* footer = p->addMemo(QString::fromLatin1(n.footer), QRectF(kLeft, 282, kWidth, 6));
+        ReportMemo* footer = p->addMemo(QString::fromLatin1(n.footer), QRectF(kLeft, 282, kWidth - kPageNumberWidth, 6));
         footer->fontPoints = 8;
         ReportMemo* number = p->addMemo(QStringLiteral("PageNo%1").arg(QString::fromLatin1(n.footer)),
-                                        QRectF(kLeft, 282, kWidth, 6),
+                                        QRectF(kLeft + kWidth - kPageNumberWidth, 282, kPageNumberWidth, 6),
                                         {QStringLiteral("[Page] / [Pages]")});
         number->fontPoints = 8;
         number->alignment = Qt::AlignRight | Qt::AlignVCenter;

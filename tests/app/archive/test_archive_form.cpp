@@ -7,8 +7,11 @@
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/datebox.h"
 #include "support/textsweep.h"
-#include "tests/app/archive/archive_window_fixture.h"
+}
+
+#include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
+#include "tests/app/archive/archive_window_fixture.h"
 
 #include "core/wave/pulswavepacket.h"
 
@@ -79,6 +82,18 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
+// A patient with birth and session dates, one registration and one history page.
+void addDatedPatient(ArchiveData& a, const QString& name1, const QString& name2, double born,
+                     double modified, double registered) {
+    addPatient(a, name1, name2);
+    a.UserDataSet.edit();
+    a.UserDataSet.field(u"BORN").setDouble(born);
+    a.UserDataSet.field(u"MODIFIED").setDouble(modified);
+    a.UserDataSet.post();
+    addRegistration(a, registered);
+    addHistory(a, QStringLiteral("страница"));
+}
+
 QStringList menuTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
@@ -91,13 +106,8 @@ QStringList menuTexts(QMenu* menu) {
 TEST(ArchiveForm, LayoutColumnsAndMenus) {
     FormFixture f;
     f.prepare([](ArchiveData& a) {
-        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"));
-        a.UserDataSet.edit();
-        a.UserDataSet.field(u"BORN").setDouble(dayOf(2000, 5, 20));
-        a.UserDataSet.field(u"MODIFIED").setDouble(dayOf(2020, 5, 20, 14, 30));
-        a.UserDataSet.post();
-        addRegistration(a, dayOf(2020, 5, 20, 14, 30));
-        addHistory(a, QStringLiteral("страница"));
+        addDatedPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"), dayOf(2000, 5, 20),
+                        dayOf(2020, 5, 20, 14, 30), dayOf(2020, 5, 20, 14, 30));
     });
     TArhiveForm& form = f.openForm();
     pump();
@@ -116,11 +126,13 @@ TEST(ArchiveForm, LayoutColumnsAndMenus) {
     EXPECT_EQ(titles(users), (QStringList{" ", "Фамилия Имя Отчество", "Дата рожд.", "Сеанс"}));
     EXPECT_EQ(titles(regs), (QStringList{" ", "Дата", "Тип записи", "Датчик"}));
     EXPECT_EQ(titles(pages), (QStringList{"Записи"}));
-    const int userWidths[] = {18, 173, 66, 86};
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(users->columnWidth(c), userWidths[c]);
+    // Images and the name keep their widths; the date columns are at least as wide as given.
+    EXPECT_EQ(users->columnWidth(0), 18);
+    EXPECT_EQ(users->columnWidth(1), 173);
+    EXPECT_GE(users->columnWidth(2), 66);
+    EXPECT_GE(users->columnWidth(3), 86);
     EXPECT_EQ(regs->columnWidth(0), 23);
-    EXPECT_EQ(regs->columnWidth(1), 114);
+    EXPECT_GE(regs->columnWidth(1), 114);
 
     EXPECT_EQ(users->model()->index(0, 1).data().toString(), QStringLiteral("Иванов Иван"));
     EXPECT_EQ(users->model()->index(0, 2).data().toString(), QStringLiteral("20.05.2000"));
@@ -437,6 +449,27 @@ struct FakeRecordingWindow : QWidget, FakeRecordingShellLink {
 
 // The archive made by the registry's factory serves the main window and reaches the
 // recording window through the registry.
+// A place stored on a larger screen: the window opens there only as far as it stays wholly
+// inside the child area; a place that fits is taken as it is.
+TEST(ArchiveForm, TheStoredPlaceKeepsTheWindowInsideTheChildArea) {
+    for (const QPoint stored : {QPoint(3000, 2000), QPoint(600, 20), QPoint(5, 7)}) {
+        FormFixture f;
+        f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+        {
+            QSettings ini(f.dir.path(QStringLiteral("FormSetting.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ArhiveForm/Left"), stored.x());
+            ini.setValue(QStringLiteral("ArhiveForm/Top"), stored.y());
+        }
+        f.openForm();
+        pump();
+        auto* sub = qobject_cast<QMdiSubWindow*>(f.form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect inside(QPoint(0, 0), f.area.viewport()->size());
+        EXPECT_TRUE(inside.contains(sub->geometry())) << stored.x() << "," << stored.y();
+        if (inside.contains(QRect(stored, sub->size()))) EXPECT_EQ(sub->pos(), stored);
+    }
+}
+
 TEST(ArchiveForm, ThroughTheRegistry) {
     ArchiveWindowFixture f;
     f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
@@ -589,6 +622,35 @@ TEST(ArchiveForm, NoUntranslatedTextInAnyLanguage) {
         EXPECT_TRUE(stray.isEmpty()) << language << "\n"
                                      << stray.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// Every grid column shows its widest date and its title (or the title as a tooltip) on
+// every page, in each language.
+TEST(ArchiveForm, GridsShowAllTheirContentInEachLanguage) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addDatedPatient(a, QStringLiteral("Константинопольский"), QStringLiteral("Александр"),
+                        dayOf(1988, 12, 28), dayOf(2028, 12, 28, 23, 58), dayOf(2023, 3, 17, 14, 30));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    LanguageManager languages;
+    QStringList problems;
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    ASSERT_TRUE(pages);
+    contentcheck::forEachLanguage(languages, [&](int, const QString& tag) {
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            pump();
+            contentcheck::shoot(form, QStringLiteral("archive_%1_p%2").arg(tag).arg(page));
+            for (auto* grid : form.findChildren<QTableView*>())
+                if (grid->isVisible())
+                    for (const QString& line : contentcheck::gridColumns(*grid))
+                        problems << tag + QLatin1Char(' ') + line;
+        }
+    });
+    problems.removeDuplicates();
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
 }
 
 // The registration grid's width is stored from its splitter only once the registration

@@ -7,6 +7,7 @@
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/numberedit.h"
 #include "support/textsweep.h"
+#include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/views/recipe/recipe_fixture.h"
 #include "views/recipe/receptform.h"
@@ -300,6 +301,35 @@ TEST(ReceptForm, AFailedSaveAsksBeforeClosing) {
     settle();
     EXPECT_TRUE(form.isNull());
     EXPECT_EQ(rig.questions, 2);
+}
+
+// Every page of a ranked base and the report show all of their content, in each language.
+TEST(ReceptForm, PagesAndReportShowAllTheirContentInEachLanguage) {
+    LanguageManager languages;
+    FormRig rig;
+    QPointer<TReceptForm> form = rig.open();
+    ASSERT_TRUE(form);
+    rig.solveReal(form);
+    ASSERT_TRUE(form->model().hasDiagnosis()) << rig.warnings.join('\n').toStdString();
+    addSyntheticHerbs(form->model().herbs(), form->model().diagnosis());
+    rig.solveReal(form);
+    ASSERT_TRUE(form->model().hasDiagnosis());
+    QStringList problems;
+    contentcheck::forEachLanguage(languages, [&](int, const QString& tag) {
+        for (int page = 0; page < form->PageControl1->count(); ++page) {
+            form->PageControl1->setCurrentIndex(page);
+            contentcheck::settle();
+            for (const QString& line : contentcheck::window(*form, QStringLiteral("recipe_%1_p%2").arg(tag).arg(page)))
+                problems << QStringLiteral("%1 page %2: ").arg(tag).arg(page) + line;
+        }
+        Report report;
+        std::unique_ptr<RecipeHerbSource> source;
+        form->FillReport(report, &source);
+        problems << contentcheck::report(report, QStringLiteral("recipe_report_") + tag);
+    });
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
+    form->close();
+    settle();
 }
 
 TEST(ReceptForm, TextsFollowALiveLanguageSwitch) {

@@ -1,6 +1,7 @@
 #include "core/krv/krv_tables.h"
 #include "core/text/daytime.h"
 #include "krvstat_fixture.h"
+#include "support/contentchecks.h"
 #include "krvstat_jobfixture.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
@@ -62,6 +63,7 @@ struct StatFormFixture : ::testing::Test {
     std::vector<std::shared_ptr<ScriptedQiState>> qis;
     QStringList messages;
     std::vector<std::map<QString, QString>> reports;
+    QStringList contentProblems; // of every previewed report
     KrvStatContext ctx;
 
     void SetUp() override {
@@ -92,6 +94,7 @@ struct StatFormFixture : ::testing::Test {
                         memos[m->name()] = m->text();
             memos[QStringLiteral("(title)")] = r.title; // the preview's and the PDF's title
             reports.push_back(memos);
+            contentProblems << contentcheck::report(r, QStringLiteral("stat_report_%1").arg(reports.size()));
         };
         ctx.krv.main = &main;
         ctx.krv.registry = &registry;
@@ -476,13 +479,20 @@ TEST_F(StatFormFixture, PicturesAndTheExportedReport) {
         f->PageControl1->setCurrentIndex(0);
         QCoreApplication::processEvents();
         EXPECT_TRUE(f->grab().save(shotPath(QStringLiteral("krvstat_list_") + suffix)));
+        for (const QString& line : contentcheck::window(*f, QStringLiteral("stat_list_") + suffix))
+            contentProblems << suffix + QStringLiteral(" list: ") + line;
         f->BtnPaintClick();
         for (int page = 0; page < 3; ++page) {
             f->PageControl2->setCurrentIndex(page);
             QCoreApplication::processEvents();
             EXPECT_TRUE(f->grab().save(shotPath(QStringLiteral("krvstat_top%1_").arg(page) + suffix)));
+            for (const QString& line : contentcheck::window(*f, QStringLiteral("stat_top%1_").arg(page) + suffix))
+                contentProblems << suffix + QStringLiteral(" top %1: ").arg(page) + line;
         }
+        QTest::mouseClick(f->Button1, Qt::LeftButton);
     }
+    // Every grid, chart and report page showed all of its content in each language.
+    EXPECT_NO_CONTENT_PROBLEMS(contentProblems);
     // The report as the print button builds it.
     auto report = makeKrvStatReport();
     KrvStatReportInput in;
