@@ -7,8 +7,6 @@
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/datebox.h"
 #include "support/textsweep.h"
-}
-
 #include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/app/archive/archive_window_fixture.h"
