@@ -8,16 +8,17 @@
 #include "platform/widgets/datasetbinding.h"
 #include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
+#include "platform/widgets/datebox.h"
 #include "platform/widgets/recordimages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -30,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QGridLayout>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
@@ -49,8 +49,6 @@
 namespace {
 
 constexpr auto kSection = "ArhiveForm";
-// The date edit shows its minimum as a blank: a birth date that is not known.
-const QDate kNoDate(1752, 9, 14);
 
 QToolButton* toolButton(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
@@ -280,14 +278,15 @@ void TArhiveForm::buildPatientPage() {
     ExtraDataBox = new QGroupBox(UserPanel);
     ExtraDataBox->setObjectName(QStringLiteral("GroupBoxExtra"));
     auto* extra = new QFormLayout(ExtraDataBox);
-    DbBORN = new QDateEdit(ExtraDataBox);
+    DbBORN = new DateBox(ExtraDataBox);
     DbBORN->setObjectName(QStringLiteral("DbBORN"));
-    DbBORN->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DbBORN->setCalendarPopup(true);
-    DbBORN->setMinimumDate(kNoDate);
-    DbBORN->setSpecialValueText(QStringLiteral(" "));
-    connect(DbBORN, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (d != kNoDate) controller_->DbBORNChange(d);
+    DbBORN->followLocale([c = controller_.get()] { return c->locale(); });
+    connect(DbBORN, &DateBox::dateEdited, this, [this](std::optional<QDate> d) {
+        // A birth date once known is not taken back: an emptied box shows it again.
+        if (d)
+            controller_->DbBORNChange(*d);
+        else
+            fillPatientControls();
     });
     BORNTIME = new QTimeEdit(ExtraDataBox);
     BORNTIME->setObjectName(QStringLiteral("BORNTIME"));
@@ -697,7 +696,8 @@ void TArhiveForm::fillPatientControls() {
     const bool known = born.isValid() && !born.isNull() && born.toDouble() >= 1.0;
     {
         const QSignalBlocker quiet(DbBORN);
-        DbBORN->setDate(known ? daytime::toDate(born.toDouble()) : kNoDate);
+        DbBORN->setDate(known ? std::optional<QDate>(daytime::toDate(born.toDouble()))
+                              : std::nullopt);
     }
     {
         const QSignalBlocker quiet(BORNTIME);

@@ -19,7 +19,7 @@ class FormStorage;
 class QAction;
 class QBoxLayout;
 class QButtonGroup;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -133,7 +133,7 @@ private:
     QGroupBox* GENDER = nullptr;
     QButtonGroup* genderGroup_ = nullptr;
     QToolButton* Photo = nullptr;
-    QDateEdit* DbBORN = nullptr;
+    DateBox* DbBORN = nullptr;
     QTimeEdit* BORNTIME = nullptr;
     QLabel* AGE = nullptr;
     QLineEdit* DBEdit1 = nullptr;

@@ -24,7 +24,6 @@ constexpr PageNames kPages[3] = {{"Memo14", "Memo5", "Memo3", "Chart1"},
 
 std::unique_ptr<Report> makeKrvStatReport() {
     auto report = std::make_unique<Report>();
-    report->title = QStringLiteral("KRV statistics");
     for (const PageNames& n : kPages) {
         ReportPage* p = report->addPage();
         ReportMemo* heading = p->addMemo(QString::fromLatin1(n.heading), QRectF(kLeft, 12, kWidth, 11));
@@ -48,6 +47,8 @@ std::unique_ptr<Report> makeKrvStatReport() {
 
 void fillKrvStatReport(Report& report, const std::array<const ChartModel*, 3>& charts,
                        const KrvStatReportInput& in) {
+    report.title =
+        in.heading; // the preview's caption and the PDF's title, in the heading's language
     for (int i = 0; i < 3; ++i) {
         const PageNames& n = kPages[i];
         SetReportMemoText(report, n.heading, in.heading);

@@ -11,6 +11,7 @@
 #include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/flowlayout.h"
 #include "platform/widgets/numberedit.h"
+#include "platform/widgets/subwindowmenu.h"
 #include "views/vez/currentpagestack.h"
 #include "views/vez/vezcaption.h"
 #include "views/vez/pages/vezmatrixcharts.h"
@@ -363,6 +364,7 @@ void TVezForm::closeEvent(QCloseEvent* event) {
 void TVezForm::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
+        retranslateSystemMenu(this);
         retranslateUi();
         if (!captionBuilt_) setWindowTitle(tr("ВЕЗ анализ"));
         ShowView();

@@ -5,6 +5,8 @@
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/datasetnavigator.h"
+#include "platform/widgets/datebox.h"
+#include "support/textsweep.h"
 #include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/app/archive/archive_window_fixture.h"
@@ -12,12 +14,11 @@
 #include "core/wave/pulswavepacket.h"
 
 #include <QAction>
-#include <QDir>
-#include <QPixmap>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QTabWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -38,12 +41,13 @@ namespace {
 struct FormFixture : ArchiveWindowFixture {
     QMdiArea area;
     TArhiveForm* form = nullptr;
+    std::function<QLocale()> locale = [] { return QLocale(QLocale::Russian); };
 
     TArhiveForm& openForm() {
         TArhiveForm::Options o;
         o.env.now = [this] { return clock; };
         o.env.femaleCorrection = [this] { return femaleCorrection; };
-        o.env.locale = [] { return QLocale(QLocale::Russian); };
+        o.env.locale = [this] { return locale(); };
         o.env.startFolder = folder;
         o.settingsFile = dir.path(QStringLiteral("FormSetting.ini"));
         o.dialogs = &dialogs;
@@ -520,6 +524,102 @@ TEST(ArchiveForm, LanguageSwitchRebuildsTexts) {
     EXPECT_EQ(f.find<QGroupBox>("RecordsBox")->title(), QStringLiteral("Записи пульса  [0/0]"));
     EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
               QStringLiteral("Нет данных"));
+}
+
+// A new patient's birth date typed into the empty box, in each interface language's order,
+// reaches BORN as a day number when the box is left; the calendar opens at the date, or at
+// today while the box is empty, with the interface language's month names. With
+// PULSE_SCREENSHOT_DIR set the patient page (empty and typed) and the calendar are saved.
+TEST(ArchiveForm, BirthDateTypedIntoTheEmptyBoxInEachLanguage) {
+    const QString out = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+    struct Case {
+        int language;
+        const char* suffix;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {LanguageManager::Russian, "ru", "15.03.1980"},
+        {LanguageManager::English, "en", "03/15/1980"},
+        {LanguageManager::Chinese, "zh_CN", "1980/03/15"},
+    };
+    LanguageManager languages;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.suffix);
+        languages.setActiveLanguage(k.language);
+        FormFixture f;
+        f.locale = [&languages] { return languages.locale(); };
+        f.prepare([](ArchiveData& a) {
+            addPatient(a, QStringLiteral("Петров"), QStringLiteral("Пётр"));
+        });
+        TArhiveForm& form = f.openForm();
+        f.find<QTabWidget>("PageControl1")->setCurrentIndex(0); // the patient page
+        pump();
+        auto shoot = [&](QWidget* w, const char* what) {
+            if (out.isEmpty()) return;
+            w->grab().save(
+                QDir(out).filePath(QStringLiteral("archive_birthdate_%1_%2.png")
+                                       .arg(QLatin1String(what), QLatin1String(k.suffix))));
+        };
+        auto* born = f.find<DateBox>("DbBORN");
+        ASSERT_NE(born, nullptr);
+        EXPECT_FALSE(born->date().has_value());
+        EXPECT_TRUE(born->lineEdit()->text().isEmpty());
+        EXPECT_FALSE(born->lineEdit()->placeholderText().isEmpty());
+        shoot(&form, "empty");
+
+        born->showCalendar();
+        QCalendarWidget* calendar = born->calendar();
+        EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+        EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+        EXPECT_EQ(calendar->locale(), languages.locale());
+        calendar->hide();
+
+        form.activateWindow();
+        QApplication::setActiveWindow(&f.area);
+        born->setFocus();
+        born->lineEdit()->setFocus();
+        QTest::keyClicks(born->lineEdit(), QString::fromLatin1(k.typed));
+        f.find<QLineEdit>("NAME1")->setFocus(); // leaving the box
+        if (born->lineEdit()->hasFocus()) QTest::keyClick(born->lineEdit(), Qt::Key_Return);
+        pump();
+        Dataset& users = form.controller().archive().UserDataSet;
+        EXPECT_DOUBLE_EQ(users.field(u"BORN").asDouble(), daytime::fromDate(QDate(1980, 3, 15)));
+        EXPECT_EQ(born->lineEdit()->text(), QString::fromLatin1(k.typed));
+        shoot(&form, "typed");
+
+        born->showCalendar();
+        EXPECT_EQ(calendar->yearShown(), 1980);
+        EXPECT_EQ(calendar->monthShown(), 3);
+        shoot(calendar, "calendar");
+        calendar->hide();
+    }
+}
+
+// Every text of the window in each language: no Russian left in English or Chinese but the
+// patient's own data and the product names, and no raw field name anywhere.
+TEST(ArchiveForm, NoUntranslatedTextInAnyLanguage) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Анисимов"), QStringLiteral("Олег"));
+        addRegistration(a, dayOf(2026, 11, 20, 10, 15));
+        addHistory(a, QStringLiteral("17 декабря 2026 14:05\nЖалобы на сон."));
+    });
+    LanguageManager languages;
+    f.locale = [&languages] { return languages.locale(); };
+    TArhiveForm& form = f.openForm();
+    pump();
+    ArchiveData& a = form.controller().archive();
+    const QStringList fields =
+        textsweep::fieldNamesOf({&a.UserDataSet, &a.RegDataSet, &a.WaveDataSet, &a.HistoryDataSet});
+    for (int language :
+         {LanguageManager::Russian, LanguageManager::English, LanguageManager::Chinese}) {
+        languages.setActiveLanguage(language);
+        pump();
+        const QStringList stray =
+            textsweep::stray(&form, language, fields, {QStringLiteral("Анисимов Олег")});
+        EXPECT_TRUE(stray.isEmpty()) << language << "\n"
+                                     << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Every grid column shows its widest date and its title (or the title as a tooltip) on

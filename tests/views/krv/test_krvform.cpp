@@ -9,6 +9,7 @@
 #include "platform/reports/report.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
+#include "support/textsweep.h"
 #include "views/krv/krvopen.h"
 
 #include <QAbstractButton>
@@ -404,6 +405,13 @@ TEST_F(KrvFormFixture, LanguageSwitchRetranslatesAndRedraws) {
         EXPECT_EQ(angle(), s.angle);
     }
     EXPECT_EQ(form->windowTitle(), caption);
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray =
+            textsweep::strayInEveryLanguage(form, languages, {}, {QStringLiteral("Иванов И.")});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 
     // In Chinese the report prints the English labels; the window shows its own again.
     languages.setActiveLanguage(3);

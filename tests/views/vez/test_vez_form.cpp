@@ -13,6 +13,7 @@
 #include "support/contentchecks.h"
 #include "support/fakeshelllinks.h"
 #include "support/tempdir.h"
+#include "support/textsweep.h"
 #include "views/vez/vezcaption.h"
 #include "views/vez/vezform.h"
 #include "views/vez/pages/vezhexagram.h"
@@ -691,6 +692,13 @@ TEST(VezForm, LanguageSwitchRetranslatesAndRedraws) {
     QApplication::processEvents();
     EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Обьект"));
     EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Человек")});
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray = textsweep::strayInEveryLanguage(w.data(), languages, {},
+                                                                  {QStringLiteral("Иванов И.П.")});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // Every view of a few objects, the matrix view of each type and every report page show all
