@@ -171,21 +171,36 @@ void DrawnSeries::draw(QCPPainter* painter) {
     painter->restore();
 }
 
-void DrawnSeries::drawBars(QCPPainter* p) {
+std::vector<DrawnSeries::Bar> DrawnSeries::bars() const {
+    std::vector<Bar> out;
+    if (!snapshot_ || (snapshot_->kind() != SeriesKind::Bar && snapshot_->kind() != SeriesKind::HorizBar))
+        return out;
     const ChartSeries& s = *snapshot_;
     const bool horizontal = s.kind() == SeriesKind::HorizBar;
     const double total = barSpacing_ * s.style().barWidthPercent / 100.0;
     const double w = total / barCount_;
     const double offset = -total / 2.0 + w * barIndex_;
-    p->setPen(QPen(Qt::black, 0));
     for (int i = 0; i < s.count(); ++i) {
         const ChartPoint& pt = s.point(i);
         const double a = pt.x + offset;
         const double b = a + w;
-        QRectF r = horizontal ? QRectF(toPixel(0.0, a), toPixel(pt.y, b))
-                              : QRectF(toPixel(a, 0.0), toPixel(b, pt.y));
-        p->setBrush(s.pointColor(i));
-        p->drawRect(r.normalized());
+        const QRectF r = horizontal ? QRectF(toPixel(0.0, a), toPixel(pt.y, b))
+                                    : QRectF(toPixel(a, 0.0), toPixel(b, pt.y));
+        const double mid = (a + b) / 2.0;
+        const QPointF end = horizontal ? toPixel(pt.y, mid) : toPixel(mid, pt.y);
+        const QPointF foot = horizontal ? toPixel(0.0, mid) : toPixel(mid, 0.0);
+        out.push_back({r.normalized(), end, foot});
+    }
+    return out;
+}
+
+void DrawnSeries::drawBars(QCPPainter* p) {
+    const ChartSeries& s = *snapshot_;
+    p->setPen(QPen(Qt::black, 0));
+    const std::vector<Bar> all = bars();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        p->setBrush(s.pointColor(static_cast<int>(i)));
+        p->drawRect(all[i].rect);
     }
 }
 

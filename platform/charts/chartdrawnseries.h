@@ -29,6 +29,15 @@ public:
     using MarkBoard = std::vector<QRectF>;
     void setMarkBoard(std::shared_ptr<MarkBoard> board, bool first);
 
+    // Bars and horizontal bars: each bar's rectangle in plot pixels and the middle of its
+    // value end (the foot stands on the value 0).
+    struct Bar {
+        QRectF rect;
+        QPointF end;
+        QPointF foot;
+    };
+    std::vector<Bar> bars() const;
+
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
     QCPRange getKeyRange(bool& foundRange, QCP::SignDomain = QCP::sdBoth) const override;
     QCPRange getValueRange(bool& foundRange, QCP::SignDomain = QCP::sdBoth,

@@ -76,3 +76,15 @@ QImage renderChartImage(ChartModel& chart, const QSize& size) {
     paintChart(chart, p, QRectF(QPointF(0, 0), QSizeF(size)), 1.0);
     return img;
 }
+
+ChartDrawnGeometry chartGeometry(ChartModel& chart, const QSize& size) {
+    OffscreenPlot& off = offscreen();
+    const QSize at(std::max(1, size.width()), std::max(1, size.height()));
+    off.plot.resize(at);
+    off.plot.setViewport(QRect(QPoint(0, 0), at));
+    off.binder.reset();
+    off.binder.sync(chart);
+    ChartDrawnGeometry g = off.binder.drawnGeometry();
+    off.binder.reset();
+    return g;
+}

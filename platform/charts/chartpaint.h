@@ -7,6 +7,8 @@
 #include <QRectF>
 #include <QSize>
 
+#include "platform/charts/chartgeometry.h"
+
 class ChartModel;
 class QPainter;
 
@@ -19,3 +21,7 @@ void paintChart(ChartModel& chart, QPainter& painter, const QRectF& target,
 
 // The chart drawn into an image of the given pixel size.
 QImage renderChartImage(ChartModel& chart, const QSize& size);
+
+// The chart laid out at that pixel size as paintChart draws it: its plot area, its legend and
+// where each point's mark, bar and line segment falls.
+ChartDrawnGeometry chartGeometry(ChartModel& chart, const QSize& size);

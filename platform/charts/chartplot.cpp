@@ -135,6 +135,9 @@ void ChartPlotBinder::sync(ChartModel& model) {
     model.computeAutomaticRanges();
     applyAxes(model);
     applyTools(model);
+    layoutNow();
+    padAxesForData(model);
+    placeLegend();
 }
 
 void ChartPlotBinder::rebuild(ChartModel& model) {

@@ -4,6 +4,7 @@
 // legend and tools follow the model. A layout change rebuilds the plot; a data
 // change only refreshes the series whose points changed, so live traces stay cheap.
 
+#include "platform/charts/chartgeometry.h"
 #include "platform/charts/chartmodel.h"
 
 #include <qcustomplot.h>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class DrawnSeries;
+
 
 class ChartPlotBinder {
 public:
@@ -32,6 +34,9 @@ public:
     };
     std::vector<ArrowHit> axisArrowHits() const;
 
+    // The layout of the last sync (the plot is laid out by the sync itself).
+    ChartDrawnGeometry drawnGeometry() const;
+
 private:
     struct Bound {
         const ChartSeries* series = nullptr;
@@ -45,6 +50,13 @@ private:
     void applyAxes(const ChartModel& model);
     void applyTools(const ChartModel& model);
     void applyAxisTicker(const ChartModel& model, AxisId id, QCPAxis* axis);
+    // Lays the plot out at its viewport's size as a redraw would.
+    void layoutNow();
+    // Automatic axes leave room for the marks and bar ends of their outermost points, so
+    // that every mark lies wholly inside the plot.
+    void padAxesForData(const ChartModel& model);
+    // The legend goes to the corner of the plot it covers no data in, else beside the plot.
+    void placeLegend();
 
     QCustomPlot& plot_;
     bool interactive_;

@@ -2,16 +2,45 @@
 
 #include "platform/datasets/dataset_model.h"
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTableView>
 
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Titles elided by their real width: the plain header measures in whole pixels and lets a
+// title a fraction too wide through uncut by its ellipsis, to be clipped at both ends when
+// centred.
+class TitleHeader : public QHeaderView {
+public:
+    explicit TitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
+        setSectionsClickable(true);
+    }
+
+protected:
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int logicalIndex) const override {
+        QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+        if (textElideMode() == Qt::ElideNone || option->text.isEmpty()) return;
+        QStyleOptionHeader probe = *option;
+        probe.rect = QRect(0, 0, sectionSize(logicalIndex), std::max(height(), 1));
+        const int room = style()->subElementRect(QStyle::SE_HeaderLabel, &probe, this).width();
+        const QFontMetricsF fm(font());
+        if (fm.horizontalAdvance(option->text) > room)
+            option->text = fm.elidedText(option->text, textElideMode(), room);
+    }
+};
+
+} // namespace
 
 void setupRecordGrid(QTableView* view) {
+    view->setHorizontalHeader(new TitleHeader(view));
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -20,19 +49,25 @@ void setupRecordGrid(QTableView* view) {
     // A title wider than its column ends in an ellipsis; the model gives the full title as
     // the header's tooltip.
     view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    // A whole selected row would highlight every title in bold, wider than the plain font its
+    // ellipsis is measured in: the titles would be cut on both sides instead of elided.
+    view->horizontalHeader()->setHighlightSections(false);
 }
 
 int fixedFormatWidth(const QWidget& view, const QString& sample) {
-    const QFontMetrics fm(view.font());
+    // Measured in fractions: the delegate lays its text out unrounded and elides a text a
+    // fraction of a pixel wider than its room, which a rounded measure calls a fit.
+    const QFontMetricsF fm(view.font());
     QChar widest = QLatin1Char('0');
     for (char d = '0'; d <= '9'; ++d)
         if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest)) widest = QLatin1Char(d);
     QString text = sample;
     for (QChar& c : text)
         if (c.isDigit()) c = widest;
-    // A grid item keeps the focus frame's margin and one pixel on each side of its text.
+    // A grid item keeps the focus frame's margin and one pixel on each side of its text; the
+    // grid line takes the column's last pixel.
     const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
-    return fm.horizontalAdvance(text) + 2 * margin + 1;
+    return static_cast<int>(std::ceil(fm.horizontalAdvance(text))) + 2 * margin + 1;
 }
 
 void fitFixedFormatColumn(QTableView* view, int column, const QString& sample, int minimum) {

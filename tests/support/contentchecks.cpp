@@ -188,6 +188,84 @@ int itemTextMargin(const QAbstractItemView& view) {
     return view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
 }
 
+// The options a view hands its delegates and a header's own section painting are kept for
+// the view and its subclasses; the check asks them as the view does when it paints.
+struct ViewAccess : QAbstractItemView {
+    static auto initOption() { return &ViewAccess::initViewItemOption; }
+};
+struct HeaderAccess : QHeaderView {
+    static auto paintOne() { return &HeaderAccess::paintSection; }
+};
+
+// What a paint really put on screen: the texts in the order drawn (without their blanks, which
+// elision and text layout treat freely) and whether any of them runs past `width`.
+struct Painted {
+    QString text;
+    bool pastEdge = false;
+};
+
+Painted paintedText(const std::vector<DrawnText>& texts, double width) {
+    Painted out;
+    for (const DrawnText& t : texts) {
+        for (QChar c : t.text)
+            if (!c.isSpace()) out.text += c;
+        // The whole advance, without the pixel the recording leaves off each side.
+        const QRectF r = t.outline.boundingRect().adjusted(-1, 0, 1, 0);
+        if (r.left() < -0.25 || r.right() > width + 0.25) out.pastEdge = true;
+    }
+    return out;
+}
+
+QString withoutBlanks(const QString& text) {
+    QString out;
+    for (QChar c : text)
+        if (!c.isSpace() && c != QLatin1Char('&')) out += c;
+    return out;
+}
+
+
+// The cell painted by the view's own delegate with the options the view gives it, in a
+// cell as wide as the view paints it (less the grid line).
+Painted paintedCell(const QAbstractItemView& view, const QModelIndex& index, int width, int height) {
+    QStyleOptionViewItem option;
+    (view.*ViewAccess::initOption())(&option);
+    option.rect = QRect(0, 0, width, height);
+    QAbstractItemDelegate* delegate = view.itemDelegateForIndex(index);
+    if (!delegate || width <= 0 || height <= 0) return {};
+    TextRecordingDevice device(QSize(width, height));
+    {
+        QPainter p(&device);
+        delegate->paint(&p, option, index);
+    }
+    return paintedText(device.texts(), width);
+}
+
+// The header section painted by the header itself: its font (bold for a highlighted section),
+// its elision and its alignment, exactly as on screen.
+Painted paintedSection(const QHeaderView& header, int section, int width) {
+    const int height = std::max(header.height(), header.sizeHint().height());
+    if (width <= 0 || height <= 0) return {};
+    TextRecordingDevice device(QSize(width, height));
+    {
+        QPainter p(&device);
+        p.setFont(header.font());
+        (header.*HeaderAccess::paintOne())(&p, QRect(0, 0, width, height), section);
+    }
+    return paintedText(device.texts(), width);
+}
+
+// A bar whose end, in the direction it grows from its foot, lies on or past the plot's edge:
+// such a bar cannot be told from one cut there.
+bool barEndsOnEdge(const ChartDataShape& bar, const QRectF& plot) {
+    const QPointF grows = bar.end - bar.foot;
+    const double room = 3.0;
+    if (grows.y() < -0.5 && bar.end.y() < plot.top() + room) return true;
+    if (grows.y() > 0.5 && bar.end.y() > plot.bottom() - room) return true;
+    if (grows.x() > 0.5 && bar.end.x() > plot.right() - room) return true;
+    if (grows.x() < -0.5 && bar.end.x() < plot.left() + room) return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<DrawnText> chartTexts(ChartModel& model, const QSize& pixels) {
@@ -213,6 +291,47 @@ QStringList chart(ChartModel& model, const QSize& pixels, const QString& what0) 
         checkRange(model, s, s.style().horizontalAxis, h, what, out);
         checkRange(model, s, s.style().verticalAxis, v, what, out);
     }
+
+    // In pixels: marks wholly inside the plot, bar ends inside it, and no legend over data.
+    const ChartDrawnGeometry drawn = chartGeometry(model, pixels);
+    const QRectF plot = drawn.plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+    QStringList outside, covered;
+    QStringList reported; // one line per series and fault
+    auto first = [&reported](const QString& key) {
+        if (reported.contains(key)) return false;
+        reported << key;
+        return true;
+    };
+    for (const ChartDataShape& d : drawn.shapes) {
+        if (d.kind == ChartDataShape::Mark && !plot.contains(d.rect) && first(QStringLiteral("m ") + d.series))
+            outside << QStringLiteral("%1 (%2x%3 px): a mark of \"%4\" at (%5,%6) lies partly outside the plot (%7,%8 %9x%10)")
+                           .arg(what)
+                           .arg(pixels.width())
+                           .arg(pixels.height())
+                           .arg(d.series)
+                           .arg(d.rect.center().x(), 0, 'f', 0)
+                           .arg(d.rect.center().y(), 0, 'f', 0)
+                           .arg(drawn.plot.x(), 0, 'f', 0)
+                           .arg(drawn.plot.y(), 0, 'f', 0)
+                           .arg(drawn.plot.width(), 0, 'f', 0)
+                           .arg(drawn.plot.height(), 0, 'f', 0);
+        if (d.kind == ChartDataShape::Bar && barEndsOnEdge(d, drawn.plot) && first(QStringLiteral("b ") + d.series))
+            outside << QStringLiteral("%1 (%2x%3 px): a bar of \"%4\" ends at (%5,%6), on or past the plot's edge")
+                           .arg(what)
+                           .arg(pixels.width())
+                           .arg(pixels.height())
+                           .arg(d.series)
+                           .arg(d.end.x(), 0, 'f', 0)
+                           .arg(d.end.y(), 0, 'f', 0);
+        if (!drawn.legend.isEmpty() && d.kind != ChartDataShape::Segment && d.rect.intersects(drawn.legend) &&
+            first(QStringLiteral("l ") + d.series))
+            covered << QStringLiteral("%1 (%2x%3 px): the legend covers data of \"%4\"")
+                           .arg(what)
+                           .arg(pixels.width())
+                           .arg(pixels.height())
+                           .arg(d.series);
+    }
+    out << outside << covered;
 
     const QRectF bounds = QRectF(QPointF(0, 0), QSizeF(pixels));
     for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -275,6 +394,19 @@ QStringList gridColumns(const QAbstractItemView& view, const QString& what0) {
             if (freeText && view.textElideMode() != Qt::ElideNone &&
                 index.data(Qt::ToolTipRole).toString() == text)
                 continue;
+            // What the delegate really draws, with the font, margins and decoration of the
+            // painting: a fit measured some other way can still end in an ellipsis.
+            QSize cell = view.visualRect(index).size();
+            if (cell.isEmpty()) cell = QSize(width, view.fontMetrics().height() + 6);
+            const Painted painted = paintedCell(view, index, cell.width(), cell.height());
+            // A delegate that draws no text at all (an image for a code) hides nothing.
+            if (!painted.text.isEmpty() && (painted.text != withoutBlanks(text) || painted.pastEdge))
+                out << QStringLiteral("%1 column %2: \"%3\" is drawn as \"%4\"%5 in its %6 px")
+                           .arg(what)
+                           .arg(c)
+                           .arg(text, painted.text,
+                                painted.pastEdge ? QStringLiteral(" cut at the edges") : QString())
+                           .arg(cell.width());
             const QVariant f = index.data(Qt::FontRole);
             const QFontMetrics fm(f.isValid() ? f.value<QFont>() : view.font());
             int w = 0;
@@ -308,6 +440,20 @@ QStringList gridColumns(const QAbstractItemView& view, const QString& what0) {
                            .arg(need)
                            .arg(width);
         }
+        // The section as the header paints it: a highlighted section's bold title, elided with
+        // the plain font's measure, is wider than its ellipsis allows and is cut on both sides.
+        const Painted painted = paintedSection(*header, c, width);
+        const QString full = withoutBlanks(title);
+        const bool elided = painted.text.endsWith(QChar(0x2026)) &&
+                            full.startsWith(painted.text.chopped(1)) &&
+                            model->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString() == title;
+        if (painted.pastEdge || (painted.text != full && !elided))
+            out << QStringLiteral("%1 column %2: header \"%3\" is drawn as \"%4\"%5 in its %6 px")
+                       .arg(what)
+                       .arg(c)
+                       .arg(title, painted.text,
+                            painted.pastEdge ? QStringLiteral(" cut at the edges") : QString())
+                       .arg(width);
     }
     return out;
 }

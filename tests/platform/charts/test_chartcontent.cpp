@@ -3,6 +3,7 @@
 // the shared content check that finds each of these faults.
 #include "platform/charts/chartdrawnseries.h"
 #include "platform/charts/chartmodel.h"
+#include "platform/charts/chartpaint.h"
 #include "platform/charts/chartutils.h"
 #include "support/contentchecks.h"
 
@@ -158,4 +159,81 @@ TEST(ChartContent, ArrowLabelsSitOnTheirShaftsAndNeverCoverEachOther) {
         if (t.text.startsWith(QLatin1Char(' '))) ++labels; // "%6.2f": the axes' numbers have no blanks
     EXPECT_EQ(labels, 8);
     EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(300, 300)));
+}
+
+namespace {
+
+// Lines with a mark on every point that reach every corner of their range, as the Qi rows do.
+void zigzagLines(ChartModel& m, int lines) {
+    for (int k = 0; k < lines; ++k) {
+        ChartSeries* s = m.addSeries(SeriesKind::Line, QStringLiteral("Row %1").arg(k));
+        s->editStyle().title = s->name();
+        s->editStyle().pointerVisible = true;
+        for (int i = 0; i < 12; ++i)
+            s->add(i, ((i + k) % 2 ? 160.0 : -180.0) * (1.0 - 0.1 * k));
+    }
+}
+
+} // namespace
+
+TEST(ChartContent, MarksAndBarEndsKeepRoomAndTheLegendHidesNoData) {
+    struct Case {
+        const char* what;
+        QSize size;
+        int lines;
+        int bars; // bars per series, two series, all below zero
+    };
+    const Case cases[] = {{"marked lines on every corner", QSize(680, 300), 7, 0},
+                          {"few marked lines", QSize(680, 300), 1, 0},
+                          {"low bars under a legend", QSize(680, 190), 0, 6},
+                          {"small chart", QSize(320, 200), 2, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartModel m;
+        m.editSettings().legendVisible = true;
+        zigzagLines(m, c.lines);
+        for (int k = 0; k < (c.bars > 0 ? 2 : 0); ++k) {
+            ChartSeries* s = m.addSeries(SeriesKind::Bar, QStringLiteral("Bars %1").arg(k));
+            s->editStyle().title = s->name();
+            for (int i = 0; i < c.bars; ++i)
+                s->add(i, -10.0 - 80.0 * ((i + k) % 2));
+        }
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, c.size));
+        const ChartDrawnGeometry g = chartGeometry(m, c.size);
+        EXPECT_FALSE(g.legend.isEmpty());
+        for (const ChartDataShape& d : g.shapes) {
+            if (d.kind == ChartDataShape::Segment) {
+                EXPECT_FALSE(g.legend.contains(d.segment.center()));
+            }
+        }
+    }
+}
+
+TEST(ChartContentCheck, FindsMarksHalfOutsideBarsEndingOnTheEdgeAndALegendOverData) {
+    {
+        // A fixed range that ends exactly at the data: the outermost marks are cut in half.
+        ChartModel m;
+        zigzagLines(m, 1);
+        m.axis(AxisId::Left).setMinMax(-180, 160);
+        m.axis(AxisId::Bottom).setMinMax(0, 11);
+        const QStringList problems = contentcheck::chart(m, QSize(400, 240));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("lies partly outside the plot"))) << problems.join('\n').toStdString();
+    }
+    {
+        ChartModel m;
+        ChartSeries* s = m.addSeries(SeriesKind::Bar, QStringLiteral("Low"));
+        s->addValue(-50);
+        s->addValue(-90);
+        m.axis(AxisId::Left).setMinMax(-90, 0);
+        const QStringList problems = contentcheck::chart(m, QSize(300, 200));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("on or past the plot's edge"))) << problems.join('\n').toStdString();
+    }
+    {
+        // Too narrow for the legend beside the plot, and data in every corner.
+        ChartModel m;
+        m.editSettings().legendVisible = true;
+        zigzagLines(m, 4);
+        const QStringList problems = contentcheck::chart(m, QSize(190, 160));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("the legend covers data"))) << problems.join('\n').toStdString();
+    }
 }

@@ -1,11 +1,16 @@
 // A grid over a dataset: the grid's current row and the dataset's cursor move together both
-// ways, and a placeholder row over an empty dataset never moves the cursor.
+// ways, a placeholder row over an empty dataset never moves the cursor, and fixed-format
+// columns and titles show all they hold as the grid really draws them.
 #include "platform/widgets/datasetgrid.h"
 
 #include "platform/datasets/dataset.h"
 #include "platform/datasets/dataset_model.h"
 
+#include "support/contentchecks.h"
+
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -107,4 +112,49 @@ TEST_F(Grid, APlaceholderRowNeverMovesTheCursor) {
     EXPECT_EQ(view.currentIndex().row(), 0);
     EXPECT_TRUE(rowSelected(view, 0));
     EXPECT_EQ(empty.recNo(), 1);
+}
+
+// A date and time column fitted to its format, under a title wider than the column, in the
+// compact font the archive's grids use.
+TEST(RecordGrid, FixedFormatColumnsAndTitlesShowAllAsDrawn) {
+    const QString date = QStringLiteral(" 17-03-2023   14:30");
+    const QString title = QStringLiteral("Дата рождения пациента");
+    enum Fault { None, NarrowerByAPixel, PlainHeaderOverASelectedRow };
+    const struct {
+        const char* what;
+        Fault fault;
+        const char* found; // what the check reports, empty: nothing
+    } cases[] = {{"fitted", None, ""},
+                 {"a pixel narrower than the fit", NarrowerByAPixel, "is drawn as \"17-03-2023"},
+                 {"the plain header, bold over a selected row", PlainHeaderOverASelectedRow, "cut at the edges"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStandardItemModel model(2, 1);
+        model.setData(model.index(0, 0), date);
+        model.setData(model.index(1, 0), QStringLiteral(" 28-12-2028   23:58"));
+        model.setHeaderData(0, Qt::Horizontal, title);
+        model.setHeaderData(0, Qt::Horizontal, title, Qt::ToolTipRole);
+        QTableView view;
+        view.setModel(&model);
+        QFont small = view.font();
+        small.setPixelSize(11);
+        view.setFont(small);
+        setupRecordGrid(&view);
+        fitFixedFormatColumn(&view, 0, date, 40);
+        if (c.fault == NarrowerByAPixel) view.setColumnWidth(0, view.columnWidth(0) - 1);
+        if (c.fault == PlainHeaderOverASelectedRow) {
+            const int width = view.columnWidth(0);
+            view.setHorizontalHeader(new QHeaderView(Qt::Horizontal, &view));
+            view.horizontalHeader()->setHighlightSections(true);
+            view.horizontalHeader()->setTextElideMode(Qt::ElideRight);
+            view.setColumnWidth(0, width);
+            view.selectRow(0);
+        }
+        const QStringList problems = contentcheck::gridColumns(view, QStringLiteral("grid"));
+        if (c.fault == None)
+            EXPECT_NO_CONTENT_PROBLEMS(problems);
+        else
+            EXPECT_TRUE(contentcheck::mentions(problems, QString::fromUtf8(c.found)))
+                << problems.join(QLatin1Char('\n')).toStdString();
+    }
 }
