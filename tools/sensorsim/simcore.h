@@ -4,6 +4,8 @@
 // time come out. Time is whatever the transport says it is (virtual in unit tests, the
 // monotonic clock on a pseudo-terminal).
 
+#include "tools/sensorsim/pulsemodel.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -50,9 +52,9 @@ std::array<std::uint8_t, 2> encodeFrame(int value);
 
 class Simulator {
 public:
-    explicit Simulator(Identity identity = {}, Script script = {});
+    explicit Simulator(Identity identity = {}, Script script = {}, PulseModel model = {});
 
-    // The synthetic pulse: a deterministic 12-bit value for the n-th sample of a stream.
+    // The narrow Gaussian pulse's n-th sample of a stream (a pure function of n).
     static int sampleValue(long long n);
 
     void hostOpened(double nowMs);
@@ -70,6 +72,9 @@ public:
     long long samplesQueued() const { return nextSample_; }
     std::string infReply() const;
     std::string getReply() const;
+    const PulseModel& model() const { return source_.model(); }
+    // The pulse as played so far in the current stream (true beat onsets and all).
+    const PulseSource& source() const { return source_; }
     const Script& script() const { return script_; }
     Script& script() { return script_; }
 
@@ -90,6 +95,7 @@ private:
 
     Identity identity_;
     Script script_;
+    PulseSource source_;
     std::deque<Out> wire_;
     double wireFreeAt_ = 0.0;
     std::string recent_;  // the last few bytes from the host
