@@ -1,6 +1,7 @@
 #include "archive/archive_data.h"
 
 #include "core/system/appfolders.h"
+#include "core/system/regularfile.h"
 #include "platform/datasets/dataset_file.h"
 
 #include <QCoreApplication>
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 namespace archive {
 
@@ -178,14 +180,39 @@ QString heldElsewhere(const QString& folder) {
                                        "изменения в нём не сохраняются")
         .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()));
 }
-} // namespace
 
-bool ArchiveData::holdForSave(QString* error) {
-    if (lock_.held() || ArchivePath.isEmpty()) return true;
-    if (lock_.acquire(ArchivePath) != ArchiveLock::Result::Elsewhere) return true;
-    *error = heldElsewhere(ArchivePath);
-    return false;
+// Why no lock could be taken on the folder, in the user's words.
+QString lockFailure(const ArchiveLock& lock, const QString& folder) {
+    const QString lockFile = QDir::toNativeSeparators(
+        QDir(folder).absoluteFilePath(QString::fromLatin1(ArchiveLock::kFileName)));
+    switch (lock.failure()) {
+    case FileLock::Failure::NoPermission:
+        return QCoreApplication::translate("ArchiveData",
+                                           "нет прав на запись в папку или на файл блокировки %1")
+            .arg(lockFile);
+    case FileLock::Failure::ReadOnlyMedia:
+        return QCoreApplication::translate("ArchiveData",
+                                           "папка находится на носителе только для чтения");
+    case FileLock::Failure::NotAFile:
+        return QCoreApplication::translate("ArchiveData",
+                                           "на месте файла блокировки %1 находится не обычный "
+                                           "файл")
+            .arg(lockFile);
+    case FileLock::Failure::None:
+    case FileLock::Failure::Other:
+        break;
+    }
+    return QCoreApplication::translate("ArchiveData", "файл блокировки %1 не создаётся (%2)")
+        .arg(lockFile, QString::fromLocal8Bit(std::strerror(lock.systemError())));
 }
+
+QString unlocked(const QString& folder, const QString& why) {
+    return QCoreApplication::translate("ArchiveData",
+                                       "Архив в папке %1 открыт только для чтения: %2; "
+                                       "изменения в нём не сохраняются")
+        .arg(QDir::toNativeSeparators(QDir(folder).absolutePath()), why);
+}
+} // namespace
 
 QString ArchiveData::damageNotice(const QStringList& damaged) const {
     return QCoreApplication::translate("ArchiveData",
@@ -202,11 +229,11 @@ QString ArchiveData::TakeDamageNotice() {
 }
 
 bool ArchiveData::SaveArchive(QString* error) {
-    QString err;
-    if (readOnly_ || !holdForSave(&err)) {
-        if (error) *error = readOnly_ ? heldElsewhere(ArchivePath) : err;
+    if (readOnly_) {
+        if (error) *error = readOnlyReason_;
         return false;
     }
+    QString err;
     if (check_ && !check_->wait().isEmpty()) {
         damageTold_ = true;
         if (error) *error = damageNotice(check_->wait());
@@ -237,13 +264,21 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         return failWith(err);
 
     const QString base = folder.isEmpty() ? archive::defaultFolder() : folder;
-    // The folder is held while its archive is open: a second program opens it read-only.
-    // Reopening the folder this object holds keeps its lock.
+    if (!QFileInfo(base).isDir())
+        return failWith(QCoreApplication::translate("ArchiveData", "Папка архива %1 не найдена")
+                            .arg(QDir::toNativeSeparators(QDir(base).absolutePath())));
+    // The folder is held while its archive is open: a second program opens it read-only,
+    // and so does one that cannot make or open the lock file (it cannot tell who else
+    // writes there). Reopening the folder this object holds, by any name, keeps its lock.
     ArchiveLock newLock;
     ArchiveLock::Result lockResult = ArchiveLock::Result::Held;
-    const bool sameFolder = lock_.held() && lock_.folder() == QDir(base).absolutePath();
+    const bool sameFolder = lock_.held() && lock_.folder() == ArchiveLock::identity(base);
     if (!sameFolder) lockResult = newLock.acquire(base);
-    const bool readOnly = lockResult == ArchiveLock::Result::Elsewhere;
+    const bool readOnly = lockResult != ArchiveLock::Result::Held;
+    const QString readOnlyReason =
+        lockResult == ArchiveLock::Result::Elsewhere ? heldElsewhere(base)
+        : readOnly                                   ? unlocked(base, lockFailure(newLock, base))
+                                                     : QString();
     Dataset* sets[4] = {&HistoryDataSet, &WaveDataSet, &RegDataSet, &UserDataSet};
     const char* names[4] = {archive::kHistoryFile, archive::kWaveFile, archive::kRegFile,
                             archive::kUserFile};
@@ -258,11 +293,18 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
             QFile::remove(p);
     };
     for (int i = 0; i < 4; ++i) {
-        if (QFileInfo::exists(paths[i])) continue;
+        // Only a name with nothing under it is a missing file: a link to nothing or a pipe
+        // is refused by the read below, and nothing is made in its place.
+        if (regularfile::kindOf(paths[i]) != regularfile::Kind::Missing) continue;
         // The program that holds the folder makes its files; this one writes nothing there.
         if (readOnly) {
             undoCreated();
-            return failWith(heldElsewhere(base));
+            return failWith(lockResult == ArchiveLock::Result::Elsewhere
+                                ? heldElsewhere(base)
+                                : QCoreApplication::translate("ArchiveData",
+                                                              "Архив в папке %1 не создан: %2")
+                                      .arg(QDir::toNativeSeparators(QDir(base).absolutePath()),
+                                           lockFailure(newLock, base)));
         }
         Dataset empty;
         empty.setFieldDefs(sets[i]->fieldDefs());
@@ -297,8 +339,9 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     ArchivePath = folder.isEmpty() ? base : folder;
     if (!sameFolder) lock_ = std::move(newLock);
     readOnly_ = readOnly;
+    readOnlyReason_ = readOnlyReason;
     OpenNotices.clear();
-    if (readOnly) OpenNotices << heldElsewhere(base);
+    if (readOnly) OpenNotices << readOnlyReason;
     // A new archive is made silently; a file missing from an existing one is news: its
     // rows are gone, and the other files may still refer to them.
     if (created.size() < 4)

@@ -71,9 +71,12 @@ public:
     // On failure the files stay as they were and the changes stay in memory.
     bool SaveArchive(QString* error = nullptr);
     bool isOpen() const { return UserDataSet.isActive(); }
-    // Another program held the folder when it was opened: the archive is shown as it is,
-    // and every save is refused (OpenNotices says so).
+    // Another program held the folder when it was opened, or its lock file could not be
+    // made or opened: the archive is shown as it is, and every save is refused
+    // (OpenNotices says so).
     bool isReadOnly() const { return readOnly_; }
+    // Why a read-only archive takes no changes, naming the folder; empty otherwise.
+    const QString& ReadOnlyReason() const { return readOnlyReason_; }
     // The open checks the files' inner structure in the background. Once that check has
     // found damage, this returns its notice, once; empty before and otherwise. Saves
     // wait for the check and are refused while a file is damaged, so that damage is
@@ -87,14 +90,11 @@ public:
     bool RegDataSetBeforeDelete(Dataset& ds);
 
 private:
-    // Takes the folder's lock for a save when the open could not (no lock file could be
-    // made then); false with *error when another program holds it.
-    bool holdForSave(QString* error);
-
     QString damageNotice(const QStringList& damaged) const;
 
     ArchiveLock lock_;
     bool readOnly_ = false;
+    QString readOnlyReason_;
     std::unique_ptr<DatasetFileCheck> check_;
     bool damageTold_ = false;
     std::vector<Dataset*> all() {

@@ -4,8 +4,11 @@
 #include "core/krv/channelorder.h"
 #include "core/wave/pulswavepacket.h"
 #include "archive/archive_data.h"
+#include "archive/registration_text.h"
+#include "core/text/textfile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <array>
 
@@ -60,19 +63,28 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
                            .arg(userId));
 
     Dataset& users = a.UserDataSet;
+    // From here on the patient is known: what the archive cannot keep, a file can.
+    auto keepable = [&](SaveRecordingResult r, int regId) {
+        r.keepable = std::make_shared<const TPulseRecord>(
+            RecordingAsRecord(users, packet, userId, regId));
+        return r;
+    };
+    if (a.isReadOnly()) return keepable(refused(a.ReadOnlyReason()), 0);
     const QVariant previousModified = users.field(u"MODIFIED").value();
     if (!users.edit() || !users.field(u"MODIFIED").setDouble(packet.Created) || !users.post()) {
         const QString why = users.lastError();
         users.cancel();
-        return refused(why);
+        return keepable(refused(why), 0);
     }
 
     Dataset& regs = a.RegDataSet;
     const int rid = NextId(regs);
     if (rid <= 0) {
         undoStore(a, 0, previousModified);
-        return refused(QCoreApplication::translate(
-            "RecordingStore", "Архив исчерпал номера регистраций; запись не сохранена"));
+        return keepable(refused(QCoreApplication::translate(
+                            "RecordingStore",
+                            "Архив исчерпал номера регистраций; запись не сохранена")),
+                        0);
     }
     const bool regStored = regs.append() && regs.field(u"ID").setInt(rid) &&
                            regs.field(u"ID_USER").setInt(userId) &&
@@ -82,7 +94,7 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
     if (!regStored) {
         const QString why = regs.lastError();
         undoStore(a, 0, previousModified);
-        return refused(why);
+        return keepable(refused(why), 0);
     }
 
     Dataset& waves = a.WaveDataSet;
@@ -102,7 +114,7 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
             if (!ok || !waves.post()) {
                 const QString why = waves.lastError();
                 undoStore(a, rid, previousModified);
-                return refused(why);
+                return keepable(refused(why), 0);
             }
         }
     }
@@ -117,8 +129,65 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
     } else {
         result.outcome = SaveOutcome::StoredNotWritten;
         result.error = error;
+        result = keepable(result, rid);
     }
     return result;
+}
+
+TPulseRecord RecordingAsRecord(const Dataset& users, const TPulsWavePacket& packet, int userId,
+                               int regId) {
+    TPulseRecord r;
+    const RowRef row = users.currentRow();
+    auto text = [&](const char16_t* name) {
+        const int f = users.fieldIndex(name);
+        return f >= 0 && !row.isNull(f) ? row.asString(f) : QString();
+    };
+    auto number = [&](const char16_t* name) {
+        const int f = users.fieldIndex(name);
+        return f >= 0 && !row.isNull(f) ? row.asDouble(f) : 0.0;
+    };
+    const bool ours = users.isActive() && !users.isEmpty() && int(number(u"ID")) == userId;
+    r.User.ID = userId;
+    if (ours) {
+        r.User.FIO = text(u"FIO");
+        r.User.NAME1 = text(u"NAME1");
+        r.User.NAME2 = text(u"NAME2");
+        r.User.NAME3 = text(u"NAME3");
+        r.User.JOB = text(u"JOB");
+        r.User.ADDRESS0 = text(u"ADDRESS0");
+        r.User.ADDRESSJ = text(u"ADDRESSJ");
+        r.User.ADDRESSX = text(u"ADDRESSX");
+        r.User.GENDER = int(number(u"GENDER"));
+        r.User.BORN = number(u"BORN");
+        r.User.CREATED = number(u"CREATED");
+        r.User.MODIFIED = packet.Created;
+    }
+    r.Reg.ID = regId;
+    r.Reg.ID_USER = userId;
+    r.Reg.CREATED = packet.Created;
+    r.Reg.TYPE = packet.Type;
+    r.Reg.ID_SENSOR = packet.Id_Sensor;
+    for (int k = 0; k < TPulsWavePacket::kUsedChannels && k < kArchiveChannels; ++k) {
+        TWaveSlot& w = r.Wave[std::size_t(k)];
+        w.ID = k + 1;
+        w.ID_USER = userId;
+        w.ID_REG = regId;
+        w.CHANNEL = k + 1;
+        w.TPLS = packet.TPLS[k];
+        w.CREATED = packet.Created;
+        const auto samples = packet.Channel[k].values();
+        if (samples.size() == kWaveSamples)
+            for (int i = 0; i < kWaveSamples; ++i)
+                w.Y[std::size_t(i)] = samples[i];
+    }
+    return r;
+}
+
+bool WriteRegistrationFile(const TPulseRecord& record, const QString& path, QString* error) {
+    if (textfile::writeLines(path, regtext::Write(record), error)) return true;
+    if (error)
+        *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), *error);
+    return false;
 }
 
 int LoadRegToPacket(ArchiveData& a, TPulsWavePacket* packet, bool femaleCorrection) {

@@ -26,7 +26,7 @@ struct NoDialogs : ArchiveDialogs {
     QString saveRegistrationFile(const QString&) override { return {}; }
     bool confirmDelete() override { return false; }
     void showError(const QString&) override {}
-    FailedSaveChoice askAfterFailedSave(const QString&) override { return FailedSaveChoice::Discard; }
+    FailedSaveChoice askAfterFailedSave(const QString&, int) override { return FailedSaveChoice::Discard; }
 };
 
 struct PaintCounter : QObject {

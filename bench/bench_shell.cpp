@@ -1,11 +1,17 @@
 // The shell's start as the user waits for it: the main window, the sensor panel and the
-// splash made and the 50 ms start-up step run (no other window exists); and a language
+// splash made and the 50 ms start-up step run (no other window exists); a language
 // switch with the frame, panel, splash and help window open, until every window has
-// retranslated itself.
+// retranslated itself; and each child window opened through its command in the program as
+// it starts (every factory in place, the archive open on a patient with one recording),
+// until its frame has been drawn (target 250 ms each).
 #include "bench/offscreen_main.h"
+#include "app/archive/archiveform.h"
 #include "app/shell/mainform.h"
 #include "app/sensor/sensorform.h"
+#include "app/shell/programwindows.h"
 #include "app/shell/splashform.h"
+#include "archive/archive_data.h"
+#include "tests/archive/archive_fixture.h"
 #include "core/text/numtext.h"
 #include "platform/serial/fakeserialline.h"
 #include "platform/shell/windowregistry.h"
@@ -13,6 +19,10 @@
 #include "sensor/comportwait.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSet>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -83,6 +93,122 @@ void BM_LanguageSwitch(benchmark::State& state) {
     QApplication::processEvents();
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMillisecond);
+
+// The program as it starts, on a folder of its own: an archive with one patient and one
+// recording, no serial ports, the start-up step run (the archive window open).
+struct Program {
+    QTemporaryDir dir;
+    std::unique_ptr<ProgramWindows> windows;
+
+    Program() {
+        {
+            ArchiveData a;
+            a.OpenArchive(dir.path() + QLatin1Char('/'));
+            addPatient(a, QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+            addRegistration(a, 46000.5);
+            a.SaveArchive();
+        }
+        auto noPorts = [] {
+            return std::make_shared<serial::FixedPortLister>(std::vector<std::string>{});
+        };
+        ProgramSetup setup;
+        setup.iniPath = QDir(dir.path()).filePath(QStringLiteral("FormSetting.ini"));
+        setup.folder = dir.path();
+        setup.scanner = std::make_unique<TComPortWait>(std::make_unique<serial::FakeSerialLine>(),
+                                                       noPorts());
+        setup.scanner->Paused = 1;
+        setup.line = std::make_unique<serial::FakeSerialLine>();
+        setup.lister = noPorts();
+        windows = std::make_unique<ProgramWindows>(std::move(setup));
+        windows->main().resize(1600, 1000);
+        windows->main().show();
+        windows->main().TimerActive.stop();
+        windows->main().TimerActiveTimer();
+        windows->main().TimerDateTimeTimer(); // the frame takes the panel's driver
+        QApplication::processEvents();
+    }
+    ~Program() {
+        windows->main().mdiArea()->closeAllSubWindows();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        windows.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    TArhiveForm* archive() {
+        return qobject_cast<TArhiveForm*>(windows->registry().ArhiveForm.data());
+    }
+};
+
+// Notes every child-area frame that has been painted.
+struct FramePaints : QObject {
+    QSet<QObject*> painted;
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Paint && qobject_cast<QMdiSubWindow*>(watched))
+            painted.insert(watched);
+        return false;
+    }
+};
+
+enum class Command { Statistics, Recipe, Help, Recording, Krv, Vez, Archive };
+
+void BM_OpenWindowThroughCommand(benchmark::State& state, Command command) {
+    Program program;
+    TMainForm& main = program.windows->main();
+    QMdiArea* area = main.mdiArea();
+    FramePaints paints;
+    qApp->installEventFilter(&paints);
+    for (auto _ : state) {
+        paints.painted.clear();
+        switch (command) {
+        case Command::Statistics: main.Button1->trigger(); break;
+        case Command::Recipe: main.Button2->trigger(); break;
+        case Command::Help: main.BtnHelpF1->trigger(); break;
+        case Command::Recording: main.BtnStartStopClick(); break;
+        case Command::Krv: program.archive()->OpenAnalysisBtnClick(); break;
+        case Command::Vez: program.archive()->controller().BtnVezClick(); break;
+        case Command::Archive: main.BtnArhive->trigger(); break;
+        }
+        QDeadlineTimer limit(10000);
+        QMdiSubWindow* opened = area->currentSubWindow();
+        while (!limit.hasExpired() && !(opened && paints.painted.contains(opened))) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            opened = area->currentSubWindow();
+        }
+        state.PauseTiming();
+        if (!opened || !paints.painted.contains(opened)) {
+            state.SkipWithError("the window was not drawn");
+            break;
+        }
+        if (command == Command::Archive) {
+            opened->showMinimized(); // the archive lives for the whole run: it steps aside
+        } else {
+            // Every window but the archive closes, as "Закрыть все окна анализа" would.
+            const QWidget* archive = program.archive();
+            const QList<QMdiSubWindow*> list = area->subWindowList();
+            for (QMdiSubWindow* sub : list)
+                if (!archive || sub != archive->parentWidget()) sub->close();
+        }
+        for (int i = 0; i < 3; ++i) {
+            QApplication::processEvents();
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        state.ResumeTiming();
+    }
+    qApp->removeEventFilter(&paints);
+}
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, statistics, Command::Statistics)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, recipe, Command::Recipe)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, help, Command::Help)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, recording, Command::Recording)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, krv_from_archive, Command::Krv)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, vez_from_archive, Command::Vez)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_OpenWindowThroughCommand, archive_restored, Command::Archive)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -10,7 +10,10 @@
 namespace {
 
 const char* const ExpectedModel = "VEZ V3.207D4";
-constexpr std::size_t FullReplyLength = 28;
+constexpr int ReplyPolls = 30;
+// A reply that has begun is waited for up to its carriage return this much longer (at
+// 10 ms a poll): a sensor on a slow or busy line sends it in pieces.
+constexpr int MorePollsForAStartedReply = 300;
 
 // The reply candidate: from the first "VEZ" up to the next carriage return.
 std::string replyCandidate(const std::string& collected) {
@@ -18,6 +21,12 @@ std::string replyCandidate(const std::string& collected) {
     if (start == std::string::npos) return {};
     const auto end = collected.find('\r', start);
     return collected.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+
+// The reply has come whole: it ends with its carriage return.
+bool replyComplete(const std::string& collected) {
+    const auto start = collected.find("VEZ");
+    return start != std::string::npos && collected.find('\r', start) != std::string::npos;
 }
 
 bool isBlankText(const std::string& s) {
@@ -96,16 +105,16 @@ int TMPort::sensorInfo(int level) {
     waitMs(700);
     std::string collected = Bytes.AsText();
     Bytes.Clear();
-    for (int poll = 0; poll < 30; ++poll) {
+    // The entry is built from the whole reply, never from the pieces read so far.
+    for (int poll = 0;; ++poll) {
         if (probeAborted()) return 0;
         Read();
         collected += Bytes.AsText();
         Bytes.Clear();
-        const std::string candidate = replyCandidate(collected);
-        if (candidate.find(ExpectedModel) != std::string::npos &&
-            candidate.size() >= FullReplyLength)
-            break;
+        if (replyComplete(collected)) break;
         waitMs(10);
+        const bool started = collected.find("VEZ") != std::string::npos;
+        if (poll + 1 >= ReplyPolls + (started ? MorePollsForAStartedReply : 0)) break;
     }
     Bytes.Clear();
 

@@ -15,6 +15,34 @@
         <source>Файл архива %1 не найден; он создан заново, пустым</source>
         <translation>Archive file %1 not found; it has been created anew, empty</translation>
     </message>
+    <message>
+        <source>нет прав на запись в папку или на файл блокировки %1</source>
+        <translation>no permission to write to the folder or to open its lock file %1</translation>
+    </message>
+    <message>
+        <source>папка находится на носителе только для чтения</source>
+        <translation>the folder is on read-only media</translation>
+    </message>
+    <message>
+        <source>на месте файла блокировки %1 находится не обычный файл</source>
+        <translation>the lock file %1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>файл блокировки %1 не создаётся (%2)</source>
+        <translation>the lock file %1 cannot be created (%2)</translation>
+    </message>
+    <message>
+        <source>Архив в папке %1 открыт только для чтения: %2; изменения в нём не сохраняются</source>
+        <translation>The archive in the folder %1 is open read-only: %2; changes to it are not saved</translation>
+    </message>
+    <message>
+        <source>Папка архива %1 не найдена</source>
+        <translation>The archive folder %1 was not found</translation>
+    </message>
+    <message>
+        <source>Архив в папке %1 не создан: %2</source>
+        <translation>No archive was created in the folder %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>OlderArchiveImport</name>

@@ -15,6 +15,34 @@
         <source>Файл архива %1 не найден; он создан заново, пустым</source>
         <translation>未找到档案文件 %1；已重新创建一个空文件</translation>
     </message>
+    <message>
+        <source>нет прав на запись в папку или на файл блокировки %1</source>
+        <translation>无权写入该文件夹或打开锁文件 %1</translation>
+    </message>
+    <message>
+        <source>папка находится на носителе только для чтения</source>
+        <translation>该文件夹位于只读介质上</translation>
+    </message>
+    <message>
+        <source>на месте файла блокировки %1 находится не обычный файл</source>
+        <translation>锁文件 %1 不是普通文件</translation>
+    </message>
+    <message>
+        <source>файл блокировки %1 не создаётся (%2)</source>
+        <translation>无法创建锁文件 %1（%2）</translation>
+    </message>
+    <message>
+        <source>Архив в папке %1 открыт только для чтения: %2; изменения в нём не сохраняются</source>
+        <translation>文件夹 %1 中的档案以只读方式打开：%2；对其所作的更改不会保存</translation>
+    </message>
+    <message>
+        <source>Папка архива %1 не найдена</source>
+        <translation>未找到档案文件夹 %1</translation>
+    </message>
+    <message>
+        <source>Архив в папке %1 не создан: %2</source>
+        <translation>未能在文件夹 %1 中创建档案：%2</translation>
+    </message>
 </context>
 <context>
     <name>OlderArchiveImport</name>

@@ -35,6 +35,18 @@
         <source>Пациент %1 (ID %2) не найден в открытом архиве; запись не сохранена.</source>
         <translation>Patient %1 (ID %2) is not in the open archive; the recording was not saved.</translation>
     </message>
+    <message>
+        <source>Запись не начата: архив открыт только для чтения, и записанное нельзя было бы в нём сохранить.</source>
+        <translation>The recording was not started: the archive is open read-only, so nothing recorded could be saved in it.</translation>
+    </message>
+    <message>
+        <source>Новый пациент не добавлен: в архиве не осталось свободных номеров пациентов (занят наибольший, %1).</source>
+        <translation>No new patient was added: the archive has no patient numbers left (the largest, %1, is taken).</translation>
+    </message>
+    <message>
+        <source>Новая страница истории не добавлена: в архиве не осталось свободных номеров страниц (занят наибольший, %1).</source>
+        <translation>No new history page was added: the archive has no page numbers left (the largest, %1, is taken).</translation>
+    </message>
 </context>
 <context>
     <name>QtArchiveDialogs</name>
@@ -57,6 +69,14 @@
     <message>
         <source>ВЕЗ v3. файлы данных (*.cds)</source>
         <translation>VEZ v3 data files (*.cds)</translation>
+    </message>
+    <message>
+        <source>Записи, сделанные в этом сеансе и не записанные в архив: %1. Их можно сохранить в файлы регистрации и позже загрузить в архив.</source>
+        <translation>Recordings made in this session and not written to the archive: %1. They can be saved as registration files and loaded into the archive later.</translation>
+    </message>
+    <message>
+        <source>Сохранить записи в файлы…</source>
+        <translation>Save recordings to files…</translation>
     </message>
 </context>
 <context>

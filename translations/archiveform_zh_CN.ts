@@ -35,6 +35,18 @@
         <source>Пациент %1 (ID %2) не найден в открытом архиве; запись не сохранена.</source>
         <translation>在打开的档案中找不到患者 %1（ID %2）；记录未保存。</translation>
     </message>
+    <message>
+        <source>Запись не начата: архив открыт только для чтения, и записанное нельзя было бы в нём сохранить.</source>
+        <translation>记录未开始：档案以只读方式打开，记录的内容无法保存到其中。</translation>
+    </message>
+    <message>
+        <source>Новый пациент не добавлен: в архиве не осталось свободных номеров пациентов (занят наибольший, %1).</source>
+        <translation>未添加新患者：档案中已无可用的患者编号（最大编号 %1 已被占用）。</translation>
+    </message>
+    <message>
+        <source>Новая страница истории не добавлена: в архиве не осталось свободных номеров страниц (занят наибольший, %1).</source>
+        <translation>未添加新的病历页：档案中已无可用的页编号（最大编号 %1 已被占用）。</translation>
+    </message>
 </context>
 <context>
     <name>QtArchiveDialogs</name>
@@ -57,6 +69,14 @@
     <message>
         <source>ВЕЗ v3. файлы данных (*.cds)</source>
         <translation>VEZ v3 数据文件 (*.cds)</translation>
+    </message>
+    <message>
+        <source>Записи, сделанные в этом сеансе и не записанные в архив: %1. Их можно сохранить в файлы регистрации и позже загрузить в архив.</source>
+        <translation>本次会话中未写入档案的记录：%1 条。可以将其保存为登记文件，以后再导入档案。</translation>
+    </message>
+    <message>
+        <source>Сохранить записи в файлы…</source>
+        <translation>将记录保存为文件…</translation>
     </message>
 </context>
 <context>

@@ -227,5 +227,9 @@
         <source>Печать</source>
         <translation>Print</translation>
     </message>
+    <message>
+        <source>Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные значения; исправьте или замените файл.</source>
+        <translation>A KRV table file is present but was not read: %1. The computation uses the built-in values instead; repair or replace the file.</translation>
+    </message>
 </context>
 </TS>

@@ -227,5 +227,9 @@
         <source>Печать</source>
         <translation>打印</translation>
     </message>
+    <message>
+        <source>Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные значения; исправьте или замените файл.</source>
+        <translation>KRV 表文件存在但未能读取：%1。计算改用内置数值；请修复或替换该文件。</translation>
+    </message>
 </context>
 </TS>

@@ -140,10 +140,6 @@
         <translation>The recording stays in the window: select a patient in the archive and press “Save to archive”.</translation>
     </message>
     <message>
-        <source>Запись добавлена в архив, но файлы архива не записаны: %1. Они будут записаны при следующем сохранении архива.</source>
-        <translation>The recording was added to the archive, but the archive files were not written: %1. They will be written the next time the archive is saved.</translation>
-    </message>
-    <message>
         <source>Вариация частоты</source>
         <translation>Pulse rate</translation>
     </message>
@@ -176,6 +172,18 @@ variation, bpm</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>Запись добавлена в архив, но файлы архива не записаны: %1. Архив попробует записать их при следующем сохранении.</source>
+        <translation>The recording was added to the archive, but the archive files were not written: %1. The archive will try to write them at its next save.</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл…</source>
+        <translation>Save to file…</translation>
+    </message>
+    <message>
+        <source>Запись можно сохранить в файл регистрации и позже загрузить в архив кнопкой «Импорт регистрации из файла» окна архива.</source>
+        <translation>The recording can be saved as a registration file and loaded into the archive later with the archive window's “Import registration from file” button.</translation>
     </message>
 </context>
 </TS>

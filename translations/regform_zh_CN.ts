@@ -140,10 +140,6 @@
         <translation>记录仍保留在窗口中：请在档案中选择患者，然后点击“保存到档案”。</translation>
     </message>
     <message>
-        <source>Запись добавлена в архив, но файлы архива не записаны: %1. Они будут записаны при следующем сохранении архива.</source>
-        <translation>记录已添加到档案，但档案文件未写入：%1。它们将在下次保存档案时写入。</translation>
-    </message>
-    <message>
         <source>Вариация частоты</source>
         <translation>脉率</translation>
     </message>
@@ -176,6 +172,18 @@
     <message>
         <source>Закрыть</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Запись добавлена в архив, но файлы архива не записаны: %1. Архив попробует записать их при следующем сохранении.</source>
+        <translation>记录已添加到档案，但档案文件未写入：%1。档案将在下次保存时尝试写入。</translation>
+    </message>
+    <message>
+        <source>Сохранить в файл…</source>
+        <translation>保存为文件…</translation>
+    </message>
+    <message>
+        <source>Запись можно сохранить в файл регистрации и позже загрузить в архив кнопкой «Импорт регистрации из файла» окна архива.</source>
+        <translation>可以将记录保存为登记文件，以后在档案窗口中用“从文件导入登记”按钮导入档案。</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -225,8 +226,11 @@ bool ArchiveWindowController::FormCloseQuery(bool applicationEnding) {
             dialogs_.showError(error);
             return true;
         }
-        switch (dialogs_.askAfterFailedSave(error)) {
+        switch (dialogs_.askAfterFailedSave(error, int(unwritten_.size()))) {
         case ArchiveDialogs::FailedSaveChoice::Retry:
+            continue;
+        case ArchiveDialogs::FailedSaveChoice::KeepRecordingsAsFiles:
+            if (keepUnwrittenAsFiles()) return true;
             continue;
         case ArchiveDialogs::FailedSaveChoice::Discard:
             return true;
@@ -234,6 +238,22 @@ bool ArchiveWindowController::FormCloseQuery(bool applicationEnding) {
             return false;
         }
     }
+}
+
+bool ArchiveWindowController::keepUnwrittenAsFiles() {
+    while (!unwritten_.empty()) {
+        const TPulseRecord& record = *unwritten_.front();
+        const QString path =
+            dialogs_.saveRegistrationFile(regtext::ExportFileName(record.User, record.Reg));
+        if (path.isEmpty()) return false;
+        QString error;
+        if (!WriteRegistrationFile(record, path, &error)) {
+            dialogs_.showError(error);
+            return false;
+        }
+        unwritten_.erase(unwritten_.begin());
+    }
+    return true;
 }
 
 void ArchiveWindowController::showOpenNotices() {
@@ -301,7 +321,16 @@ void ArchiveWindowController::AddPatientBtnClick() {
         return;
     }
     const int id = NextId(users);
-    if (id <= 0 || !users.append()) return; // no identifier left
+    if (id <= 0) {
+        dialogs_.showError(tr("Новый пациент не добавлен: в архиве не осталось свободных "
+                              "номеров пациентов (занят наибольший, %1).")
+                               .arg(INT_MAX));
+        return;
+    }
+    if (!users.append()) {
+        dialogs_.showError(users.lastError());
+        return;
+    }
     users.field(u"ID").setInt(id);
     users.field(u"GENDER").setInt(0);
     users.field(u"CREATED").setDouble(now());
@@ -443,7 +472,16 @@ void ArchiveWindowController::AddHistoryBtnClick() {
     const double t = now();
     const QLocale locale = env_.locale ? env_.locale() : QLocale(QLocale::Russian);
     const int id = NextId(pages);
-    if (id <= 0 || !pages.append()) return; // no identifier left
+    if (id <= 0) {
+        dialogs_.showError(tr("Новая страница истории не добавлена: в архиве не осталось "
+                              "свободных номеров страниц (занят наибольший, %1).")
+                               .arg(INT_MAX));
+        return;
+    }
+    if (!pages.append()) {
+        dialogs_.showError(pages.lastError());
+        return;
+    }
     const bool ok = pages.field(u"ID").setInt(id) &&
                     pages.field(u"ID_USER").setInt(archive_.UserDataSet.field(u"ID").asInt()) &&
                     pages.field(u"CREATED").setDouble(t) &&
@@ -502,6 +540,13 @@ void ArchiveWindowController::OpenRecordingForm() {
     // the recording belongs to this one.
     const std::optional<ArchivePatient> patient = currentPatient();
     if (!patient || !state().recordGateEnabled) return;
+    // What is recorded could never be stored: said before any sensor time is spent.
+    if (archive_.isReadOnly()) {
+        dialogs_.showError(tr("Запись не начата: архив открыт только для чтения, и записанное "
+                              "нельзя было бы в нём сохранить.") +
+                           QLatin1Char('\n') + archive_.ReadOnlyReason());
+        return;
+    }
     if (!rec) {
         rec = env_.makeRecordingWindow ? env_.makeRecordingWindow() : nullptr;
         if (!rec) return;
@@ -550,6 +595,8 @@ SaveRecordingResult ArchiveWindowController::SaveRecording(const TPulsWavePacket
         return refused;
     }
     SaveRecordingResult result = ::SaveRecording(archive_, packet, id, importFlag_);
+    if (result.outcome == SaveOutcome::StoredNotWritten && result.keepable)
+        unwritten_.push_back(result.keepable);
     changed();
     return result;
 }
@@ -603,7 +650,12 @@ bool ArchiveWindowController::importFromFile(bool asRegistration) {
     {
         std::optional<TWaitCursor> hourglass;
         if (asRegistration) hourglass.emplace();
-        read = buffer_.LoadText(path, &error) && buffer_.ReadText(&error);
+        // Reading names the file itself; what its lines hold is told against its name.
+        read = buffer_.LoadText(path, &error);
+        if (read && !buffer_.ReadText(&error)) {
+            read = false;
+            error = QFileInfo(path).fileName() + QStringLiteral(": ") + error;
+        }
         if (read) {
             buffer_.WriteText();
             if (asRegistration)
@@ -612,7 +664,7 @@ bool ArchiveWindowController::importFromFile(bool asRegistration) {
                 buffer_.PasteAsPatient();
         }
     }
-    if (!read) dialogs_.showError(QFileInfo(path).fileName() + QStringLiteral(": ") + error);
+    if (!read) dialogs_.showError(error);
     changed();
     return read;
 }

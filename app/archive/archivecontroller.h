@@ -18,7 +18,9 @@
 #include <QTime>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class TMPort;
 class TPulsWavePacket;
@@ -229,7 +231,15 @@ private:
     bool deleteCurrent(Dataset& ds);
     bool importFromFile(bool asRegistration);
     void importIdleState();
-    void changed() { emit stateChanged(); }
+    void changed() {
+        // Once everything is written, no recording waits for the files any more.
+        if (!archive_.hasUnsavedChanges()) unwritten_.clear();
+        emit stateChanged();
+    }
+    // At the end, with the archive unwritable: each recording made here and not yet written
+    // to the files goes to a registration text file the user names. False when the user
+    // cancels one.
+    bool keepUnwrittenAsFiles();
     double now() const { return env_.now ? env_.now() : 0.0; }
 
     Environment env_;
@@ -240,6 +250,8 @@ private:
 
     int creating_ = 0;
     int importFlag_ = 0;
+    // Recordings stored by this program that the files have not taken yet.
+    std::vector<std::shared_ptr<const TPulseRecord>> unwritten_;
     int recNoUser_ = 0;
     int storedRecNo_ = 0;
     bool recordGate_ = false;

@@ -20,7 +20,9 @@ public:
     virtual bool confirmDelete() = 0;
     virtual void showError(const QString& text) = 0;
 
-    // What to do when the archive cannot be written as the application ends.
-    enum class FailedSaveChoice { Retry, Discard, Cancel };
-    virtual FailedSaveChoice askAfterFailedSave(const QString& error) = 0;
+    // What to do when the archive cannot be written as the application ends;
+    // unwrittenRecordings: recordings made in this program among what would be lost (the
+    // choice to keep them as registration files is offered only then).
+    enum class FailedSaveChoice { Retry, Discard, Cancel, KeepRecordingsAsFiles };
+    virtual FailedSaveChoice askAfterFailedSave(const QString& error, int unwrittenRecordings) = 0;
 };

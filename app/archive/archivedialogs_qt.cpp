@@ -77,16 +77,26 @@ void QtArchiveDialogs::showError(const QString& text) {
     QMessageBox::critical(parent_, QString(), text);
 }
 
-ArchiveDialogs::FailedSaveChoice QtArchiveDialogs::askAfterFailedSave(const QString& error) {
-    QMessageBox box(QMessageBox::Critical, QString(),
-                    tr("Архив не записан:") + QLatin1Char('\n') + error, QMessageBox::NoButton,
-                    parent_);
+ArchiveDialogs::FailedSaveChoice QtArchiveDialogs::askAfterFailedSave(const QString& error,
+                                                                       int unwrittenRecordings) {
+    QString text = tr("Архив не записан:") + QLatin1Char('\n') + error;
+    if (unwrittenRecordings > 0)
+        text += QLatin1String("\n\n") +
+                tr("Записи, сделанные в этом сеансе и не записанные в архив: %1. Их можно "
+                   "сохранить в файлы регистрации и позже загрузить в архив.")
+                    .arg(unwrittenRecordings);
+    QMessageBox box(QMessageBox::Critical, QString(), text, QMessageBox::NoButton, parent_);
+    box.setObjectName(QStringLiteral("FailedSaveQuestion"));
     QPushButton* retry = box.addButton(QMessageBox::Retry);
+    QPushButton* keep = unwrittenRecordings > 0
+                            ? box.addButton(tr("Сохранить записи в файлы…"), QMessageBox::AcceptRole)
+                            : nullptr;
     QPushButton* discard = box.addButton(tr("Выйти без сохранения"), QMessageBox::DestructiveRole);
     QPushButton* cancel = box.addButton(QMessageBox::Cancel);
-    box.setDefaultButton(retry);
+    box.setDefaultButton(keep ? keep : retry);
     box.exec();
     if (box.clickedButton() == retry) return FailedSaveChoice::Retry;
+    if (keep && box.clickedButton() == keep) return FailedSaveChoice::KeepRecordingsAsFiles;
     if (box.clickedButton() == discard) return FailedSaveChoice::Discard;
     (void)cancel;
     return FailedSaveChoice::Cancel;

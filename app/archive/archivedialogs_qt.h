@@ -18,7 +18,7 @@ public:
     QString chooseOlderArchiveFile() override;
     bool confirmDelete() override;
     void showError(const QString& text) override;
-    FailedSaveChoice askAfterFailedSave(const QString& error) override;
+    FailedSaveChoice askAfterFailedSave(const QString& error, int unwrittenRecordings) override;
 
     // The folder the file dialogs last used in this run (the home folder at first).
     QString fileFolder() const { return fileFolder_; }

@@ -3,24 +3,12 @@
 #include "app/archive/archiveform.h"
 #include "app/archive/statisticswindow.h"
 #include "core/text/daytime.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
 #include "views/krv/krvopen.h"
 #include "views/vez/vezopen.h"
-
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
-namespace {
-
-// The window itself, or the child-area frame that holds it.
-QWidget* frameOf(QWidget* w) {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
-    return w;
-}
-
-} // namespace
 
 void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
                           ArchiveWindowSetup setup) {
@@ -73,17 +61,8 @@ void installArchiveWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
         env.makeRecordingWindow = [&registry]() -> RecordingShellLink* {
             return dynamic_cast<RecordingShellLink*>(registry.ensureRecording());
         };
-        env.showRecordingWindow = [&registry, &mainWindow](bool normal) {
-            QWidget* w = registry.RegForm.data();
-            if (!w) return;
-            QWidget* frame = frameOf(w);
-            if (normal) {
-                frame->showNormal();
-                return;
-            }
-            frame->show();
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame))
-                if (QMdiArea* area = mainWindow.mdiArea()) area->setActiveSubWindow(sub);
+        env.showRecordingWindow = [&registry, &mainWindow](bool) {
+            if (QWidget* w = registry.RegForm.data()) childwindow::present(mainWindow.mdiArea(), w);
         };
         auto* form = new TArhiveForm(o);
         form->controller().setAnalysisOpeners(setup.openers);

@@ -1,21 +1,21 @@
 #include "app/archive/statisticswindow.h"
 
 #include "app/archive/archiveform.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/windowregistry.h"
 #include "views/statistics/krvstatform.h"
 #include "views/statistics/krvstatlist.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include <memory>
 
 void installStatisticsWindow(WindowRegistry& registry, MainWindowLink& mainWindow,
-                             LanguageManager* languages, const QString& iniPath) {
+                             LanguageManager* languages, const QString& iniPath,
+                             KrvKeyState* krvKeys) {
     // Every statistics window of the run shares the list of its file through this registry.
     auto lists = std::make_shared<KrvStatListRegistry>();
-    registry.makeStatistics = [&registry, &mainWindow, languages, iniPath, lists]() -> QWidget* {
+    registry.makeStatistics = [&registry, &mainWindow, languages, iniPath, lists,
+                               krvKeys]() -> QWidget* {
         KrvStatContext context;
         context.main = &mainWindow;
         context.registry = &registry;
@@ -28,6 +28,7 @@ void installStatisticsWindow(WindowRegistry& registry, MainWindowLink& mainWindo
         context.krv.registry = &registry;
         context.krv.languages = languages;
         context.krv.iniPath = iniPath;
+        context.krv.keys = krvKeys;
         return new TKrvStatForm(context);
     };
 }
@@ -35,14 +36,5 @@ void installStatisticsWindow(WindowRegistry& registry, MainWindowLink& mainWindo
 void showArchiveStatistics(WindowRegistry& registry, MainWindowLink& mainWindow) {
     QWidget* w = registry.KrvStatForm ? registry.KrvStatForm.data() : registry.newStatistics();
     if (!w) return;
-    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
-    if (!sub) {
-        w->show();
-        w->raise();
-        return;
-    }
-    if (sub->isMinimized()) sub->showNormal();
-    sub->show();
-    w->show();
-    if (QMdiArea* area = mainWindow.mdiArea()) area->setActiveSubWindow(sub);
+    childwindow::present(mainWindow.mdiArea(), w);
 }

@@ -11,6 +11,7 @@
 
 #include "app/recording/pulseloadmanager.h"
 #include "app/recording/seriesdata.h"
+#include "archive/pulse_record.h"
 #include "core/wave/pulswavepacket.h"
 #include "core/wave/ringbuff.h"
 #include "core/wave/wavefiltr.h"
@@ -66,6 +67,11 @@ public:
         std::function<void(const QString&)> mainMessage;
         // Opens a KRV window on the unsaved recording.
         std::function<void(const UnsavedRecording&)> openKrvUnsaved;
+        // The archive could not keep the recording (text: what happened): offers to keep
+        // it as a registration text file instead (on the main window, without a nested
+        // loop: the recording window may be closing).
+        std::function<void(const QString& text, std::shared_ptr<const TPulseRecord>)>
+            offerToKeepAsFile;
     };
 
     // Samples taken per processing tick.

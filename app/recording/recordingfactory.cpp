@@ -6,9 +6,9 @@
 
 void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
                              std::function<SensorPanelLink*()> panel, const QString& iniPath,
-                             LanguageManager* languages) {
-    registry.makeRecording = [&registry, &main, panel = std::move(panel), iniPath,
-                              languages]() -> QWidget* {
+                             LanguageManager* languages, KrvKeyState* krvKeys) {
+    registry.makeRecording = [&registry, &main, panel = std::move(panel), iniPath, languages,
+                              krvKeys]() -> QWidget* {
         SensorPanelLink* sensorPanel = panel ? panel() : nullptr;
         if (!sensorPanel) return nullptr;
         auto* form = new TRegForm(
@@ -19,6 +19,7 @@ void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
         context.main = &main;
         context.registry = &registry;
         context.languages = languages;
+        context.keys = krvKeys;
         context.iniPath = iniPath;
         form->setKrvOpener([context](const UnsavedRecording& unsaved) {
             OpenKrvForUnsaved(context, unsaved);
@@ -29,6 +30,7 @@ void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
 
 void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
                              SensorPanelLink& panel, const QString& iniPath,
-                             LanguageManager* languages) {
-    registerRecordingWindow(registry, main, [&panel] { return &panel; }, iniPath, languages);
+                             LanguageManager* languages, KrvKeyState* krvKeys) {
+    registerRecordingWindow(registry, main, [&panel] { return &panel; }, iniPath, languages,
+                            krvKeys);
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+struct KrvKeyState;
 class LanguageManager;
 class MainWindowLink;
 class SensorPanelLink;
@@ -15,8 +16,8 @@ class WindowRegistry;
 // The KRV windows its "Анализ" opens speak the given language (null: Russian).
 void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
                              SensorPanelLink& panel, const QString& iniPath,
-                             LanguageManager* languages = nullptr);
+                             LanguageManager* languages = nullptr, KrvKeyState* krvKeys = nullptr);
 // The same with the sensor panel found when a window is made; no panel, no window.
 void registerRecordingWindow(WindowRegistry& registry, MainWindowLink& main,
                              std::function<SensorPanelLink*()> panel, const QString& iniPath,
-                             LanguageManager* languages = nullptr);
+                             LanguageManager* languages = nullptr, KrvKeyState* krvKeys = nullptr);

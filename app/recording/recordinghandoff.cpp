@@ -1,7 +1,8 @@
 // The last step of a recording: the twelve positions become a packet in archive order,
 // which either goes to the archive under the bound patient (and the archive then opens its
 // analysis) or is shown at once in a KRV window, unsaved. A refused save keeps everything
-// in the window, still unsaved, and says why.
+// in the window, still unsaved, and says why; what the archive itself cannot keep may go
+// to a registration text file instead.
 
 #include "app/recording/recordingcontroller.h"
 
@@ -69,18 +70,29 @@ bool RecordingController::BtnSaveClick() {
                                                 "архиве и нажмите «Сохранить в архиве».");
             UnbindPatient();
         }
-        message(text);
+        // Refused by the archive itself (read-only, damaged, out of numbers): another
+        // click would meet the same refusal, so the recording may go to a file.
+        if (r.keepable && hooks_.offerToKeepAsFile)
+            hooks_.offerToKeepAsFile(text, r.keepable);
+        else
+            message(text);
         notifyChanged();
         return false;
     }
     handingOver_ = true;
     setProcessing(false);
-    if (r.outcome == SaveOutcome::StoredNotWritten && hooks_.mainMessage)
-        hooks_.mainMessage(QCoreApplication::translate(
-                               "TRegForm", "Запись добавлена в архив, но файлы архива не "
-                                           "записаны: %1. Они будут записаны при следующем "
-                                           "сохранении архива.")
-                               .arg(r.error));
+    if (r.outcome == SaveOutcome::StoredNotWritten) {
+        const QString text =
+            QCoreApplication::translate("TRegForm",
+                                        "Запись добавлена в архив, но файлы архива не "
+                                        "записаны: %1. Архив попробует записать их при "
+                                        "следующем сохранении.")
+                .arg(r.error);
+        if (r.keepable && hooks_.offerToKeepAsFile)
+            hooks_.offerToKeepAsFile(text, r.keepable);
+        else if (hooks_.mainMessage)
+            hooks_.mainMessage(text);
+    }
     OpenArchiveAnalysis(1, 1);
     return true;
 }

@@ -1,8 +1,10 @@
 #include "app/recording/regform.h"
 
+#include "app/recording/recordingkeepfile.h"
 #include "app/recording/recordinglayout.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/widgets/ledpanel.h"
@@ -79,7 +81,10 @@ TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
         box->setWindowModality(Qt::WindowModal);
         box->open();
     };
-    hooks.closeWindow = [this] { QTimer::singleShot(0, this, [this] { close(); }); };
+    // The frame goes with the window: closing only the window would leave it empty.
+    hooks.closeWindow = [this] {
+        QTimer::singleShot(0, this, [this] { childwindow::closeWithFrame(this); });
+    };
     hooks.setProcessing = [this](bool on) {
         if (!on)
             TimerVievData->stop();
@@ -99,6 +104,12 @@ TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
         // The recording window is closing: the message stays with the main window.
         QMdiArea* area = main.mdiArea();
         showMessage(area ? area->window() : nullptr, QStringLiteral("RecordingMainMessage"), text);
+    };
+    hooks.offerToKeepAsFile = [&main](const QString& text,
+                                      std::shared_ptr<const TPulseRecord> record) {
+        QMdiArea* area = main.mdiArea();
+        offerToKeepRecordingAsFile(area ? area->window() : nullptr,
+                                   RecordingController::baseCaption(), text, std::move(record));
     };
     rec_->setHooks(std::move(hooks));
 
@@ -147,6 +158,8 @@ void TRegForm::buildUi() {
     buildRecorderTop(Panel10);
     Panel2 = new QWidget;
     Panel2->setObjectName(QStringLiteral("Panel2"));
+    // Two rows of six position charts, each one large enough to be read and clicked.
+    Panel2->setMinimumSize(6 * ChartWidget::kMinimumWidth, 2 * ChartWidget::kMinimumHeight);
     buildPositionPanel(Panel2);
     RegSplitter->addWidget(Panel10);
     RegSplitter->addWidget(Panel2);
@@ -209,7 +222,10 @@ void TRegForm::buildRecorderTop(QWidget* panel10) {
     Chart15 = chartWidget(TabSheet2, "Chart15", r.Chart15);
     nav->addWidget(Chart15);
     // The picture is the figure: a click on it changes the figure and clears the set.
-    connect(Chart15, &ChartWidget::chartClicked, this, [this](const ChartMouse&) {
+    connect(Chart15, &ChartWidget::chartClicked, this, [this](const ChartMouse& m) {
+        // The picture fills the chart, the figure only part of it: the background around
+        // it (and the axes) must not clear the stored positions.
+        if (!onFigure(m.pixel)) return;
         if (rec_->Positions.figure == 1)
             rec_->ImageManClick();
         else
@@ -403,13 +419,25 @@ void TRegForm::renderFigure() {
     shownFigure_ = figure;
     QSvgRenderer svg(figure == 1 ? QStringLiteral(":/app/images/man.svg")
                                  : QStringLiteral(":/app/images/woman.svg"));
-    QPixmap picture(500, 500);
+    QImage picture(500, 500, QImage::Format_RGB32);
     picture.fill(Qt::white);
     {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
         svg.render(&p);
     }
-    Chart15->axisRect()->setBackground(picture, true, Qt::IgnoreAspectRatio);
-    Chart15->replot(QCustomPlot::rpQueuedReplot);
+    figurePicture_ = picture;
+    Chart15->axisRect()->setBackground(QPixmap::fromImage(picture), true, Qt::IgnoreAspectRatio);
+    Chart15->redrawLater();
+}
+
+bool TRegForm::onFigure(const QPointF& pixel) const {
+    if (figurePicture_.isNull()) return false;
+    const QRect area = Chart15->axisRect()->rect();
+    if (area.isEmpty() || !area.contains(pixel.toPoint())) return false;
+    // The picture is stretched over the axis rectangle.
+    const int x = int((pixel.x() - area.left()) * figurePicture_.width() / area.width());
+    const int y = int((pixel.y() - area.top()) * figurePicture_.height() / area.height());
+    if (!figurePicture_.rect().contains(x, y)) return false;
+    return figurePicture_.pixel(x, y) != QColor(Qt::white).rgb();
 }

@@ -13,6 +13,7 @@
 #include "platform/widgets/ledpanel.h"
 #include "sensor/sensorpanellinks.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -109,6 +110,8 @@ private:
     void retranslateUi();
     void placePositionCharts();
     void renderFigure();
+    // Whether a pixel of the navigation chart lies on the figure of its picture.
+    bool onFigure(const QPointF& pixel) const;
     int positionOf(const QObject* chart) const;
     // The widget that is moved: the sub-window of the main frame, else the window itself.
     QWidget* frameWidget();
@@ -188,6 +191,7 @@ private:
     int placedTop_ = 1;
     bool placed_ = false;
     int shownFigure_ = -1;
+    QImage figurePicture_; // as stretched over the navigation chart
     bool navigationShown_ = true;
     bool syncing_ = false;
 };

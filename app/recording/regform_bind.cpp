@@ -6,11 +6,14 @@
 #include "core/text/numtext.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
+#include "platform/shell/childwindow.h"
 #include "platform/widgets/ledpanel.h"
 #include "sensor/mport.h"
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -165,7 +168,13 @@ void TRegForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (placed_) return;
     placed_ = true;
-    frameWidget()->move(placedLeft_, placedTop_);
+    // At the stored place, as far as the window stays wholly inside the child area.
+    if (QMdiSubWindow* sub = childwindow::frameOf(this); sub && sub->mdiArea())
+        sub->setGeometry(childwindow::fitInside(sub->mdiArea()->viewport()->size(),
+                                                QPoint(placedLeft_, placedTop_), sub->size(),
+                                                sub->minimumSizeHint()));
+    else
+        frameWidget()->move(placedLeft_, placedTop_);
     ArrangePanels(0);
 }
 
@@ -271,7 +280,15 @@ void TRegForm::bindStorage() {
     }
     auto withinHeight = [](int v) { return v > 0 && v <= 10000; };
     s.bind(
-        QStringLiteral("Panel2.Height"), [this] { return QString::number(Panel2->height()); },
+        QStringLiteral("Panel2.Height"),
+        [this] {
+            // As the layout rule would leave it: a window that never had its size must not
+            // store a strip of a position panel.
+            const int h = Panel2->height();
+            const int total = RegSplitter->height();
+            return QString::number(ArrangeRecorderPanels({total - h, h, Panel2->width()}, 0)
+                                       .panel2Height);
+        },
         [this, withinHeight](const QString& t) {
             const auto v = FormStorage::parseWhole(t);
             if (!v || !withinHeight(*v) || *v >= height()) return false;
@@ -283,10 +300,13 @@ void TRegForm::bindStorage() {
     s.bindInt(QStringLiteral("Panel9.Width"), &panel9Width_,
               [this](int v) { return v > 0 && v <= width(); });
     s.bind(
-        QStringLiteral("Panel11.Width"), [this] { return QString::number(Panel11->width()); },
+        QStringLiteral("Panel11.Width"),
+        [this] {
+            return QString::number(std::max(Panel11->width(), Panel11->minimumSizeHint().width()));
+        },
         [this](const QString& t) {
             const auto v = FormStorage::parseWhole(t);
-            if (!v || *v <= 0 || *v >= width()) return false;
+            if (!v || *v < Panel11->minimumSizeHint().width() || *v >= width()) return false;
             panel11Width_ = *v;
             Panel10->setSizes({width() - *v, *v});
             return true;

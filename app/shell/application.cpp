@@ -1,59 +1,24 @@
 #include "app/shell/application.h"
 
 #include "app/shell/mainform.h"
+#include "app/shell/programwindows.h"
 #include "app/shell/pulseapplication.h"
-#include "app/sensor/sensorform.h"
-#include "app/shell/splashform.h"
-#include "app/shell/windowfactories.h"
 #include "core/system/appfolders.h"
 #include "core/text/numtext.h"
 #include "platform/formstorage/formstorage.h"
-#include "platform/shell/windowregistry.h"
-#include "platform/translations/languagemanager.h"
-#include "sensor/comportwait.h"
-
-#include <memory>
 
 namespace app {
 
 namespace {
 
 int runWindows(PulseApplication& application) {
-    const QString iniPath = FormStorage::defaultIniPath();
-    LanguageManager language;
-    if (const int stored = TMainForm::storedLanguage(iniPath)) language.setActiveLanguage(stored);
-    WindowRegistry registry;
-
-    // Declared in reverse order of their end: the main window goes first, with its child
-    // windows and its scanner, so nothing points into the panel's objects when the panel
-    // goes; then the panel and the splash.
-    std::unique_ptr<TSplashForm> splash;
-    std::unique_ptr<TSensorForm> panel;
-    std::unique_ptr<TMainForm> main;
-
-    main = std::make_unique<TMainForm>(registry, language, std::make_unique<TComPortWait>(),
-                                       iniPath);
-
-    SensorPanel::Setup setup;
-    setup.host = main.get();
-    setup.recording = [&registry] {
-        return WindowRegistry::as<SensorRecordingLink>(registry.RegForm);
-    };
+    ProgramSetup setup;
+    setup.iniPath = FormStorage::defaultIniPath();
     setup.folder = appfolders::programFolder();
-    panel = std::make_unique<TSensorForm>(std::move(setup), iniPath);
-    registry.SensorForm = panel.get();
-    main->setSensorPanel(panel.get());
-
-    splash = std::make_unique<TSplashForm>(main->shell());
-    registry.SplashForm = splash.get();
-
-    TMainForm* frame = main.get();
-    registerWindowFactories(
-        {registry, *main, *panel, language, iniPath, [frame] { return frame->SensorPort; }});
-    QObject::connect(main.get(), &TMainForm::applicationEnding, &application,
+    ProgramWindows program(std::move(setup));
+    QObject::connect(&program.main(), &TMainForm::applicationEnding, &application,
                      &QCoreApplication::quit, Qt::QueuedConnection);
-    main->showMaximized();
-    splash->raise();
+    program.show();
     PulseApplication::exec();
     return 0;
 }

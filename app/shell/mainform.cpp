@@ -4,6 +4,7 @@
 #include "app/shell/helpform.h"
 #include "app/shell/shelllinks.h"
 #include "app/shell/shellsteps.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/closequery.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
@@ -393,6 +394,39 @@ bool TMainForm::isCurrentChild(const QWidget* window) const {
     return current && current->widget() == window;
 }
 
+bool TMainForm::archiveIsCurrent() const {
+    // A minimised archive that is still the current child was put aside by the user: it
+    // counts as not current, or the clock would restore it at once.
+    QWidget* archive = registry_.ArhiveForm.data();
+    if (!isCurrentChild(archive)) return false;
+    const QMdiSubWindow* sub = childwindow::frameOf(archive);
+    return !sub || !sub->isMinimized();
+}
+
+void TMainForm::keepArchiveAside(bool normal) {
+    QMdiSubWindow* sub = childwindow::frameOf(registry_.ArhiveForm.data());
+    if (!sub || !mdi_) return;
+    if (normal) {
+        if (sub->isMinimized()) sub->showNormal();
+        return;
+    }
+    // Minimising a sub-window makes it the active one: the window the user is working in
+    // gets the activation back, so that the archive steps aside instead of taking over.
+    QMdiSubWindow* current = mdi_->currentSubWindow();
+    if (!sub->isMinimized()) sub->showMinimized();
+    if (current == sub || !current) {
+        // The archive was minimised while current: the topmost other window takes over.
+        current = nullptr;
+        const QList<QMdiSubWindow*> order = mdi_->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            if (*it != sub && (*it)->isVisible() && !(*it)->isMinimized()) {
+                current = *it;
+                break;
+            }
+    }
+    if (current && mdi_->currentSubWindow() != current) mdi_->setActiveSubWindow(current);
+}
+
 bool TMainForm::recordingVisible() const {
     QWidget* w = registry_.RegForm.data();
     return w && w->isVisible();
@@ -424,7 +458,7 @@ void TMainForm::TimerDateTimeTimer() {
     in.activeImage = tabs_.active() ? tabs_.active()->image : kImageNoSensor;
     in.sensorsFound = tabs_.SensorsFound;
     in.archiveExists = archiveWindow != nullptr;
-    in.archiveCurrent = isCurrentChild(archiveWindow);
+    in.archiveCurrent = archiveIsCurrent();
     in.patients = archive ? archive->patientCount() : 0;
     in.recordingExists = recordingWindow != nullptr;
     in.recordingCurrent = isCurrentChild(recordingWindow);
@@ -440,14 +474,7 @@ void TMainForm::TimerDateTimeTimer() {
 
     if (a.activeImage) setActiveImage(*a.activeImage);
     PortScanner_->SetScan(a.scanOn ? 1 : 0);
-    if (a.archiveNormal && archiveWindow) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(archiveWindow->parentWidget())) {
-            if (*a.archiveNormal && sub->isMinimized())
-                sub->showNormal();
-            else if (!*a.archiveNormal && !sub->isMinimized())
-                sub->showMinimized();
-        }
-    }
+    if (a.archiveNormal && archiveWindow) keepArchiveAside(*a.archiveNormal);
     BtnArhive->setEnabled(a.btnArhiveEnabled);
     BtnReg->setEnabled(a.btnRegEnabled);
     if (a.archiveGate && archive) archive->setRecordGateEnabled(*a.archiveGate);
@@ -488,24 +515,9 @@ void TMainForm::TimerInspectSensorsTimer() {
 
 // --- commands ----------------------------------------------------------------------------------
 
-void TMainForm::adoptChild(QWidget* window) {
-    if (!mdi_ || !window) return;
-    QMdiSubWindow* sub = mdi_->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-}
+void TMainForm::adoptChild(QWidget* window) { childwindow::adopt(mdi_, window); }
 
-void TMainForm::showChild(QWidget* window) {
-    if (!window) return;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
-        if (sub->isMinimized()) sub->showNormal();
-        sub->show();
-        window->show();
-        mdi_->setActiveSubWindow(sub);
-    } else {
-        window->show();
-        window->raise();
-    }
-}
+void TMainForm::showChild(QWidget* window) { childwindow::present(mdi_, window); }
 
 RecordingShellLink* TMainForm::ensureRecording() {
     QWidget* w = registry_.ensureRecording();
@@ -621,10 +633,8 @@ void TMainForm::rebuildWindowMenu() {
         a->setCheckable(true);
         a->setChecked(sub == mdi_->currentSubWindow());
         QPointer<QMdiSubWindow> target(sub);
-        connect(a, &QAction::triggered, this, [this, target] {
-            if (!target) return;
-            if (target->isMinimized()) target->showNormal();
-            mdi_->setActiveSubWindow(target);
+        connect(a, &QAction::triggered, this, [target] {
+            if (target) childwindow::bringForward(target);
         });
     }
 }

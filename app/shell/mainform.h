@@ -156,6 +156,10 @@ private:
     void rebuildWindowMenu();
     int streamState() const;
     bool isCurrentChild(const QWidget* window) const;
+    bool archiveIsCurrent() const;
+    // The clock's archive step: normal while the archive is the current child, minimised
+    // (and out of the way) while it is not.
+    void keepArchiveAside(bool normal);
     bool recordingVisible() const;
     void setActiveImage(int image);
     void adoptChild(QWidget* window);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 
+struct KrvKeyState;
 class LanguageManager;
 class MainWindowLink;
 class SensorPanelLink;
@@ -17,8 +18,11 @@ struct ShellContext {
     SensorPanelLink& sensorPanel;
     LanguageManager& language;
     QString iniPath; // "FormSetting.ini"
+    QString folder;  // the program's folder: the archive opened at start, the herb base
     // The measuring driver as the main window holds it.
     std::function<TMPort*()> sensorPort;
+    // The key state every KRV window of the run shares, whichever window opened it.
+    KrvKeyState* krvKeys = nullptr;
 };
 
 // Fills the registry's factories (makeArchive, makeRecording, makeStatistics, makeRecipe)

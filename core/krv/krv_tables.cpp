@@ -110,7 +110,12 @@ int TTabChange::Load(const QString& fileName) {
     changeError = 0;
     changeLines.clear();
     const QString file = BuildPath(fileName);
-    if (QFileInfo::exists(file)) changeLines = readTableLines(file, &readError);
+    // The base table's reading error stays told beside this one's.
+    QString changeReadError;
+    if (QFileInfo::exists(file)) changeLines = readTableLines(file, &changeReadError);
+    if (!changeReadError.isEmpty())
+        readError = readError.isEmpty() ? changeReadError
+                                        : readError + QLatin1Char('\n') + changeReadError;
     if (changeLines.size() < 7) {
         changeError = 1;
         return 0;

@@ -47,8 +47,9 @@ public:
     int group = 0;
     int changeError = 0;
     int constError = 0;
-    // Why the last load read no file although it was there (too large, unreadable);
-    // empty otherwise. The error flags are set as for a missing file.
+    // Why the last load read no file although it was there (too large, unreadable, not a
+    // plain file), a line per file, each naming its file; empty otherwise. The error flags
+    // are set as for a missing file.
     QString readError;
     QString path;
 

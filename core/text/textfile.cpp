@@ -1,5 +1,7 @@
 #include "core/text/textfile.h"
 
+#include "core/system/regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -122,9 +124,15 @@ QStringList splitLines(const QString& text) {
 
 ReadResult readLines(const QString& path, qint64 maxBytes) {
     ReadResult r;
+    const QString shown = QFileInfo(path).absoluteFilePath();
+    // A pipe under the name would hold the open until someone writes into it.
+    if (const QString refused = regularfile::refusal(path); !refused.isEmpty()) {
+        r.error = QStringLiteral("%1: %2").arg(shown, refused);
+        return r;
+    }
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        r.error = f.errorString();
+        r.error = QStringLiteral("%1: %2").arg(shown, f.errorString());
         return r;
     }
     // The size is checked on what is read, not only on what the file says of itself, so
@@ -133,12 +141,12 @@ ReadResult readLines(const QString& path, qint64 maxBytes) {
     if (bytes.size() > maxBytes) {
         r.error = QStringLiteral("%1: the file is larger than %2 bytes, more than any file "
                                  "of its kind; not read")
-                      .arg(QFileInfo(path).absoluteFilePath())
+                      .arg(shown)
                       .arg(maxBytes);
         return r;
     }
     if (f.error() != QFileDevice::NoError) {
-        r.error = f.errorString();
+        r.error = QStringLiteral("%1: %2").arg(shown, f.errorString());
         return r;
     }
     r.lines = splitLines(decode(bytes, &r.encoding));
@@ -147,6 +155,10 @@ ReadResult readLines(const QString& path, qint64 maxBytes) {
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
+    if (const QString refused = regularfile::refusal(path, true); !refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) {
         if (error) *error = f.errorString();
@@ -247,6 +259,11 @@ Outcome writeEncoded(const QString& path, qsizetype count, const LineSource& lin
 
 bool writeLines(const QString& path, qsizetype count, const LineSource& lineAt, QString* error,
                 const WriteOptions& options) {
+    // Only a plain file or nothing is replaced: a pipe, folder or link to nothing stays.
+    if (const QString refused = regularfile::refusal(path, true); !refused.isEmpty()) {
+        if (error) *error = refused;
+        return false;
+    }
     const QString& end = options.lineEnd;
     // Line by line, the UTF-8 of each line is that of the joined text only when the line
     // end cannot pair a surrogate across it; any other end takes the joined text.

@@ -26,7 +26,9 @@ QByteArray encodeForExchange(const QString& text, Encoding* chosen = nullptr);
 bool fitsCp1251(const QString& text);
 QStringList splitLines(const QString& text);
 
-// A file larger than maxBytes is refused unread (ok false, error names the file): every
+// Every error names the file. Only a plain file is read (links followed): a pipe, device
+// or folder under the name is refused unopened.
+// A file larger than maxBytes is refused unread (ok false): every
 // text file of the program is small, and a huge one would only exhaust the memory. The
 // callers know their kind of file and give a limit far above any real one.
 inline constexpr qint64 kDefaultMaxTextBytes = 16 * 1024 * 1024;
@@ -37,7 +39,8 @@ struct WriteOptions {
     bool trailingLineEnd = true;
 };
 
-// Writes through a temporary file and a rename: the old file stays whole on failure.
+// Writes through a temporary file and a rename: the old file stays whole on failure. Only a
+// plain file or a free name is written: anything else under the name is refused, untouched.
 // Returns false and fills *error when the file could not be written.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr,
                 const WriteOptions& options = {});

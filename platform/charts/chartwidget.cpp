@@ -36,8 +36,18 @@ void ChartWidget::schedule() {
 void ChartWidget::redrawNow() {
     binder_.sync(*model_);
     applyFullScreen();
+    // The paint buffers of an empty area cannot be painted on: every layer would warn.
+    if (width() <= 0 || height() <= 0) {
+        pending_ = true;
+        return;
+    }
+    pending_ = false;
     replot(QCustomPlot::rpImmediateRefresh);
 }
+
+QSize ChartWidget::minimumSizeHint() const { return {kMinimumWidth, kMinimumHeight}; }
+
+QSize ChartWidget::sizeHint() const { return {2 * kMinimumWidth, 2 * kMinimumHeight}; }
 
 void ChartWidget::applyFullScreen() {
     bool want = false;
@@ -141,11 +151,17 @@ void ChartWidget::leaveEvent(QEvent* event) {
 }
 
 void ChartWidget::resizeEvent(QResizeEvent* event) {
-    // The library redraws on resize; the model (and its before-draw hook) must see
-    // the new size first.
+    // The library would replot here, inside the resize, while the layouts around the chart
+    // are still placing widgets; the draw waits for the next pass of the event loop, once
+    // for a whole series of resizes.
+    Q_UNUSED(event);
     setViewport(rect());
-    binder_.sync(*model_);
-    QCustomPlot::resizeEvent(event);
+    if (width() > 0 && height() > 0) schedule();
+}
+
+void ChartWidget::showEvent(QShowEvent* event) {
+    QCustomPlot::showEvent(event);
+    if (pending_) schedule();
 }
 
 void ChartWidget::keyPressEvent(QKeyEvent* event) {

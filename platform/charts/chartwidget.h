@@ -32,8 +32,19 @@ public:
     // first); nullptr goes back to the widget's own.
     void setModel(ChartModel* model);
 
-    // Brings the plot in line with the model and draws it now.
+    // Brings the plot in line with the model and draws it now; a chart without an area
+    // only remembers that it has to draw once it has one.
     void redrawNow();
+    // The same on the next pass of the event loop, once for any number of calls.
+    void redrawLater() { schedule(); }
+
+    // Fixed, whatever the plot shows: a hint that followed the tick labels and the legend
+    // would make every replot ask the layouts around the chart for another pass.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
+    // The least area a chart is drawn in and can be read at.
+    static constexpr int kMinimumWidth = 120;
+    static constexpr int kMinimumHeight = 80;
     // Coordinates of a pixel on the given axes.
     double pixelToX(double px, AxisId axis = AxisId::Bottom) const;
     double pixelToY(double py, AxisId axis = AxisId::Left) const;
@@ -60,6 +71,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -74,6 +86,7 @@ private:
     int listener_ = 0;
     bool scheduled_ = false;
     bool fullScreen_ = false;
+    bool pending_ = false; // a draw asked for while the chart had no area
     ChartPlotBinder binder_;
 };
 Q_DECLARE_METATYPE(ChartMouse)

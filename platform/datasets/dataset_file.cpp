@@ -1,5 +1,6 @@
 #include "platform/datasets/dataset_file.h"
 
+#include "core/system/regularfile.h"
 #include "platform/datasets/dataset_columns.h"
 #include "platform/datasets/dataset_store.h"
 #include "platform/datasets/dataset_stored_order.h"
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -70,7 +72,32 @@ QString readFailure(SqliteDb& db) {
     default:
         if (text.contains(QLatin1String("no such table")))
             return QStringLiteral("not a dataset file of this program (%1)").arg(text);
+        if (text.contains(QLatin1String("no such column")))
+            return QStringLiteral("damaged: its rows lack a column of its fields (%1)").arg(text);
         return text;
+    }
+}
+
+// Why SQLite could not write a file, in words that point at the real cause.
+QString writeFailure(SqliteDb& db) {
+    const QString text = db.errorText();
+    const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
+    switch (code & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("cannot be written: the file or its folder is read-only or "
+                              "not this user's (%1)")
+            .arg(text);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("cannot be written: nothing can be made in its folder "
+                              "(read-only or full) (%1)")
+            .arg(text);
+    case SQLITE_FULL:
+        return QStringLiteral("cannot be written: the disk is full (%1)").arg(text);
+    case SQLITE_IOERR:
+        return QStringLiteral("cannot be written: the disk reported an error (%1)").arg(text);
+    default:
+        return readFailure(db);
     }
 }
 
@@ -176,14 +203,26 @@ bool shorterThanItsHeader(const QString& path, QString* why) {
     return true;
 }
 
-// The file's save count; 0 for a file written before it was counted.
+// The file's save count; 0 for a file written before it was counted. A count that is no
+// whole number from 0 up (a crafted or damaged file) reads as 0: it only has to differ
+// from what another program loaded, and any later save of ours makes it valid again.
 bool readGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t* out) {
     SqliteStatement st(db, "SELECT value FROM " + schema +
                                ".dataset_meta WHERE key = 'generation'");
     if (!st.ok()) return false;
     const int rc = st.step();
-    *out = rc == SQLITE_ROW ? st.columnText(0).toLongLong() : 0;
+    bool ok = false;
+    const qlonglong value = rc == SQLITE_ROW ? st.columnText(0).toLongLong(&ok) : 0;
+    *out = ok && value >= 0 ? value : 0;
     return rc == SQLITE_ROW || rc == SQLITE_DONE;
+}
+
+// The count after a save of a file at `generation`. The largest count starts over at 1
+// (0 stays "never counted"): it only has to differ from the count another program loaded.
+std::int64_t nextGeneration(std::int64_t generation) {
+    return generation >= std::numeric_limits<std::int64_t>::max() || generation < 0
+               ? 1
+               : generation + 1;
 }
 
 bool writeGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t generation) {
@@ -222,8 +261,8 @@ bool DatasetStorage::readDefinitions(const QString& path, QList<FieldDef>* field
                                      QList<IndexDef>* indexes, QString* error) {
     QList<FieldDef> f;
     QList<IndexDef> ix;
-    if (!QFileInfo::exists(path)) {
-        *error = fileError(path, QStringLiteral("file not found"));
+    if (const QString refused = regularfile::refusal(path); !refused.isEmpty()) {
+        *error = fileError(path, refused);
         return false;
     }
     SqliteDb db;
@@ -246,8 +285,8 @@ bool DatasetStorage::load(Dataset& ds, const QString& path, QString* error) {
 
 bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* error,
                           const Dataset* reader) {
-    if (!QFileInfo::exists(path)) {
-        *error = fileError(path, QStringLiteral("file not found"));
+    if (const QString refused = regularfile::refusal(path); !refused.isEmpty()) {
+        *error = fileError(path, refused);
         return false;
     }
     // A journal left by a broken save may still restore the file's size: then the size
@@ -434,6 +473,11 @@ void DatasetStorage::apply(Dataset& ds, DatasetContent&& content) {
 }
 
 bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error) {
+    // Only a plain file or nothing is replaced: a link to nothing stays a link, a pipe a pipe.
+    if (const QString refused = regularfile::refusal(path, true); !refused.isEmpty()) {
+        *error = fileError(path, refused);
+        return false;
+    }
     // Rows left in the file are read first: the whole dataset is written.
     StoreWrite storeWrite;
     const bool sameStore = ds.store_ && ds.store_->path() == QFileInfo(path).absoluteFilePath();
@@ -451,12 +495,12 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     {
         SqliteDb db;
         if (!db.open(tmp, SqliteDb::Mode::Create)) {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, writeFailure(db));
             QFile::remove(tmp);
             return false;
         }
         auto failed = [&]() {
-            *error = fileError(path, db.errorText());
+            *error = fileError(path, writeFailure(db));
             db.exec("ROLLBACK");
             db.close();
             QFile::remove(tmp);
@@ -485,7 +529,7 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
             meta.bindText(1, QStringLiteral("version"));
             meta.bindText(2, QString::number(kVersion));
             if (!meta.run()) return failed();
-            if (!writeGeneration(db, "main", ds.generation_ + 1)) return failed();
+            if (!writeGeneration(db, "main", nextGeneration(ds.generation_))) return failed();
             SqliteStatement fs(db, "INSERT INTO dataset_fields(pos, name, type, size, required) "
                                    "VALUES(?,?,?,?,?)");
             for (int i = 0; i < ds.defs_.size(); ++i) {
@@ -521,7 +565,7 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     }
     for (auto& r : ds.rows_)
         r->state = RowState::Stored;
-    ++ds.generation_;
+    ds.generation_ = nextGeneration(ds.generation_);
     if (sameStore) {
         ds.store_->committed(storeWrite);
     } else if (ds.store_) {
@@ -543,20 +587,9 @@ bool DatasetStorage::prepareStoreWrite(Dataset& ds, StoreWrite* w, QString* erro
 bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema,
                                   QString* error) {
     auto failed = [&]() {
-        *error = fileError(ds.fileName_, db.errorText());
+        *error = fileError(ds.fileName_, writeFailure(db));
         return false;
     };
-    // Under the write lock of the transaction: nobody can write between this look and
-    // the commit.
-    std::int64_t stored = 0;
-    if (!readGeneration(db, schema, &stored)) return failed();
-    if (stored != ds.generation_) {
-        *error = fileError(ds.fileName_,
-                           QStringLiteral("changed by another program since it was opened; "
-                                          "not overwritten (open the archive again)"));
-        return false;
-    }
-    if (!writeGeneration(db, schema, ds.generation_ + 1)) return failed();
     if (ds.indexesChanged_ && !writeIndexes(db, schema, ds.indexes_)) return failed();
     if (!ds.deletedRids_.empty()) {
         SqliteStatement del(db, "DELETE FROM " + schema + ".dataset_rows WHERE rid = ?");
@@ -583,6 +616,22 @@ bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& s
     // The writes above dropped the stored order (its triggers): it follows them.
     if (!writeOrder(ds, db, schema)) return failed();
     return true;
+}
+
+bool DatasetStorage::checkGeneration(const Dataset& ds, SqliteDb& db, const QByteArray& schema,
+                                     QString* error) {
+    // Under the write lock of the transaction: nobody can write between this look and
+    // the commit.
+    std::int64_t stored = 0;
+    if (!readGeneration(db, schema, &stored)) {
+        *error = fileError(ds.fileName_, writeFailure(db));
+        return false;
+    }
+    if (stored == ds.generation_) return true;
+    *error = fileError(ds.fileName_, QStringLiteral("changed by another program since it was "
+                                                    "opened; nothing was saved (open the "
+                                                    "archive again)"));
+    return false;
 }
 
 bool DatasetStorage::writeOrder(Dataset& ds, SqliteDb& db, const QByteArray& schema) {
@@ -634,12 +683,19 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             toWrite.push_back(ds);
     }
     if (!toWrite.empty()) {
+        // The files saved together belong together: one that changed since it was loaded,
+        // even one this save leaves alone, may hold what the changes rely on (a row another
+        // program deleted there while this one added rows that refer to it). Every file is
+        // attached, and each one's count is checked under the transaction's lock.
+        std::vector<Dataset*> files = toWrite;
+        for (Dataset* ds : datasets)
+            if (std::find(files.begin(), files.end(), ds) == files.end()) files.push_back(ds);
         SqliteDb db;
         const QString& mainPath = toWrite.front()->fileName_;
         // Through the saving layer, so that the journals' folder is synced once per save,
         // not once per file.
         if (!db.open(mainPath, SqliteDb::Mode::ReadWrite, sqlitevfs::savingVfs())) {
-            *error = fileError(mainPath, db.errorText());
+            *error = fileError(mainPath, writeFailure(db));
             return false;
         }
         // Rollback journals (not WAL) make a commit over several attached files atomic:
@@ -649,23 +705,23 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         // back nothing it should not) and still syncs every file before the journals go:
         // a power loss leaves all files before or after the save, as a crash does.
         std::vector<QByteArray> schemas{"main"};
-        for (std::size_t i = 1; i < toWrite.size(); ++i) {
+        for (std::size_t i = 1; i < files.size(); ++i) {
             schemas.push_back("a" + QByteArray::number(qulonglong(i)));
-            if (!db.attach(toWrite[i]->fileName_, schemas.back().constData())) {
-                *error = fileError(toWrite[i]->fileName_, db.errorText());
+            if (!db.attach(files[i]->fileName_, schemas.back().constData())) {
+                *error = fileError(files[i]->fileName_, writeFailure(db));
                 return false;
             }
         }
-        for (std::size_t i = 0; i < toWrite.size(); ++i) {
+        for (std::size_t i = 0; i < files.size(); ++i) {
             const QByteArray& s = schemas[i];
             if (!execOrFail(db, ("PRAGMA " + s + ".journal_mode=DELETE").constData(),
-                            toWrite[i]->fileName_, error) ||
+                            files[i]->fileName_, error) ||
                 !execOrFail(db, ("PRAGMA " + s + ".synchronous=NORMAL").constData(),
-                            toWrite[i]->fileName_, error))
+                            files[i]->fileName_, error))
                 return false;
         }
         QStringList paths;
-        for (const Dataset* ds : toWrite)
+        for (const Dataset* ds : files)
             paths << ds->fileName_;
         // A lock is named against its own file once this connection has let go of all.
         auto lockedFailure = [&]() {
@@ -684,9 +740,24 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             storeWrites.emplace_back(ds->store_.get(), StoreWrite{});
             if (!prepareStoreWrite(*ds, &storeWrites.back().second, error)) return false;
         }
-        if (!db.exec("BEGIN IMMEDIATE")) {
-            if (!lockedFailure()) *error = fileError(mainPath, db.errorText());
+        // Deferred: the files this save leaves alone are only read, so that they take no
+        // part in the commit (no super-journal for them), while the read lock held to the
+        // end keeps any other writer from committing to them meanwhile. Each changed file
+        // takes its write lock at once, with its count.
+        if (!db.exec("BEGIN")) {
+            if (!lockedFailure()) *error = fileError(mainPath, writeFailure(db));
             return false;
+        }
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            bool ok = checkGeneration(*files[i], db, schemas[i], error);
+            if (ok && i < toWrite.size()) {
+                ok = writeGeneration(db, schemas[i], nextGeneration(files[i]->generation_));
+                if (!ok) *error = fileError(files[i]->fileName_, writeFailure(db));
+            }
+            if (!ok) {
+                if (!lockedFailure()) db.exec("ROLLBACK");
+                return false;
+            }
         }
         for (std::size_t i = 0; i < toWrite.size(); ++i) {
             if (!writeChanges(*toWrite[i], db, schemas[i], error)) {
@@ -696,13 +767,13 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         }
         if (!db.exec("COMMIT")) {
             if (!lockedFailure()) {
-                *error = fileError(mainPath, db.errorText());
+                *error = fileError(mainPath, writeFailure(db));
                 db.exec("ROLLBACK");
             }
             return false;
         }
         for (Dataset* ds : toWrite)
-            ++ds->generation_;
+            ds->generation_ = nextGeneration(ds->generation_);
         for (auto& [store, w] : storeWrites)
             store->committed(w);
     }
@@ -746,8 +817,8 @@ DatasetRowReader::~DatasetRowReader() {
 
 bool DatasetRowReader::open(const QString& path, QString* error) {
     close();
-    if (!QFileInfo::exists(path)) {
-        *error = fileError(path, QStringLiteral("file not found"));
+    if (const QString refused = regularfile::refusal(path); !refused.isEmpty()) {
+        *error = fileError(path, refused);
         return false;
     }
     QString shortWhy;

@@ -47,7 +47,9 @@ public:
     // Writes the whole dataset to path through a temporary file and a rename.
     static bool writeWhole(Dataset& ds, const QString& path, QString* error);
     // Writes the changes of every dataset to its own file in one transaction over one
-    // connection (the others attached): all files change, or none does.
+    // connection (the others attached): all files change, or none does. None does when
+    // any of the files, changed here or not, was written by someone else since it was
+    // loaded.
     static bool saveTogether(const std::vector<Dataset*>& datasets, QString* error);
 
 private:
@@ -57,6 +59,10 @@ private:
     // The definitions the program gave the dataset stay known beside the file's.
     static QList<IndexDef> mergedIndexes(const Dataset& ds, const QList<IndexDef>& fileIndexes);
     static bool writeOrder(Dataset& ds, SqliteDb& db, const QByteArray& schema);
+    // False with *error when the file no longer holds the save count ds loaded or wrote.
+    static bool checkGeneration(const Dataset& ds, SqliteDb& db, const QByteArray& schema,
+                                QString* error);
+    // The rows, indexes and order of ds (its save count is written before, with the check).
     static bool writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema, QString* error);
     static void markWritten(Dataset& ds, const QString& path);
     static bool prepareStoreWrite(Dataset& ds, StoreWrite* write, QString* error);

@@ -160,17 +160,27 @@ bool RowStore::connect(QString* error) {
         db_.close();
         return false;
     }
+    // Each statement's failure is told before the next one is prepared, which would reset
+    // the connection's error to "not an error".
     byRid_ = std::make_unique<SqliteStatement>(
         db_, "SELECT " + cols_.names() + " FROM dataset_rows WHERE rid = ?");
-    dataVersionSt_ = std::make_unique<SqliteStatement>(db_, "PRAGMA data_version");
+    if (byRid_->ok())
+        dataVersionSt_ = std::make_unique<SqliteStatement>(db_, "PRAGMA data_version");
     if (!byRid_->ok() || !dataVersionSt_->ok()) {
-        fail(error, db_.errorText());
+        fail(error, schemaFailure(db_.errorText()));
         byRid_.reset();
         dataVersionSt_.reset();
         db_.close();
         return false;
     }
     return true;
+}
+
+QString RowStore::schemaFailure(const QString& sqliteText) {
+    if (sqliteText.contains(QLatin1String("no such column")) ||
+        sqliteText.contains(QLatin1String("no such table")))
+        return QStringLiteral("damaged: its rows lack a column of its fields (%1)").arg(sqliteText);
+    return sqliteText;
 }
 
 bool RowStore::checkIntegers(QString* error) {
@@ -201,6 +211,10 @@ bool RowStore::checkIntegers(QString* error) {
         // A file that could not take the index is searched as a whole.
         auto st = std::make_unique<SqliteStatement>(db_, select + " INDEXED BY " + index + where);
         if (!st->ok()) st = std::make_unique<SqliteStatement>(db_, select + where);
+        if (!st->ok()) {
+            fail(error, schemaFailure(db_.errorText()));
+            return false;
+        }
         const int rc = st->step();
         if (rc == SQLITE_ROW) {
             fail(error, QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")

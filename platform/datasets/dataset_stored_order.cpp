@@ -20,11 +20,21 @@ bool read(SqliteDb& db, const QByteArray& spec, std::vector<std::int64_t>* rids)
     rids->resize(std::size_t(rows));
     for (qint64 i = 0; i < rows; ++i)
         (*rids)[std::size_t(i)] = qFromLittleEndian<qint64>(data + i * 8);
-    // As many ids as rows, each once: then they are the rows, since no writer can leave
-    // an id behind without its trigger dropping the order.
+    // As many ids as rows, each once, and each naming a row: then they are the rows. The
+    // triggers keep our writers' orders true, but a file edited by hand or put together
+    // from pieces can hold an order with a stranger's id in a row's place, which would
+    // show an empty row and hide the real one. The ids are read from the smallest index
+    // that holds them, not from the rows.
     std::vector<std::int64_t> sorted(*rids);
     std::sort(sorted.begin(), sorted.end());
-    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) {
+    std::vector<std::int64_t> present;
+    present.reserve(sorted.size());
+    SqliteStatement ids(db, "SELECT rid FROM dataset_rows");
+    int rc = SQLITE_ERROR;
+    while (ids.ok() && (rc = ids.step()) == SQLITE_ROW)
+        present.push_back(ids.columnInt(0));
+    std::sort(present.begin(), present.end());
+    if (rc != SQLITE_DONE || present != sorted) {
         rids->clear();
         return false;
     }

@@ -18,7 +18,7 @@
 namespace storedorder {
 
 // The rows' order as of the file's rows: the row ids under the name `spec`, when the file
-// holds them and they are as many as its rows, each once. False (and no ids) otherwise.
+// holds them and they are its rows' ids, each once. False (and no ids) otherwise.
 bool read(SqliteDb& db, const QByteArray& spec, std::vector<std::int64_t>* rids);
 
 // Stores rids as the order named spec in the file `schema` of db (within the caller's

@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QTableView>
 
 #include <algorithm>
@@ -14,6 +15,53 @@ void setupRecordGrid(QTableView* view) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+}
+
+namespace {
+
+class RowIndicatorHeader : public QHeaderView {
+public:
+    static constexpr int kWidth = 14;
+    explicit RowIndicatorHeader(QTableView* view) : QHeaderView(Qt::Vertical, view), view_(view) {
+        setFixedWidth(kWidth);
+        setSectionsClickable(true);
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
+        painter->save();
+        painter->fillRect(rect, palette().button());
+        painter->setPen(palette().mid().color());
+        painter->drawLine(rect.topRight(), rect.bottomRight());
+        painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+        if (view_->currentIndex().isValid() && view_->currentIndex().row() == logicalIndex) {
+            const int h = std::min(rect.height() - 4, 8);
+            const int x = rect.left() + 3;
+            const int y = rect.center().y();
+            const QPoint mark[] = {{x, y - h / 2}, {x + h / 2 + 1, y}, {x, y + h / 2}};
+            painter->setBrush(palette().text());
+            painter->setPen(Qt::NoPen);
+            painter->drawPolygon(mark, 3);
+        }
+        painter->restore();
+    }
+
+private:
+    QTableView* view_;
+};
+
+} // namespace
+
+void showRowIndicator(QTableView* view) {
+    const int rowHeight = view->verticalHeader()->defaultSectionSize();
+    auto* header = new RowIndicatorHeader(view);
+    header->setDefaultSectionSize(rowHeight);
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    view->setVerticalHeader(header);
+    header->show();
+    if (view->selectionModel())
+        QObject::connect(view->selectionModel(), &QItemSelectionModel::currentRowChanged, header,
+                         [header] { header->viewport()->update(); });
 }
 
 void followDatasetCursor(QTableView* view, DatasetTableModel* model) {

@@ -10,6 +10,10 @@ class QTableView;
 // needs (set the font first).
 void setupRecordGrid(QTableView* view);
 
+// A narrow row header without numbers that marks the current row, for a grid whose corner
+// button (over the row header) must be reachable: without a row header it is 0 px wide.
+void showRowIndicator(QTableView* view);
+
 // A move of the dataset's cursor selects and shows its row; a row the user makes current
 // moves the cursor. A model that shows a placeholder row over an empty dataset keeps the
 // cursor where it is when that row is clicked.

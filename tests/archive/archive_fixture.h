@@ -54,3 +54,13 @@ inline int addHistory(ArchiveData& a, const QString& text) {
     a.HistoryDataSet.post();
     return id;
 }
+
+// The archive of a folder with one patient, "Анна", with one registration of 12 wave rows,
+// saved.
+inline bool makeOnePatientArchive(const QString& folder) {
+    ArchiveData a;
+    if (!a.OpenArchive(folder)) return false;
+    addPatient(a, "Анна");
+    addRegistration(a, 45000.5);
+    return a.SaveArchive();
+}

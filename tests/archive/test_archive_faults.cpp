@@ -43,13 +43,7 @@ struct ArchiveFaults : ::testing::Test {
     TestDir dir;
     QString folder() const { return dir.path() + "/"; }
     // One patient with one registration of 12 wave rows, saved.
-    void makeArchive() {
-        ArchiveData a;
-        ASSERT_TRUE(a.OpenArchive(folder()));
-        addPatient(a, "Анна");
-        addRegistration(a, 45000.5);
-        ASSERT_TRUE(a.SaveArchive());
-    }
+    void makeArchive() { ASSERT_TRUE(makeOnePatientArchive(folder())); }
 };
 
 TEST_F(ArchiveFaults, IdsThatCannotBeIntegersRefuseTheFile) {
@@ -142,6 +136,39 @@ TEST_F(ArchiveFaults, ALostRegistrationFileIsToldAndItsWaveRowsAdoptNoNewRegistr
     ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.error.toStdString();
     EXPECT_EQ(r.regId, 2);
     EXPECT_EQ(a.WaveDataSet.recordCount(), 12) << "only the new registration's own rows";
+}
+
+TEST_F(ArchiveFaults, AStoredOrderNamingAMissingRowHidesNoPatient) {
+    makeArchive();
+    {
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        addPatient(a, "Борис");
+        ASSERT_TRUE(a.SaveArchive());
+    }
+    // Unique ids, as many as the rows, but Анна's (the first) replaced by one of nobody.
+    tamper(dir.path(archive::kUserFile),
+           "UPDATE dataset_order SET rids = CAST(X'3F420F0000000000' || substr(rids, 9) AS BLOB)");
+    auto names = [](ArchiveData& a) {
+        QStringList out;
+        for (a.UserDataSet.first(); !a.UserDataSet.eof(); a.UserDataSet.next())
+            out << a.UserDataSet.field(u"NAME1").asString();
+        return out;
+    };
+    {
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        EXPECT_EQ(names(a), (QStringList{"Анна", "Борис"}));
+        a.UserDataSet.first();
+        EXPECT_EQ(a.RegDataSet.recordCount(), 1) << "with her registration";
+        addPatient(a, "Вера");
+        ASSERT_TRUE(a.SaveArchive());
+    }
+    // The save stored a true order again: the next open uses it.
+    ArchiveData a;
+    ASSERT_TRUE(a.OpenArchive(folder()));
+    EXPECT_TRUE(a.UserDataSet.hasUnreadRows());
+    EXPECT_EQ(names(a), (QStringList{"Анна", "Борис", "Вера"}));
 }
 
 QByteArray fileBytes(const QString& path) {
@@ -248,6 +275,19 @@ TEST_F(ArchiveFaults, MessagesNameTheRightFileAndTheRealReason) {
         EXPECT_TRUE(error.contains("locked")) << error.toStdString();
         holder.exec("ROLLBACK");
         EXPECT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+    }
+    // A dropped column of the rows is told as damage, in a file read whole and in one
+    // read as the view asks.
+    for (const char* file : {archive::kUserFile, archive::kRegFile}) {
+        const QByteArray before = fileBytes(dir.path(file));
+        tamper(dir.path(file), "ALTER TABLE dataset_rows DROP COLUMN f3");
+        ArchiveData a;
+        QString error;
+        EXPECT_FALSE(a.OpenArchive(folder(), &error)) << file;
+        EXPECT_TRUE(error.contains(file)) << error.toStdString();
+        EXPECT_TRUE(error.contains("damaged")) << error.toStdString();
+        EXPECT_FALSE(error.contains("not an error")) << error.toStdString();
+        writeBytes(dir.path(file), before);
     }
     // A missing table is named, not "not an error".
     tamper(dir.path(archive::kHistoryFile), "DROP TABLE dataset_fields");

@@ -60,13 +60,14 @@ TEST(MPortProtocol, ConnectIdentifiesTheSensorAndReadsItsOptions) {
 }
 
 TEST(MPortProtocol, IdentificationTiming) {
-    // A full reply ends the polling at the first poll; a short one after all 30.
+    // A whole reply ends the polling at the first poll, however short: its carriage return
+    // tells that nothing more comes.
     struct Case {
         Script::Reply reply;
         double waited;
     };
     for (const Case c :
-         {Case{Script::Reply::Normal, 150 + 700}, Case{Script::Reply::Short, 150 + 700 + 300}}) {
+         {Case{Script::Reply::Normal, 150 + 700}, Case{Script::Reply::Short, 150 + 700}}) {
         Script script;
         script.inf = c.reply;
         SimFixture f(script);
@@ -83,18 +84,22 @@ TEST(MPortProtocol, RepliesAcceptedAndRefused) {
         int result;
         int error;
         const char* reply_text;
+        double splitDelayMs = 800;
     };
     const Case cases[] = {
         {Script::Reply::Normal, 1, 0, "VEZ V3.207D4 - 01234 - 1.0 SRS"},
         {Script::Reply::Short, 1, 0, "VEZ V3.207D4 - 01"},
         {Script::Reply::Noisy, 1, 0, "VEZ V3.207D4 - 01234 - 1.0 SRS"},
         {Script::Reply::Split, 1, 0, "VEZ V3.207D4 - 01234 - 1.0 SRS"},
+        // The rest of the reply long after its head (a slow line): still one whole entry.
+        {Script::Reply::Split, 1, 0, "VEZ V3.207D4 - 01234 - 1.0 SRS", 3000},
         {Script::Reply::Silent, 0, 102, ""},
         {Script::Reply::WrongDevice, 0, 103, ""},
     };
     for (const auto& c : cases) {
         Script script;
         script.inf = c.reply;
+        script.splitDelayMs = c.splitDelayMs;
         SimFixture f(script);
         EXPECT_EQ(f.port->Connect("ttyS1"), c.result) << c.reply_text;
         EXPECT_EQ(f.port->LastError, c.error) << c.reply_text;

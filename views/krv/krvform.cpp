@@ -6,6 +6,7 @@
 #include "platform/formstorage/formstorage.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportpreview.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
@@ -270,14 +271,29 @@ void TKrvForm::OnAnalysisDone(int) {
 
 void TKrvForm::UpdateCellNotice(const KrvModel& model) {
     missingCells_ = stored_ ? 0 : missingKrvCells(model);
-    CellNotice->setText(cellNotice());
-    CellNotice->setVisible(missingCells_ > 0);
+    // A table file that is there but unreadable or refused leaves the computation on the
+    // built-in values as silently as a missing one would: it is told the same way.
+    tableReadErrors_.clear();
+    if (!stored_) {
+        const QString signError = T_SignFile(context_.signFolder).readError;
+        tableReadErrors_ = tables().readError;
+        if (!signError.isEmpty())
+            tableReadErrors_ += (tableReadErrors_.isEmpty() ? QString() : QStringLiteral("\n")) +
+                                signError;
+    }
+    const QString notice = cellNotice();
+    CellNotice->setText(notice);
+    CellNotice->setVisible(!notice.isEmpty());
 }
 
 QString TKrvForm::cellNotice() const {
-    if (missingCells_ <= 0) return QString();
-    const QString file = tables().BuildPath(QStringLiteral("DefaultChange.txt"));
-    return krvCellNotice(missingCells_, QFileInfo(file).absolutePath());
+    QStringList parts;
+    if (missingCells_ > 0) {
+        const QString file = tables().BuildPath(QStringLiteral("DefaultChange.txt"));
+        parts << krvCellNotice(missingCells_, QFileInfo(file).absolutePath());
+    }
+    if (!tableReadErrors_.isEmpty()) parts << krvTableReadNotice(tableReadErrors_);
+    return parts.join(QLatin1Char('\n'));
 }
 
 void TKrvForm::ShowResults() {
@@ -351,31 +367,18 @@ void TKrvForm::ScheduleUnsavedCaption() {
 }
 
 void TKrvForm::ShowInFrame() {
-    const QSize client(width_, height_);
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub) {
-        if (QMdiArea* area = context_.main ? context_.main->mdiArea() : nullptr) {
-            sub = area->addSubWindow(this);
-        } else if (context_.registry && context_.registry->adoptChild) {
-            context_.registry->adoptChild(this);
-            sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        }
-    }
-    if (!sub) {
-        resize(client);
+    QMdiArea* area = context_.main ? context_.main->mdiArea() : nullptr;
+    if (!area && !childwindow::frameOf(this) && context_.registry && context_.registry->adoptChild)
+        context_.registry->adoptChild(this);
+    if (!area && !childwindow::frameOf(this)) {
+        resize(QSize(width_, height_).expandedTo(minimumSizeHint()));
         move(1, 1);
         show();
         ApplyChart13Height();
         return;
     }
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-    // The frame's share of the sub-window, taken before the client area changes.
-    const QSize frame = sub->size() - sub->widget()->size();
-    sub->resize(client + frame);
-    resize(client);
-    sub->move(1, 1);
-    show();
+    // In front and active, at the top left corner as far as it fits.
+    childwindow::present(area, this, QSize(width_, height_), QPoint(1, 1));
     ApplyChart13Height();
     setFocus();
 }

@@ -185,6 +185,7 @@ private:
     bool stored_ = false;
     QString storedCaption_;
     int missingCells_ = 0;
+    QString tableReadErrors_; // of the table files, a line each; empty when all were read
     bool printing_ = false;
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;

@@ -89,6 +89,11 @@ const char* const kCellNotice = QT_TRANSLATE_NOOP(
     "«DefaultChange.txt» в папку %2 или введите таблицы в редакторе таблиц (Ctrl+1, затем "
     "двойной щелчок по графику циркуляции Ци).");
 
+const char* const kTableReadNotice = QT_TRANSLATE_NOOP(
+    "TKrvForm",
+    "Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные "
+    "значения; исправьте или замените файл.");
+
 QStringList table(const StringTable& lines, bool translated) {
     QStringList out;
     out.reserve(lines.count());
@@ -141,6 +146,13 @@ const QStringList& krvEnglishLabels() {
         QStringLiteral("The absolute value of Qi distortion"),
     };
     return lines;
+}
+
+QString krvTableReadNotice(const QString& readErrors) {
+    QStringList lines;
+    for (const QString& e : readErrors.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        lines << QCoreApplication::translate(kContext, kTableReadNotice).arg(e);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString krvCellNotice(int missingCells, const QString& folder) {

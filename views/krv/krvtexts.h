@@ -29,3 +29,6 @@ const QStringList& krvEnglishLabels();
 // The notice shown while cells of the current trigram table are missing: %1 the number of
 // missing cells, %2 the folder of "DefaultChange.txt".
 QString krvCellNotice(int missingCells, const QString& folder);
+// The notice for table files that are there but were not read: a line per error of
+// readErrors (one a line, each naming its file and why); empty for none.
+QString krvTableReadNotice(const QString& readErrors);

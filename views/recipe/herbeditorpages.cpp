@@ -475,8 +475,10 @@ bool HerbEditorPages::eventFilter(QObject* watched, QEvent* event) {
     // The first delivery only: to the focus widget, or to the window when nothing has focus.
     QWidget* focus = QApplication::focusWidget();
     auto* target = qobject_cast<QWidget*>(watched);
-    if (!target || target->window() != keyWindow_->window()) return false;
-    if (focus ? watched != focus : watched != keyWindow_->window()) return false;
+    // The recipe window's own keys only: inside the main window every child window has
+    // the same top-level window, so the test is on the recipe window itself.
+    if (!target || (target != keyWindow_ && !keyWindow_->isAncestorOf(target))) return false;
+    if (focus ? watched != focus : watched != keyWindow_) return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat() && isModifierKey(key->key())) return false;
     if (isModifierKey(key->key())) {

@@ -302,6 +302,9 @@ void TReceptForm::buildCorrelationPage() {
 
     Panel15 = new QSplitter(Qt::Vertical, TabSheet2);
     Panel15->setObjectName(QStringLiteral("Panel15"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TabSheet2) panel15Shown_ = true;
+    });
     auto* listPanel = new QWidget(Panel15);
     auto* listLay = new QHBoxLayout(listPanel);
     listLay->setContentsMargins(0, 0, 0, 0);
@@ -407,6 +410,7 @@ void TReceptForm::FormCreate() {
     Dataset& herbs = model_->herbs().data();
     herbListModel_ = new DatasetTableModel(&herbs, {"NAME", "NAME_FULL"});
     bindGrid(RxDBGrid3, herbListModel_);
+    showRowIndicator(RxDBGrid3);
     gridModel = new RecipeGridModel(&herbs, kGridColumns, [this](int row) -> QColor {
         const RowRef r = model_->herbs().data().viewRow(row);
         switch (model_->ranking().toneOf(r, model_->hasDiagnosis())) {
@@ -468,7 +472,14 @@ void TReceptForm::FormCreate() {
         });
     storage_->bind(
         QStringLiteral("Panel15.Height"),
-        [this] { return QString::number(Panel15->sizes().value(0)); },
+        [this] {
+            // A splitter whose page was never shown has never been laid out: its sizes
+            // mean nothing, the height read at the start stays (else the list's own).
+            int height = panel15Shown_ ? Panel15->sizes().value(0) : 0;
+            if (height <= 0) height = panel15Height_;
+            if (height <= 0) height = Panel15->widget(0)->sizeHint().height();
+            return QString::number(height);
+        },
         [this](const QString& text) {
             const auto v = FormStorage::parseWhole(text);
             if (!v || *v < 0 || *v > 4000) return false;

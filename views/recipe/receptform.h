@@ -152,6 +152,7 @@ private:
     QList<QLabel*> herbLabels_;
     QString storedHerbPath_;
     int panel15Height_ = 0;
+    bool panel15Shown_ = false; // Panel15's page has been the current one
     bool Ready = false;
     bool closing_ = false;
     // A stored herb vector drops the ranking's diagnosis, not the one on the tape.

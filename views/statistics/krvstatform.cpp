@@ -8,6 +8,7 @@
 #include "platform/formstorage/formstorage.h"
 #include "platform/reports/report.h"
 #include "platform/reports/reportpreview.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "platform/shell/windowregistry.h"
@@ -575,24 +576,8 @@ void TKrvStatForm::closeEvent(QCloseEvent* event) {
 }
 
 void TKrvStatForm::ShowInFrame() {
-    const QSize client(std::max(width_, 200), std::max(height_, 150));
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub) {
-        if (QMdiArea* area = context_.main ? context_.main->mdiArea() : nullptr)
-            sub = area->addSubWindow(this);
-        else if (context_.registry && context_.registry->adoptChild) {
-            context_.registry->adoptChild(this);
-            sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-        }
-    }
-    resize(client);
-    if (sub) {
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->show();
-        const QSize frame = sub->size() - sub->widget()->size();
-        sub->resize(client + frame);
-        resize(client);
-    }
-    show();
-    if (sub && sub->mdiArea()) sub->mdiArea()->setActiveSubWindow(sub);
+    QMdiArea* area = context_.main ? context_.main->mdiArea() : nullptr;
+    if (!area && !childwindow::frameOf(this) && context_.registry && context_.registry->adoptChild)
+        context_.registry->adoptChild(this);
+    childwindow::present(area, this, QSize(width_, height_), QPoint(1, 1));
 }

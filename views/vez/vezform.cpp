@@ -10,6 +10,7 @@
 #include "platform/translations/languagemanager.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/widgets/numberedit.h"
+#include "views/vez/currentpagestack.h"
 #include "views/vez/vezcaption.h"
 #include "views/vez/pages/vezmatrixcharts.h"
 #include "views/vez/pages/vezmatrices.h"
@@ -28,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
@@ -126,7 +128,7 @@ void TVezForm::buildUi() {
     menu->addStretch(1);
     row->addWidget(MenuPanel);
 
-    Pages = new QStackedWidget;
+    Pages = new CurrentPageStack;
     Pages->setObjectName(QStringLiteral("Pages"));
     for (int p = 0; p < kPageCount; ++p) {
         auto* page = new QWidget;
@@ -652,6 +654,9 @@ void TVezForm::syncControls() {
 }
 
 void TVezForm::loadViewSize(int view) {
+    // The window's minimum is the view's page's: the page comes first, so that a narrow view
+    // is not held at the width of the page shown before it.
+    if (isView(view)) showPage(AnalysisViews[static_cast<std::size_t>(view)].page);
     SyncViewSize(true, view);
 }
 
@@ -697,6 +702,9 @@ void TVezForm::runViewOperation(int view, int object, int type) {
 
 void TVezForm::showPage(int page) {
     Pages->setCurrentIndex(page);
+    // The window's minimum follows the page now, before the view's size is applied.
+    Pages->updateGeometry();
+    if (QLayout* l = layout()) l->activate();
 }
 
 void TVezForm::setStatusText(const QString& text) {

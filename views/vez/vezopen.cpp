@@ -1,6 +1,7 @@
 #include "views/vez/vezopen.h"
 
 #include "archive/recording_store.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/mainwindowlink.h"
 
 #include <QMdiArea>
@@ -19,6 +20,8 @@ TVezForm* OpenVezAnalysis(const VezFormServices& services, const VezRecordingLoa
     window->show();
     window->ShowView();
     window->setVezFormReady(true);
+    // In front and active, at the size of its view as far as the child area allows.
+    if (services.mainWindow) childwindow::present(services.mainWindow->mdiArea(), window);
     return window;
 }
 

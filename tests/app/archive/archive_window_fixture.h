@@ -47,8 +47,10 @@ struct FakeDialogs : ArchiveDialogs {
         return confirmAnswer;
     }
     void showError(const QString& text) override { errors << text; }
-    FailedSaveChoice askAfterFailedSave(const QString& error) override {
+    int lastUnwrittenRecordings = -1;
+    FailedSaveChoice askAfterFailedSave(const QString& error, int unwrittenRecordings) override {
         ++failedSaveQuestions;
+        lastUnwrittenRecordings = unwrittenRecordings;
         errors << error;
         if (choices.empty()) return FailedSaveChoice::Cancel;
         const FailedSaveChoice c = choices.front();

@@ -106,6 +106,31 @@ TEST(ArchiveController, FailedOpenAtCreationLeavesNoArchive) {
     EXPECT_TRUE(c.state().archiveOpen);
 }
 
+TEST(ArchiveController, NoIdentifierLeftIsToldNotSilent) {
+    ArchiveWindowFixture f;
+    f.prepare([](ArchiveData& a) {
+        // The largest IDs taken: none is left for a new patient or history page.
+        addPatient(a, QStringLiteral("Анна"));
+        a.UserDataSet.edit();
+        a.UserDataSet.field(u"ID").setInt(2147483647);
+        a.UserDataSet.post();
+        addHistory(a, QStringLiteral("первая"));
+        a.HistoryDataSet.edit();
+        a.HistoryDataSet.field(u"ID").setInt(2147483647);
+        a.HistoryDataSet.post();
+    });
+    auto& c = f.open();
+    f.dialogs.errors.clear();
+    c.AddPatientBtnClick();
+    c.AddHistoryBtnClick();
+    EXPECT_EQ(c.patientCount(), 1);
+    ASSERT_EQ(f.dialogs.errors.size(), 2);
+    EXPECT_TRUE(f.dialogs.errors[0].contains(QStringLiteral("пациент"))) << f.dialogs.errors[0].toStdString();
+    EXPECT_TRUE(f.dialogs.errors[1].contains(QStringLiteral("истории"))) << f.dialogs.errors[1].toStdString();
+    for (const QString& e : f.dialogs.errors)
+        EXPECT_TRUE(e.contains(QStringLiteral("2147483647"))) << e.toStdString();
+}
+
 TEST(ArchiveController, NewPatient) {
     ArchiveWindowFixture f;
     f.prepare([](ArchiveData& a) {
@@ -671,6 +696,9 @@ struct RecordingCommand {
     std::unique_ptr<RecordingFake> window;
     int regMode = 1, stream = -1, method = 0;
     bool made = false;
+    // Another program holding the folder when the window opens it.
+    bool heldElsewhere = false;
+    std::unique_ptr<ArchiveData> holder;
 
     ArchiveWindowController& open() {
         f.prepare([](ArchiveData& a) {
@@ -700,6 +728,11 @@ struct RecordingCommand {
         env.showRecordingWindow = [this](bool normal) {
             calls << (normal ? QStringLiteral("showNormal") : QStringLiteral("show"));
         };
+        if (heldElsewhere) {
+            f.controller.reset();
+            holder = std::make_unique<ArchiveData>();
+            holder->OpenArchive(f.folder);
+        }
         f.controller = std::make_unique<ArchiveWindowController>(env, f.dialogs);
         f.controller->FormCreate();
         f.controller->TimerCreateTimer();
@@ -739,6 +772,24 @@ TEST(ArchiveRecordingCommand, MakesStartsAndBindsTheWindow) {
                                         "rec.UpdateCaptionAndMethod 0"}))
             << mode;
     }
+}
+
+TEST(ArchiveRecordingCommand, AReadOnlyArchiveStartsNoRecordingAndSaysWhy) {
+    RecordingCommand r;
+    r.heldElsewhere = true;
+    auto& c = r.open();
+    ASSERT_TRUE(c.archive().isReadOnly());
+    r.f.dialogs.errors.clear(); // the open's own notice
+    c.setRecordGateEnabled(true);
+    r.f.users().setRecNo(2);
+    c.BtnRegClick();
+    EXPECT_FALSE(r.made);
+    EXPECT_TRUE(r.calls.isEmpty()) << r.calls.join(',').toStdString();
+    ASSERT_EQ(r.f.dialogs.errors.size(), 1);
+    EXPECT_TRUE(r.f.dialogs.errors[0].contains(QString::fromUtf8("Запись не начата")));
+    EXPECT_TRUE(r.f.dialogs.errors[0].contains(c.archive().ReadOnlyReason()));
+    EXPECT_TRUE(r.f.dialogs.errors[0].contains(QDir::toNativeSeparators(r.f.dir.path())))
+        << "names the folder";
 }
 
 TEST(ArchiveRecordingCommand, StreamingSelectsTheFirstEmptyPosition) {

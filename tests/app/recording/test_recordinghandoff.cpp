@@ -2,6 +2,7 @@
 // against a fake archive and against the archive window's logic over a real archive, and
 // the view of the unsaved recording.
 
+#include "archive/pulse_buffer.h"
 #include "archive/recording_store.h"
 #include "tests/app/archive/archive_window_fixture.h"
 #include "core/krv/channelorder.h"
@@ -9,6 +10,7 @@
 #include "recording_fixture.h"
 #include "views/krv/krvsources.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -172,8 +174,8 @@ TEST(RecordingHandoff, SaveOutcomesWithAFakeArchive) {
         EXPECT_EQ(f.archive.openThreeMatrices, 1);
         EXPECT_EQ(f.mainMessages,
                   QStringList{QStringLiteral("Запись добавлена в архив, но файлы архива не "
-                                             "записаны: диск полон. Они будут записаны при "
-                                             "следующем сохранении архива.")});
+                                             "записаны: диск полон. Архив попробует записать "
+                                             "их при следующем сохранении.")});
         EXPECT_EQ(f.closes, 1);
         EXPECT_TRUE(f.messages.isEmpty());
     }
@@ -218,6 +220,129 @@ TEST(RecordingHandoff, SaveThroughTheArchiveWindowsLogic) {
         EXPECT_NEAR(levelOf(loaded.Channel[static_cast<std::size_t>(ChannelOrder[static_cast<std::size_t>(k)])]),
                     position, 1e-9) << k;
     }
+}
+
+namespace {
+
+// The hand-off over the archive window's logic, with the offer to keep the recording as a
+// file recorded instead of shown.
+struct KeepingHandoff {
+    ArchiveWindowFixture files;
+    std::unique_ptr<ArchiveData> holder; // another program on the folder, when asked for
+    std::unique_ptr<ControllerArchive> link;
+    Handoff f;
+    QStringList offers;
+    std::vector<std::shared_ptr<const TPulseRecord>> kept;
+
+    explicit KeepingHandoff(bool heldElsewhere) {
+        files.prepare([](ArchiveData& a) {
+            addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
+        });
+        if (heldElsewhere) {
+            holder = std::make_unique<ArchiveData>();
+            holder->OpenArchive(files.folder);
+        }
+        link = std::make_unique<ControllerArchive>(files.open());
+        f.rec = std::make_unique<RecordingController>(f.panel, f.main, link.get());
+        RecordingController::WindowHooks hooks;
+        hooks.closeWindow = [this] { ++f.closes; };
+        hooks.message = [this](const QString& t) { f.messages << t; };
+        hooks.mainMessage = [this](const QString& t) { f.mainMessages << t; };
+        hooks.offerToKeepAsFile = [this](const QString& t,
+                                         std::shared_ptr<const TPulseRecord> r) {
+            offers << t;
+            kept.push_back(std::move(r));
+        };
+        f.rec->setHooks(hooks);
+        f.rec->finishCreation();
+        f.rec->UpdateCaptionAndMethod(0);
+        EXPECT_TRUE(f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000));
+        fillAll(*f.rec);
+    }
+    // The kept record as a registration file would carry it, read back.
+    TPulseRecord roundTrip(const TPulseRecord& r) {
+        const QString path = files.dir.path(QStringLiteral("kept.vz4r"));
+        QString error;
+        EXPECT_TRUE(WriteRegistrationFile(r, path, &error)) << error.toStdString();
+        TPulseBuffer back;
+        EXPECT_TRUE(back.LoadText(path, &error)) << error.toStdString();
+        EXPECT_TRUE(back.ReadText(&error)) << error.toStdString();
+        return back;
+    }
+};
+
+} // namespace
+
+TEST(RecordingHandoff, ARecordingAReadOnlyArchiveCannotTakeMayBeKeptAsAFile) {
+    KeepingHandoff k(true);
+    ASSERT_TRUE(k.files.archive().isReadOnly());
+    const int before = regCount(k.files.archive());
+    EXPECT_FALSE(k.f.rec->BtnSaveClick());
+    EXPECT_EQ(regCount(k.files.archive()), before) << "nothing stored that can never be saved";
+    EXPECT_FALSE(k.files.archive().hasUnsavedChanges());
+    EXPECT_EQ(k.f.rec->Positions.unsaved, 1) << "the recording stays in the window";
+    EXPECT_EQ(k.f.closes, 0);
+    EXPECT_TRUE(k.f.messages.isEmpty());
+    ASSERT_EQ(k.offers.size(), 1);
+    EXPECT_TRUE(k.offers[0].contains(k.files.archive().ReadOnlyReason())) << k.offers[0].toStdString();
+    ASSERT_TRUE(k.kept[0]);
+    const TPulseRecord back = k.roundTrip(*k.kept[0]);
+    EXPECT_EQ(back.User.NAME1, QStringLiteral("Анисимова"));
+    EXPECT_EQ(back.User.NAME2, QStringLiteral("Анна"));
+    EXPECT_EQ(back.Reg.TYPE, k.f.rec->Recording.Type);
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(back.Wave[std::size_t(c)].CHANNEL, c + 1);
+        EXPECT_NEAR(back.Wave[std::size_t(c)].Y[5],
+                    k.f.rec->Recording.Channel[std::size_t(c)].values()[5], 0.006)
+            << c;
+    }
+}
+
+TEST(RecordingHandoff, ARecordingTheFilesDidNotTakeMayBeKeptAtTheHandOffAndAtTheEnd) {
+    KeepingHandoff k(false);
+    // Someone writes the registrations behind the program's back: every later save of
+    // this archive is refused.
+    {
+        Dataset other;
+        other.setFileName(k.files.dir.path(archive::kRegFile));
+        ASSERT_TRUE(other.open());
+        other.append();
+        other.field(u"ID").setInt(77);
+        other.field(u"ID_USER").setInt(1);
+        ASSERT_TRUE(other.post());
+        ASSERT_TRUE(other.save()) << other.lastError().toStdString();
+    }
+    EXPECT_TRUE(k.f.rec->BtnSaveClick()) << "stored in the archive's memory";
+    ASSERT_EQ(k.offers.size(), 1);
+    EXPECT_TRUE(k.offers[0].contains(archive::kRegFile)) << k.offers[0].toStdString();
+    EXPECT_TRUE(k.f.mainMessages.isEmpty()) << "the offer tells it";
+    EXPECT_NE(k.kept[0]->Reg.ID, 0);
+
+    // The end: the save fails again, and the recording goes to a file the user names.
+    ArchiveWindowController& c = *k.files.controller;
+    const QString path = k.files.dir.path(QStringLiteral("end.vz4r"));
+    k.files.dialogs.saveFile = path;
+    k.files.dialogs.choices = {ArchiveDialogs::FailedSaveChoice::KeepRecordingsAsFiles};
+    EXPECT_TRUE(c.FormCloseQuery(true));
+    EXPECT_EQ(k.files.dialogs.failedSaveQuestions, 1);
+    EXPECT_EQ(k.files.dialogs.lastUnwrittenRecordings, 1);
+    EXPECT_TRUE(k.files.dialogs.lastProposedName.endsWith(QStringLiteral(".vz4r")));
+    TPulseBuffer back;
+    QString error;
+    ASSERT_TRUE(back.LoadText(path, &error)) << error.toStdString();
+    ASSERT_TRUE(back.ReadText(&error)) << error.toStdString();
+    EXPECT_EQ(back.User.NAME1, QStringLiteral("Анисимова"));
+    EXPECT_EQ(back.Wave[11].CHANNEL, 12);
+
+    // Without a recording of this program waiting, keeping files is not offered.
+    KeepingHandoff plain(false);
+    plain.files.users().edit();
+    plain.files.users().field(u"JOB").setString(QStringLiteral("x"));
+    plain.files.users().post();
+    QFile::remove(plain.files.dir.path(archive::kUserFile));
+    plain.files.dialogs.choices = {ArchiveDialogs::FailedSaveChoice::Cancel};
+    EXPECT_FALSE(plain.files.controller->FormCloseQuery(true));
+    EXPECT_EQ(plain.files.dialogs.lastUnwrittenRecordings, 0);
 }
 
 TEST(RecordingHandoff, ABoundPatientGoneFromTheArchiveUnbindsTheWindow) {

@@ -221,6 +221,46 @@ TEST(RegForm, ClickSelectsAndDoubleClickClears) {
     EXPECT_EQ(w.controller().Positions.filled[9], 0);
 }
 
+// The picture fills the navigation chart; only a press on the figure in it switches the
+// figure (and so clears the stored positions), a press on the background around it does not.
+TEST(RegForm, OnlyAPressOnTheFigureSwitchesItAndClearsThePositions) {
+    WindowFixture f;
+    TRegForm& w = f.make();
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    pages->setCurrentWidget(f.find<QWidget>("TabSheet2"));
+    QApplication::processEvents();
+    auto* chart = f.find<ChartWidget>("Chart15");
+    chart->redrawNow();
+    const QRect area = chart->axisRect()->rect();
+    ASSERT_GT(area.width(), 50);
+    ASSERT_EQ(w.controller().Positions.figure, 1);
+    // Stored after the events have run: the window's own timers may start afresh before.
+    TEDATA wave;
+    wave.Fill(3.0, 128);
+    w.controller().Positions.StoreWave(wave, 300, 3);
+
+    auto press = [&](QPointF at) {
+        QMouseEvent e(QEvent::MouseButtonPress, at, chart->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &e);
+        QMouseEvent r(QEvent::MouseButtonRelease, at, chart->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(chart, &r);
+    };
+    const QPointF background[] = {area.topLeft() + QPointF(3, 3), area.topRight() + QPointF(-3, 3),
+                                  area.bottomLeft() + QPointF(3, -3),
+                                  QPointF(area.left() + area.width() * 0.1, area.center().y())};
+    for (const QPointF& at : background) {
+        press(at);
+        EXPECT_EQ(w.controller().Positions.figure, 1) << at.x() << "," << at.y();
+        EXPECT_EQ(w.controller().Positions.filled[3], 1) << at.x() << "," << at.y();
+    }
+    // The head of the figure.
+    press(QPointF(area.left() + area.width() * 0.5, area.top() + area.height() * 0.12));
+    EXPECT_EQ(w.controller().Positions.figure, 0);
+    EXPECT_EQ(w.controller().Positions.filled[3], 0);
+}
+
 TEST(RegForm, LampColours) {
     WindowFixture f;
     TRegForm& w = f.make();

@@ -9,6 +9,11 @@
 #include "platform/charts/chartwidget.h"
 
 #include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QSplitter>
+#include <QTest>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QStackedWidget>
@@ -67,4 +72,69 @@ TEST(RegFormMainWindow, MonitorCommandShowsThePageFullScreenUntilEsc) {
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     EXPECT_TRUE(form.isNull());
+    // The window went with its frame: nothing empty is left in the child area.
+    EXPECT_TRUE(f.frame->mdiArea()->subWindowList().isEmpty());
+}
+
+namespace {
+
+void expectChartsUsable(TRegForm* form, const char* step) {
+    for (const char* name : RecordingController::kPositionChartNames) {
+        const auto* chart = form->findChild<ChartWidget*>(QLatin1String(name));
+        ASSERT_NE(chart, nullptr) << name;
+        EXPECT_GE(chart->width(), ChartWidget::kMinimumWidth) << step << " " << name;
+        EXPECT_GE(chart->height(), ChartWidget::kMinimumHeight) << step << " " << name;
+    }
+    const auto* splitter = form->findChild<QSplitter*>(QStringLiteral("RegSplitter"));
+    const auto* panel2 = form->findChild<QWidget*>(QStringLiteral("Panel2"));
+    EXPECT_GE(panel2->height(), splitter->height() / 5 - 1) << step;
+}
+
+} // namespace
+
+// Opened from the main window, the recording window takes its own size inside the child
+// area (not the frame's default), in front, with the twelve position charts readable; so
+// it stays maximised, and what it stores lets the next window open the same way.
+TEST(RegFormMainWindow, TheRecordingWindowOpensUsableInFrontAndStoresAUsableLayout) {
+    MainFormFixture f;
+    const QString ini = f.dir.path("FormSetting.ini");
+    registerRecordingWindow(f.registry, *f.frame, f.panel, ini);
+    f.frame->resize(1600, 1000);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    f.frame->BtnHelpClick(); // another window in front before
+    f.frame->TimerDateTimeTimer();
+    f.frame->BtnStartStopClick();
+    QPointer<TRegForm> form = qobject_cast<TRegForm*>(f.registry.RegForm.data());
+    ASSERT_FALSE(form.isNull());
+    QApplication::processEvents();
+    QMdiArea* area = f.frame->mdiArea();
+    QMdiSubWindow* sub = f.subOf(form);
+    EXPECT_EQ(area->currentSubWindow(), sub);
+    EXPECT_EQ(form->size(), QSize(1000, 700));
+    EXPECT_EQ(sub->pos(), QPoint(1, 1));
+    EXPECT_TRUE(QRect(QPoint(0, 0), area->viewport()->size()).contains(sub->geometry()));
+    expectChartsUsable(form, "opened");
+
+    sub->showMaximized();
+    QApplication::processEvents();
+    expectChartsUsable(form, "maximised");
+    sub->showNormal();
+    QApplication::processEvents();
+    const int panel11Minimum =
+        form->findChild<QWidget*>(QStringLiteral("Panel11"))->minimumSizeHint().width();
+
+    // Squeezed as small as its frame lets it, then closed: the stored layout stays usable.
+    sub->resize(150, 100);
+    QApplication::processEvents();
+    EXPECT_GE(form->width(), form->minimumSizeHint().width());
+    EXPECT_GE(form->height(), form->minimumSizeHint().height());
+    expectChartsUsable(form, "squeezed");
+    ASSERT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+    QSettings stored(ini, QSettings::IniFormat);
+    EXPECT_GE(stored.value(QStringLiteral("RegForm/Panel11.Width")).toInt(), panel11Minimum);
+    EXPECT_GE(stored.value(QStringLiteral("RegForm/Panel2.Height")).toInt(),
+              2 * ChartWidget::kMinimumHeight);
 }

@@ -336,6 +336,65 @@ TEST(MainForm, CloseAllAnalysisWindowsKeepsTheRecordingWindow) {
     EXPECT_EQ(f.frame->mdiArea()->subWindowList().size(), 1);
 }
 
+// The archive is normal while it is the current child and minimised while it is not; it
+// must step aside for the window the user works in and never take the activation back.
+TEST(MainForm, TheArchiveStepsAsideAndNeverTakesTheActivationBack) {
+    MainFormFixture f;
+    f.registry.makeStatistics = [] { return new QWidget; };
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    QMdiArea* area = f.frame->mdiArea();
+    f.frame->TimerActiveTimer();
+    f.frame->TimerDateTimeTimer();
+    QMdiSubWindow* archive = f.subOf(f.archive());
+    ASSERT_EQ(area->currentSubWindow(), archive);
+
+    auto ticks = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            f.frame->TimerDateTimeTimer();
+            QCoreApplication::processEvents();
+        }
+    };
+    auto expectAside = [&](QMdiSubWindow* current, const char* step) {
+        EXPECT_EQ(area->currentSubWindow(), current) << step;
+        EXPECT_TRUE(archive->isMinimized()) << step;
+        EXPECT_TRUE(f.frame->BtnArhive->isEnabled()) << step;
+    };
+
+    // A window opened by a command comes in front and stays there.
+    f.frame->BtnHelpClick();
+    QMdiSubWindow* help = f.subOf(f.registry.HelpForm.data());
+    ticks(3);
+    expectAside(help, "help opened");
+    f.frame->Button1Click();
+    QMdiSubWindow* statistics = f.subOf(f.registry.KrvStatForm.data());
+    ticks(3);
+    expectAside(statistics, "statistics opened");
+
+    // Another window chosen (as by a click or the window list) stays chosen.
+    area->setActiveSubWindow(help);
+    ticks(3);
+    expectAside(help, "help chosen");
+
+    // The archive command brings it back, normal and current, until another is chosen.
+    f.frame->BtnArhiveClick();
+    ticks(2);
+    EXPECT_EQ(area->currentSubWindow(), archive);
+    EXPECT_FALSE(archive->isMinimized());
+    area->setActiveSubWindow(statistics);
+    ticks(3);
+    expectAside(statistics, "statistics chosen after the archive");
+
+    // Minimised by the user while current: it stays minimised, the topmost other window
+    // takes over.
+    f.frame->BtnArhiveClick();
+    ticks(1);
+    ASSERT_EQ(area->currentSubWindow(), archive);
+    archive->showMinimized();
+    ticks(3);
+    expectAside(statistics, "archive minimised by the user");
+}
+
 TEST(MainForm, ArchiveAndHelpAreMadeOnceAndHelpAgainAfterClosing) {
     MainFormFixture f;
     int made = 0;

@@ -1,7 +1,11 @@
 #include "core/text/textfile.h"
 #include "tests/support/tempdir.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <sys/stat.h>
 #include <QStringEncoder>
 #include <gtest/gtest.h>
 
@@ -135,6 +139,44 @@ TEST(TextFile, FailedWriteReportsAndKeepsTheOldFile) {
 
 // The table the exchange writer encodes with agrees with the system's code page on every
 // character: the same bytes where it fits, UTF-8 where it does not.
+TEST(TextFile, NamesThatAreNoPlainFilesAreNeitherReadNorReplaced) {
+    TestDir tmp;
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+        bool followed; // a link to a plain file reads and writes through the link
+    };
+    const Case cases[] = {
+        {"a pipe", [](const QString& p) { return ::mkfifo(QFile::encodeName(p), 0644) == 0; },
+         false},
+        {"a folder", [](const QString& p) { return QDir().mkdir(p); }, false},
+        {"a link to nothing", [&](const QString& p) { return QFile::link(p + ".gone", p); },
+         false},
+        {"a link to a plain file",
+         [&](const QString& p) {
+             writeRaw(p + ".target", "a\n");
+             return QFile::link(p + ".target", p);
+         },
+         true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = tmp.path(QStringLiteral("name%1.txt").arg(++n));
+        ASSERT_TRUE(c.make(path));
+        const textfile::ReadResult read = textfile::readLines(path);
+        EXPECT_EQ(read.ok, c.followed) << read.error.toStdString();
+        if (!c.followed) {
+            EXPECT_EQ(read.error.count(QFileInfo(path).fileName()), 1) << read.error.toStdString();
+            QString error;
+            EXPECT_FALSE(textfile::writeLines(path, {QStringLiteral("b")}, &error));
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_FALSE(QFileInfo(path).isFile()) << "left as it was";
+            EXPECT_FALSE(QFileInfo::exists(path + ".gone")) << "nothing made at a link's target";
+        }
+    }
+}
+
 TEST(TextFile, ExchangeEncodingMatchesTheSystemCodePageForEveryCharacter) {
     ASSERT_TRUE(QStringEncoder("windows-1251").isValid());
     for (int u = 1; u < 0x10000; ++u) {

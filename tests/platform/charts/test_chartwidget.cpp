@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include <mutex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +42,91 @@ TEST(ChartWidget, ManyChangesInOneTickGiveOneRedraw) {
     ASSERT_EQ(c.w.graphCount(), 1);
     EXPECT_EQ(c.w.graph(0)->data()->size(), 3000);
     EXPECT_EQ((c.w.graph(0)->data()->constBegin() + 49)->value, 49.0);
+}
+
+// Messages of the painting code, gathered while a test runs.
+struct PaintWarnings {
+    static inline QStringList seen;
+    static inline std::mutex lock;
+    QtMessageHandler previous;
+    PaintWarnings() {
+        seen.clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+            const std::lock_guard<std::mutex> hold(lock);
+            seen << m;
+        });
+    }
+    ~PaintWarnings() { qInstallMessageHandler(previous); }
+    QStringList take() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return std::exchange(seen, {});
+    }
+};
+
+TEST(ChartWidget, AChartWithoutAreaDoesNotPaintAndDrawsOnceItHasOne) {
+    PaintWarnings warnings;
+    QWidget window; // places the chart itself, as the recording window does
+    auto* chart = new ChartWidget(&window);
+    ChartSeries* s = chart->model().addSeries(SeriesKind::Line);
+    s->add(0, 1);
+    s->add(1, 2);
+    window.resize(400, 300);
+    chart->setGeometry(0, 0, 300, 200);
+    window.show();
+    QApplication::processEvents();
+    int replots = 0;
+    QObject::connect(chart, &QCustomPlot::afterReplot, [&] { ++replots; });
+
+    // Squeezed to nothing (a window shrunk by its frame), with data still arriving.
+    for (const QSize squeezed : {QSize(0, 0), QSize(300, 0), QSize(0, 200)}) {
+        chart->resize(squeezed);
+        s->add(2, 3);
+        chart->redrawNow();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(replots, 0);
+    const QStringList squeezed = warnings.take();
+    EXPECT_TRUE(squeezed.isEmpty()) << squeezed.join(QLatin1Char('\n')).toStdString();
+
+    chart->resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+    const QStringList drawn = warnings.take();
+    EXPECT_TRUE(drawn.isEmpty()) << drawn.join(QLatin1Char('\n')).toStdString();
+}
+
+// A replot inside a resize, or a size hint that follows the plot, feeds every draw back
+// into the layouts around the chart.
+TEST(ChartWidget, ResizesDrawOnceAfterwardsAndTheHintsDoNotFollowThePlot) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* chart = new ChartWidget;
+    layout->addWidget(chart);
+    window.resize(400, 300);
+    window.show();
+    QApplication::processEvents();
+    const QSize minimum = chart->minimumSizeHint();
+    const QSize hint = chart->sizeHint();
+    EXPECT_EQ(minimum, QSize(ChartWidget::kMinimumWidth, ChartWidget::kMinimumHeight));
+
+    int replots = 0;
+    QObject::connect(chart, &QCustomPlot::beforeReplot, [&] { ++replots; });
+    for (int h = 200; h < 260; h += 6) {
+        window.resize(400 + h, h + 100);
+        EXPECT_EQ(replots, 0) << "drawn inside the resize to " << h;
+    }
+    QApplication::processEvents();
+    EXPECT_EQ(replots, 1);
+
+    // Long tick labels and a legend change nothing the layouts read.
+    ChartSeries* s = chart->model().addSeries(SeriesKind::Line);
+    s->editStyle().title = QStringLiteral("Инь - Ян Ци, очень длинное название ряда");
+    for (int i = 0; i < 50; ++i)
+        s->add(i * 1.0e7, i * 1.0e9);
+    chart->model().editSettings().legendVisible = true;
+    chart->redrawNow();
+    EXPECT_EQ(chart->minimumSizeHint(), minimum);
+    EXPECT_EQ(chart->sizeHint(), hint);
 }
 
 TEST(ChartWidget, InactiveSeriesAreNotDrawnAndTheHookSeesTheWidgetSize) {

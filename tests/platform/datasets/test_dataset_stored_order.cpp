@@ -204,6 +204,10 @@ TEST_F(StoredOrder, AnyOtherWriterMakesTheNextOpenReadTheWholeFile) {
         {"the order replaced by one that names a row twice and misses another",
          "UPDATE dataset_order SET rids = CAST(substr(rids, 1, 8) || substr(rids, 1, 8) || "
          "substr(rids, 17) AS BLOB)"},
+        // Ids unique and as many as the rows, but one names no row (999999 in place of a
+        // real one): trusted, it would show an empty row and hide the real one.
+        {"the order naming a row that is not there in place of one that is",
+         "UPDATE dataset_order SET rids = CAST(X'3F420F0000000000' || substr(rids, 9) AS BLOB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

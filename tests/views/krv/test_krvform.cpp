@@ -207,6 +207,29 @@ TEST_F(KrvFormFixture, OneMissingCellIsCounted) {
     EXPECT_FALSE(woman->CellNotice->isVisibleTo(woman));
 }
 
+TEST_F(KrvFormFixture, TableFilesThatAreThereButUnreadAreToldByNameAndWhy) {
+    writeKrvCellFile(dir.path());
+    // The base table a folder (no plain file), the signs over their size limit.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("DefaultConst.txt")));
+    {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("Signs.txt")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("D = -1\n" + QByteArray(2 * 1024 * 1024, '\n'));
+    }
+    TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
+    qis[0]->finishAll();
+    const QString notice = form->CellNotice->text();
+    EXPECT_TRUE(form->CellNotice->isVisibleTo(form));
+    EXPECT_FALSE(notice.contains(QStringLiteral("из 72"))) << "every cell is there";
+    for (const char* file : {"DefaultConst.txt", "Signs.txt"})
+        EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(QDir(dir.path()).filePath(file))))
+            << file << " in " << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("не прочитан"))) << notice.toStdString();
+    form->PrintReport();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0]["MemoCellNotice"], notice);
+}
+
 TEST_F(KrvFormFixture, StoredResultOpensWithoutComputingAndKeepsTheRowsCaption) {
     writeKrvCellFile(dir.path());
     TKrvForm* computing = OpenKrvForArchive(ctx, packet(0, false), QString());

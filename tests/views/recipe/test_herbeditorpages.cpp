@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -345,4 +346,38 @@ TEST_F(HerbEditorWindow, PopupCommandsThroughTheirDialogs) {
     EXPECT_EQ(again.OpenDialog1FileName, dir.path("Herb.cds"));
     EXPECT_EQ(again.OpenDialog2FileName, dir.path("out.txt"));
     EXPECT_EQ(again.SaveDialog1FileName, dir.path("out.txt"));
+}
+
+TEST_F(HerbEditorWindow, KeysTypedInAnotherChildWindowAreNotTheEditors) {
+    // Inside the main window every child window shares one top-level window: a grid of
+    // another child with the focus must keep its keys, and the herb grid its cell.
+    pages->PageControl2->setCurrentWidget(pages->TabSheet6);
+    clickCell(43);
+    ASSERT_EQ(pages->Label19->text(), QStringLiteral("X=8 Z=4 I=43"));
+    const double before = pages->editor().tapeValue(herbgrid::vectorIndexOf(43));
+
+    QWidget frame;
+    auto* row = new QHBoxLayout(&frame);
+    window.setParent(&frame);
+    row->addWidget(&window);
+    auto* otherGrid = new QTableView;
+    row->addWidget(otherGrid);
+    frame.resize(1400, 700);
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    otherGrid->setFocus();
+    ASSERT_TRUE(otherGrid->hasFocus());
+
+    for (int k : {Qt::Key_Down, Qt::Key_End, Qt::Key_Up, Qt::Key_Return, Qt::Key_A})
+        QTest::keyClick(otherGrid, Qt::Key(k));
+    EXPECT_EQ(pages->Label19->text(), QStringLiteral("X=8 Z=4 I=43"));
+    EXPECT_TRUE(otherGrid->hasFocus());
+    EXPECT_DOUBLE_EQ(pages->editor().tapeValue(herbgrid::vectorIndexOf(43)), before);
+
+    // The recipe window's own keys still move the cell.
+    pages->CalcValue->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(pages->Label19->text(), QStringLiteral("X=8 Z=5 I=55"));
+    window.setParent(nullptr);
 }

@@ -350,4 +350,27 @@ TEST(ReceptForm, StoredSettingsAreCheckedWhenRead) {
     }
 }
 
+// The list's height is kept across a session that never showed its page: a splitter not
+// laid out has no sizes, and storing them would leave a zero height behind.
+TEST(ReceptForm, AListHeightSurvivesASessionThatNeverShowedItsPage) {
+    for (const char* stored : {"", "260"}) {
+        SCOPED_TRACE(stored);
+        FormRig rig(true);
+        if (*stored) {
+            QSettings ini(rig.ctx.iniPath, QSettings::IniFormat);
+            ini.setValue("ReceptForm/Panel15.Height", stored);
+        }
+        QPointer<TReceptForm> form = rig.open();
+        ASSERT_FALSE(form->findChild<QWidget*>(QStringLiteral("Panel15"))->isVisible());
+        form->close();
+        settle();
+        QSettings ini(rig.ctx.iniPath, QSettings::IniFormat);
+        const int height = ini.value("ReceptForm/Panel15.Height").toInt();
+        if (*stored)
+            EXPECT_EQ(height, 260);
+        else
+            EXPECT_GT(height, 0);
+    }
+}
+
 } // namespace

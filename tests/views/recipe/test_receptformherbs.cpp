@@ -8,6 +8,7 @@
 #include "views/recipe/herbexchangemenu.h"
 #include "views/recipe/receptform.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -18,6 +19,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -176,9 +178,27 @@ TEST(ReceptFormHerbs, PopupCommandsSwitchTheBaseAndTheSecondWindowCannotEdit) {
     second->close();
     settle();
 
+    // The grid's check button opens a base as well, so it has to be there to be clicked.
+    form->PageControl1->setCurrentWidget(form->TabSheet1);
+    QApplication::processEvents();
+    auto* corner = form->RxDBGrid3->findChild<QAbstractButton*>();
+    ASSERT_TRUE(corner);
+    EXPECT_TRUE(corner->isVisible());
+    EXPECT_GE(corner->width(), 10);
+    EXPECT_GE(corner->height(), 10);
+    int asked = 0;
+    menu->chooseFile = [&](HerbExchangeMenu::Dialog d, const QString&) {
+        asked += d == HerbExchangeMenu::Dialog::OpenDialog1 ? 1 : 100;
+        return QString(); // cancelled
+    };
+    QTest::mouseClick(corner, Qt::LeftButton);
+    EXPECT_EQ(asked, 1);
+    menu->chooseFile = [&](HerbExchangeMenu::Dialog, const QString&) { return next; };
+
     next = rig.dir.path("Herb.cds");
     form->BtnPathHerb->click();
     EXPECT_EQ(form->model().herbs().path(), rig.dir.path("Herb.cds"));
+
     form->close();
     settle();
     // The window keeps the base it ended with and the dialogs' last files.

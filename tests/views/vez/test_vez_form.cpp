@@ -20,6 +20,7 @@
 #include "views/vez/pages/vezmatrixpage.h"
 #include "views/vez/vezopen.h"
 #include "views/vez/vezreport.h"
+#include "views/vez/vezviewsizes.h"
 #include "views/vez/pages/vezsignature.h"
 
 #include <QApplication>
@@ -720,7 +721,9 @@ TEST(VezForm, SizesAndSettingsKeptInTheIniFile) {
         EXPECT_TRUE(w->CheckSmoothMC->isChecked());
         EXPECT_EQ(w->chart3Width(), 333);
         EXPECT_EQ(w->valueList().width(7), 640);
-        EXPECT_EQ(w->valueList().width(2), 766);
+        // The matrix view's page needs more than its default width: the window never goes
+        // below that, and keeps what it had.
+        EXPECT_GE(w->valueList().width(2), 766);
         // Broken rows are ignored when the size is loaded.
         w->close();
         ASSERT_TRUE(waitFor(f.poster, [&] { return w.isNull(); }));
@@ -738,7 +741,27 @@ TEST(VezForm, SizesAndSettingsKeptInTheIniFile) {
     w = f.open();
     w->viewController().controls().view = 2;
     w->ShowView();
-    EXPECT_EQ(w->width(), 700);
+    EXPECT_EQ(w->width(), std::max(700, w->minimumSizeHint().width()));
     EXPECT_GE(w->height(), 212);
     EXPECT_LT(w->height(), 20000);
+}
+
+// The view's own width, not the widest control bar of another view.
+TEST(VezForm, EachViewTakesItsOwnWidth) {
+    Frame f;
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    ASSERT_TRUE(waitFor(f.poster, [&] { return !w->TimerMs3.isActive(); }));
+    const vez::ViewSizeList defaults;
+    int narrow = 0;
+    for (int view = 0; view < vez::kViewCount; ++view) {
+        const auto wanted = defaults.width(vez::AnalysisViews[static_cast<std::size_t>(view)].sizeKey);
+        if (!wanted) continue;
+        emit w->PlaneList->activated(view);
+        QApplication::processEvents();
+        EXPECT_GE(w->width(), w->minimumSizeHint().width()) << view;
+        EXPECT_EQ(w->width(), std::max(*wanted, w->minimumSizeHint().width())) << view;
+        if (*wanted < 600 && w->width() == *wanted) ++narrow;
+    }
+    EXPECT_GE(narrow, 3); // 512, 524 and 460 at least
 }

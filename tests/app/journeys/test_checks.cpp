@@ -1,0 +1,163 @@
+// The journeys' shared checks on planted faults: each fault is found and named, and a
+// sound state passes.
+#include "journey_checks.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include "support/tempdir.h"
+
+#include <functional>
+
+namespace {
+
+using journeys::checkStep;
+
+// A child window with a fixed minimum size and, optionally, a chart of the given size.
+QWidget* childWindow(QSize minimum, QSize chart = QSize()) {
+    auto* w = new QWidget;
+    w->setObjectName(QStringLiteral("Planted"));
+    w->setMinimumSize(minimum);
+    if (chart.isValid()) {
+        auto* plot = new QCustomPlot(w);
+        plot->setObjectName(QStringLiteral("PlantedChart"));
+        plot->setGeometry(QRect(QPoint(0, 0), chart));
+    }
+    return w;
+}
+
+struct Area {
+    QMdiArea area;
+    Area() {
+        area.resize(900, 700);
+        area.show();
+    }
+    QMdiSubWindow* add(QWidget* w, QRect geometry) {
+        QMdiSubWindow* sub = area.addSubWindow(w);
+        sub->setGeometry(geometry);
+        sub->show();
+        area.setActiveSubWindow(sub);
+        QApplication::processEvents();
+        return sub;
+    }
+    QStringList faults(QWidget* front) { return checkStep(QStringLiteral("step"), &area, front); }
+};
+
+bool anyContains(const QStringList& list, const char* text) {
+    for (const QString& s : list)
+        if (s.contains(QLatin1String(text))) return true;
+    return false;
+}
+
+TEST(JourneyChecks, EachPlantedFaultIsFoundAndASoundStatePasses) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(Area&)> plant; // returns the step's front window
+        const char* fault;                     // null: no fault
+    } cases[] = {
+        {"sound", [](Area& a) { return a.add(childWindow({200, 100}, {300, 200}), {10, 10, 500, 400}); },
+         nullptr},
+        {"below its minimum",
+         [](Area& a) {
+             // The window's content needs 400 x 300; its frame is made smaller.
+             auto* w = new QWidget;
+             auto* content = new QLabel(QStringLiteral("content"));
+             content->setMinimumSize(400, 300);
+             (new QVBoxLayout(w))->addWidget(content);
+             QMdiSubWindow* sub = a.add(w, {10, 10, 500, 400});
+             sub->resize(200, 150);
+             QApplication::processEvents();
+             return w;
+         },
+         "below its minimum"},
+        {"chart without room", [](Area& a) { return a.add(childWindow({200, 100}, {100, 60}), {10, 10, 500, 400}); },
+         "chart PlantedChart"},
+        {"outside the area", [](Area& a) { return a.add(childWindow({200, 100}), {600, 500, 500, 400}); },
+         "is not inside the area"},
+        {"behind another",
+         [](Area& a) {
+             QWidget* first = a.add(childWindow({100, 100}), {10, 10, 300, 300})->widget();
+             a.add(childWindow({100, 100}), {50, 50, 300, 300});
+             return first;
+         },
+         "is not the current child window"},
+        {"frame without its window",
+         [](Area& a) {
+             QMdiSubWindow* sub = a.add(childWindow({100, 100}), {10, 10, 300, 300});
+             delete sub->widget();
+             return nullptr;
+         },
+         "without its window"},
+    };
+    for (const auto& c : cases) {
+        Area a;
+        QWidget* front = c.plant(a);
+        const QStringList faults = a.faults(front);
+        if (!c.fault)
+            EXPECT_TRUE(faults.isEmpty()) << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+        else
+            EXPECT_TRUE(anyContains(faults, c.fault))
+                << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST(JourneyChecks, StoredSizesBelowTheMinimumsSeenAreFaults) {
+    TestDir dir;
+    const QString ini = dir.path(QStringLiteral("FormSetting.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("RegForm/Width"), 190);
+        s.setValue(QStringLiteral("RegForm/Height"), 700);
+        s.setValue(QStringLiteral("RegForm/Panel11.Width"), 90);
+        s.setValue(QStringLiteral("RegForm/Panel2.Height"), 0);
+        s.setValue(QStringLiteral("RegForm/Panel9.Width"), 300);
+        s.setValue(QStringLiteral("KrvForm/Width"), 891);
+    }
+    QMap<QString, journeys::StoredMinimums> seen;
+    seen[QStringLiteral("RegForm")].window = QSize(600, 400);
+    seen[QStringLiteral("RegForm")].controls[QStringLiteral("Panel11")] = QSize(150, 20);
+    seen[QStringLiteral("RegForm")].controls[QStringLiteral("Panel9")] = QSize(150, 20);
+    seen[QStringLiteral("KrvForm")].window = QSize(800, 600);
+    const QStringList faults = journeys::checkStoredSizes(ini, seen);
+    EXPECT_EQ(faults.size(), 3) << faults.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(anyContains(faults, "RegForm/Width=190"));
+    EXPECT_TRUE(anyContains(faults, "RegForm/Panel11.Width=90"));
+    EXPECT_TRUE(anyContains(faults, "RegForm/Panel2.Height=0"));
+}
+
+TEST(JourneyChecks, WarningsOffTheAllowListAndModalQuestionsAreReported) {
+    journeys::MessageGuard guard;
+    qWarning("QPainter::begin: Paint device returned engine == 0");
+    qWarning("This plugin does not support raise()");
+    qDebug("a debug line is no fault");
+    const QStringList faults = guard.takeFaults();
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults.front().startsWith(QLatin1String("QPainter::begin")));
+    EXPECT_TRUE(guard.takeFaults().isEmpty());
+
+    // A question nobody answers would hold the journey: the watchdog closes it.
+    journeys::LoopWatchdog watchdog;
+    QDialog question;
+    question.setWindowTitle(QStringLiteral("Вопрос"));
+    QTimer::singleShot(0, &question, [&question] { question.exec(); });
+    QElapsedTimer clock;
+    clock.start();
+    QStringList modals;
+    while (modals.isEmpty() && clock.elapsed() < 20000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        modals = watchdog.takeModals();
+    }
+    ASSERT_EQ(modals.size(), 1);
+    EXPECT_TRUE(modals.front().contains(QStringLiteral("Вопрос")));
+    EXPECT_FALSE(question.isVisible());
+}
+
+} // namespace

@@ -1,0 +1,277 @@
+// The archive's hold on its folder and its save counts against what the lock cannot see:
+// lock files that cannot be made or opened, a folder reached through a link, a lock
+// defeated by a deleted lock file, crafted save counts, and names that are no plain files.
+// A second ArchiveData stands for a second program: locks of separate opens exclude each
+// other within one process as well.
+#include "archive/archive_lock.h"
+#include "archive/pulse_buffer.h"
+#include "platform/datasets/dataset_file.h"
+#include "platform/datasets/sqlite_db.h"
+#include "tests/archive/archive_fixture.h"
+#include "tests/support/tempdir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kFiles[] = {archive::kUserFile, archive::kRegFile, archive::kWaveFile,
+                              archive::kHistoryFile};
+
+QString metaValue(const QString& path, const char* key) {
+    SqliteDb db;
+    if (!db.open(path, SqliteDb::Mode::ReadWrite)) return QStringLiteral("<no file>");
+    SqliteStatement st(db, QByteArray("SELECT value FROM dataset_meta WHERE key = '") + key + "'");
+    return st.ok() && st.step() == SQLITE_ROW ? st.columnText(0) : QString();
+}
+
+void setMeta(const QString& path, const char* key, const QString& value) {
+    SqliteDb db;
+    ASSERT_TRUE(db.open(path, SqliteDb::Mode::ReadWrite));
+    SqliteStatement st(db, QByteArray("INSERT OR REPLACE INTO dataset_meta(key, value) VALUES('") +
+                               key + "', ?)");
+    st.bindText(1, value);
+    ASSERT_TRUE(st.run()) << db.errorText().toStdString();
+}
+
+bool makeFifo(const QString& path) {
+    return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+struct ArchiveLocks : ::testing::Test {
+    TestDir dir;
+    QString folder() const { return dir.path() + "/"; }
+    QString lockFile() const { return dir.path(ArchiveLock::kFileName); }
+    // One patient with one registration of 12 wave rows, saved.
+    void makeArchive() { ASSERT_TRUE(makeOnePatientArchive(folder())); }
+    int rowsOf(const char* file) {
+        DatasetContent content;
+        QString e;
+        EXPECT_TRUE(DatasetStorage::read(dir.path(file), &content, &e)) << e.toStdString();
+        return int(content.rows.size());
+    }
+};
+
+TEST_F(ArchiveLocks, ALockFileThatCannotBeMadeOrOpenedOpensReadOnlyAndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& lock)> spoil;
+        const char* why; // a word of the reason
+    };
+    const Case cases[] = {
+        {"a folder under the lock file's name",
+         [](const QString& lock) { return QDir().mkdir(lock); }, "не обычный файл"},
+        // A pipe would hold a blocking open forever.
+        {"a pipe under the lock file's name", makeFifo, "не обычный файл"},
+        {"a link to nothing under the lock file's name",
+         [](const QString& lock) {
+             return QFile::link(lock + QStringLiteral(".gone"), lock);
+         },
+         "не обычный файл"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeArchive();
+        ASSERT_TRUE(QFile::remove(lockFile()) || !QFileInfo::exists(lockFile()));
+        ASSERT_TRUE(c.spoil(lockFile()));
+        for (int program = 0; program < 2; ++program) {
+            // Both programs on the folder are refused the writing, not just the second.
+            ArchiveData a;
+            QString error;
+            ASSERT_TRUE(a.OpenArchive(folder(), &error)) << error.toStdString();
+            EXPECT_TRUE(a.isReadOnly());
+            ASSERT_EQ(a.OpenNotices.size(), 1);
+            const QString notice = a.OpenNotices.front();
+            EXPECT_TRUE(notice.contains(QDir::toNativeSeparators(dir.path())))
+                << notice.toStdString();
+            EXPECT_TRUE(notice.contains(QString::fromUtf8(c.why))) << notice.toStdString();
+            EXPECT_EQ(a.UserDataSet.totalRowCount(), 1) << "the archive is shown as it is";
+            addPatient(a, "Борис");
+            EXPECT_FALSE(a.SaveArchive(&error));
+            EXPECT_EQ(error, notice);
+        }
+        EXPECT_EQ(rowsOf(archive::kUserFile), 1);
+        EXPECT_FALSE(QFileInfo::exists(lockFile() + QStringLiteral(".gone")))
+            << "nothing made at the link's target";
+        QFileInfo(lockFile()).isDir() ? QDir(lockFile()).removeRecursively()
+                                      : QFile::remove(lockFile());
+        for (const char* f : kFiles)
+            QFile::remove(dir.path(f));
+    }
+}
+
+TEST_F(ArchiveLocks, AFolderWithoutWritePermissionOpensReadOnly) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    makeArchive();
+    ASSERT_TRUE(QFile::remove(lockFile()));
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    ArchiveData a, b;
+    QString error;
+    ASSERT_TRUE(a.OpenArchive(folder(), &error)) << error.toStdString();
+    ASSERT_TRUE(b.OpenArchive(folder(), &error)) << error.toStdString();
+    EXPECT_TRUE(a.isReadOnly());
+    EXPECT_TRUE(b.isReadOnly());
+    ASSERT_EQ(a.OpenNotices.size(), 1);
+    EXPECT_TRUE(a.OpenNotices.front().contains(QString::fromUtf8("нет прав")))
+        << a.OpenNotices.front().toStdString();
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+
+    // An empty folder closed to writing gets no archive, and is told why.
+    TestDir empty;
+    ASSERT_EQ(::chmod(QFile::encodeName(empty.path()).constData(), 0555), 0);
+    ArchiveData c;
+    EXPECT_FALSE(c.OpenArchive(empty.path() + "/", &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8("не создан"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8("нет прав"))) << error.toStdString();
+    EXPECT_TRUE(QDir(empty.path()).isEmpty());
+    ::chmod(QFile::encodeName(empty.path()).constData(), 0755);
+}
+
+TEST_F(ArchiveLocks, ReopeningTheOwnFolderThroughALinkKeepsItWritableAndHeld) {
+    makeArchive();
+    TestDir elsewhere;
+    const QString link = elsewhere.path("archive-link");
+    const QString chain = elsewhere.path("link-to-link");
+    ASSERT_TRUE(QFile::link(dir.path(), link));
+    ASSERT_TRUE(QFile::link(link, chain));
+    ArchiveData a;
+    ASSERT_TRUE(a.OpenArchive(folder()));
+    for (const QString& way : {link + "/", chain + "/./", folder()}) {
+        SCOPED_TRACE(way.toStdString());
+        QString error;
+        ASSERT_TRUE(a.OpenArchive(way, &error)) << error.toStdString();
+        EXPECT_FALSE(a.isReadOnly());
+        EXPECT_TRUE(a.OpenNotices.isEmpty());
+        // Still held: another program, by either name, finds it taken.
+        ArchiveData b;
+        ASSERT_TRUE(b.OpenArchive(link + "/"));
+        EXPECT_TRUE(b.isReadOnly());
+    }
+    addPatient(a, "Борис");
+    QString error;
+    EXPECT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+}
+
+TEST_F(ArchiveLocks, AConflictAcrossFilesIsCaughtWithoutTheLock) {
+    // Program A deletes a patient without registrations (the patient file alone changes);
+    // program B adds a registration to him (the registration and wave files alone change).
+    // Whichever saves second is refused, so no registration is left without its patient.
+    for (const bool deleterFirst : {true, false}) {
+        SCOPED_TRACE(deleterFirst ? "the deletion saved first" : "the registration saved first");
+        {
+            ArchiveData made;
+            ASSERT_TRUE(made.OpenArchive(folder()));
+            addPatient(made, "Анна");
+            ASSERT_TRUE(made.SaveArchive());
+        }
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        // The lock defeated: its file deleted while held, so B makes and takes a new one.
+        ASSERT_TRUE(QFile::remove(lockFile()));
+        ArchiveData b;
+        ASSERT_TRUE(b.OpenArchive(folder()));
+        ASSERT_FALSE(b.isReadOnly());
+
+        a.UserDataSet.first();
+        ASSERT_TRUE(a.UserDataSet.deleteRecord());
+        b.UserDataSet.first();
+        addRegistration(b, 45100.5);
+
+        ArchiveData& first = deleterFirst ? a : b;
+        ArchiveData& second = deleterFirst ? b : a;
+        QString error;
+        ASSERT_TRUE(first.SaveArchive(&error)) << error.toStdString();
+        EXPECT_FALSE(second.SaveArchive(&error));
+        EXPECT_TRUE(error.contains("another program")) << error.toStdString();
+        EXPECT_TRUE(second.hasUnsavedChanges()) << "the refused changes stay in memory";
+
+        EXPECT_EQ(rowsOf(archive::kUserFile), deleterFirst ? 0 : 1);
+        EXPECT_EQ(rowsOf(archive::kRegFile), deleterFirst ? 0 : 1);
+        EXPECT_EQ(rowsOf(archive::kWaveFile), deleterFirst ? 0 : 12);
+        for (const char* f : kFiles)
+            QFile::remove(dir.path(f));
+    }
+}
+
+TEST_F(ArchiveLocks, TheLargestSaveCountStartsOverAndStillCatchesAnotherWriter) {
+    makeArchive();
+    const QString users = dir.path(archive::kUserFile);
+    setMeta(users, "generation", QStringLiteral("9223372036854775807"));
+    {
+        ArchiveData a;
+        ASSERT_TRUE(a.OpenArchive(folder()));
+        ASSERT_TRUE(QFile::remove(lockFile()));
+        ArchiveData b; // has loaded the same largest count
+        ASSERT_TRUE(b.OpenArchive(folder()));
+        addPatient(a, "Борис");
+        QString error;
+        ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+        EXPECT_EQ(metaValue(users, "generation"), QStringLiteral("1"));
+        addPatient(a, "Вера");
+        ASSERT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+        EXPECT_EQ(metaValue(users, "generation"), QStringLiteral("2"));
+        addPatient(b, "Глеб");
+        EXPECT_FALSE(b.SaveArchive(&error)) << "another count than the one loaded";
+        EXPECT_EQ(rowsOf(archive::kUserFile), 3);
+    }
+    // A count that is no number from 0 up reads as 0; the next save makes it whole.
+    for (const char* crafted : {"-5", "x", "-9223372036854775808", ""}) {
+        SCOPED_TRACE(crafted);
+        setMeta(users, "generation", QString::fromLatin1(crafted));
+        ArchiveData d;
+        QString error;
+        ASSERT_TRUE(d.OpenArchive(folder(), &error)) << error.toStdString();
+        addPatient(d, "Дарья");
+        ASSERT_TRUE(d.SaveArchive(&error)) << error.toStdString();
+        EXPECT_EQ(metaValue(users, "generation"), QStringLiteral("1"));
+    }
+}
+
+TEST_F(ArchiveLocks, NamesThatAreNoPlainFilesAreRefusedAndLeftAsTheyAre) {
+    struct Case {
+        const char* what;
+        std::function<bool(const QString& path)> make;
+    };
+    const Case cases[] = {
+        {"a pipe", makeFifo},
+        {"a link to nothing",
+         [](const QString& path) { return QFile::link(path + QStringLiteral(".gone"), path); }},
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeArchive();
+        const QString reg = dir.path(archive::kRegFile);
+        ASSERT_TRUE(QFile::remove(reg));
+        ASSERT_TRUE(c.make(reg));
+        const QFileInfo before(reg);
+        ArchiveData a;
+        QString error;
+        EXPECT_FALSE(a.OpenArchive(folder(), &error));
+        EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
+        EXPECT_TRUE(error.contains("not a file") || error.contains("link"))
+            << error.toStdString();
+        EXPECT_FALSE(a.isOpen());
+        const QFileInfo after(reg);
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_FALSE(QFileInfo::exists(reg + QStringLiteral(".gone")))
+            << "nothing made at the link's target";
+
+        // A registration file to import under that kind of name is refused unopened too.
+        TPulseBuffer buffer;
+        EXPECT_FALSE(buffer.LoadText(reg, &error));
+        EXPECT_EQ(error.count(archive::kRegFile), 1) << error.toStdString();
+
+        QFileInfo(reg).isDir() ? QDir(reg).removeRecursively() : QFile::remove(reg);
+        for (const char* f : kFiles)
+            QFile::remove(dir.path(f));
+    }
+}
+
+} // namespace
