@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>Dataset</name>
+    <message>
+        <source>повреждён: у строк нет столбца одного из полей (%1)</source>
+        <translation>damaged: its rows lack the column of one of its fields (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
+        <translation>cannot be written: the file or its folder is read-only or belongs to another user (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен) (%1)</source>
+        <translation>cannot be written: nothing can be created in its folder (the folder is read-only or the disk is full) (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: диск заполнен (%1)</source>
+        <translation>cannot be written: the disk is full (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается: ошибка диска (%1)</source>
+        <translation>cannot be written: a disk error (%1)</translation>
+    </message>
+    <message>
+        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
+        <translation>changed by another program since it was opened; nothing was saved (open the archive again)</translation>
+    </message>
+</context>
+<context>
     <name>DatasetNavigator</name>
     <message>
         <source>Удалить запись?</source>
@@ -42,6 +69,17 @@
     <message>
         <source>Отменить изменения</source>
         <translation>Cancel changes</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>ссылка на несуществующий файл; на её месте ничего не создано</source>
+        <translation>a link to a file that does not exist; nothing was created in its place</translation>
+    </message>
+    <message>
+        <source>не файл (папка, канал или устройство); не открыт</source>
+        <translation>not a file (a folder, pipe or device); not opened</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="ru">
 <context>
+    <name>Dataset</name>
+    <message>
+        <source>повреждён: у строк нет столбца одного из полей (%1)</source>
+        <translation>已损坏：数据行缺少某个字段的列（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
+        <translation>无法写入：文件或其文件夹为只读，或属于其他用户（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен) (%1)</source>
+        <translation>无法写入：无法在其文件夹中创建任何文件（文件夹为只读或磁盘已满）（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: диск заполнен (%1)</source>
+        <translation>无法写入：磁盘已满（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается: ошибка диска (%1)</source>
+        <translation>无法写入：磁盘错误（%1）</translation>
+    </message>
+    <message>
+        <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
+        <translation>打开后已被其他程序修改；未保存任何内容（请重新打开档案）</translation>
+    </message>
+</context>
+<context>
     <name>DatasetNavigator</name>
     <message>
         <source>Удалить запись?</source>
@@ -42,6 +69,17 @@
     <message>
         <source>Отменить изменения</source>
         <translation>取消更改</translation>
+    </message>
+</context>
+<context>
+    <name>RegularFile</name>
+    <message>
+        <source>ссылка на несуществующий файл; на её месте ничего не создано</source>
+        <translation>指向不存在文件的链接；未在其位置创建任何文件</translation>
+    </message>
+    <message>
+        <source>не файл (папка, канал или устройство); не открыт</source>
+        <translation>不是文件（文件夹、管道或设备）；未打开</translation>
     </message>
 </context>
 <context>

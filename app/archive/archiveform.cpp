@@ -187,6 +187,9 @@ void TArhiveForm::buildUi() {
 
     PageControl1 = new QTabWidget(mainSplitter_);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (PageControl1->currentWidget() == TabSheet3 && isVisible()) regPageShown_ = true;
+    });
     buildPatientPage();
     buildRegistrationPage();
     buildHistoryPage();
@@ -450,7 +453,7 @@ void TArhiveForm::buildRegistrationPage() {
     NOTES->setObjectName(QStringLiteral("NOTES"));
     nl->addWidget(NOTES, 1);
     regSplitter_->setStretchFactor(1, 1);
-    regSplitter_->setSizes({360, 180});
+    regSplitter_->setSizes({regGridWidth_, 180});
 
     regBinding_ = new DatasetBinding(&a.RegDataSet);
     regBinding_->bindPlainText(NOTES, QStringLiteral("NOTES"), 250);
@@ -726,6 +729,7 @@ bool TArhiveForm::FormCloseQuery(bool applicationEnding) {
 
 void TArhiveForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (PageControl1->currentWidget() == TabSheet3) regPageShown_ = true;
     if (placed_) return;
     placed_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(storedPos_);
@@ -810,7 +814,19 @@ void TArhiveForm::bindSettings() {
         };
     };
     st.bind(QStringLiteral("PatientsBox.Width"), width(mainSplitter_), readWidth(mainSplitter_, 100));
-    st.bind(QStringLiteral("PanelRegGrid.Width"), width(regSplitter_), readWidth(regSplitter_, 60));
+    // The registration grid's splitter is laid out only once its page has been shown: until
+    // then its sizes mean nothing and the width read at the start (or the built one) stays.
+    auto readRegWidth = readWidth(regSplitter_, 60);
+    st.bind(
+        QStringLiteral("PanelRegGrid.Width"),
+        [this, shown = width(regSplitter_)] {
+            return regPageShown_ ? shown() : QString::number(regGridWidth_);
+        },
+        [this, readRegWidth](const QString& text) {
+            if (!readRegWidth(text)) return false;
+            regGridWidth_ = FormStorage::parseWhole(text).value_or(regGridWidth_);
+            return true;
+        });
     st.bind(
         QStringLiteral("EditRecNoUser.Tag"),
         [this] { return QString::number(controller_->recNoUser()); },

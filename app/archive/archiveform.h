@@ -107,6 +107,10 @@ private:
     std::unique_ptr<FormStorage> storage_;
     QPoint storedPos_{1, 1};
     bool placed_ = false;
+    // The registration page has been on screen (its splitter laid out), and the grid's width
+    // to store while it has not.
+    bool regPageShown_ = false;
+    int regGridWidth_ = 360;
 
     // Components, named as the window's components are.
     QSplitter* mainSplitter_ = nullptr;

@@ -1,5 +1,6 @@
 #include "core/system/regularfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <cerrno>
 #include <sys/stat.h>
@@ -21,9 +22,11 @@ QString refusal(const QString& path, bool missingIsFine) {
     case Kind::Missing:
         return missingIsFine ? QString() : QStringLiteral("file not found");
     case Kind::DanglingLink:
-        return QStringLiteral("a link to a file that is not there; nothing was made in its place");
+        return QCoreApplication::translate("RegularFile", "ссылка на несуществующий файл; на "
+                                                          "её месте ничего не создано");
     case Kind::NotRegular:
-        return QStringLiteral("not a file (a folder, pipe or device); not opened");
+        return QCoreApplication::translate("RegularFile", "не файл (папка, канал или "
+                                                          "устройство); не открыт");
     }
     return {};
 }

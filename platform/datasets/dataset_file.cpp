@@ -7,6 +7,7 @@
 #include "platform/datasets/sqlite_db.h"
 #include "platform/datasets/sqlite_save_vfs.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -73,7 +74,10 @@ QString readFailure(SqliteDb& db) {
         if (text.contains(QLatin1String("no such table")))
             return QStringLiteral("not a dataset file of this program (%1)").arg(text);
         if (text.contains(QLatin1String("no such column")))
-            return QStringLiteral("damaged: its rows lack a column of its fields (%1)").arg(text);
+            return QCoreApplication::translate("Dataset",
+                                               "повреждён: у строк нет столбца одного из полей "
+                                               "(%1)")
+                .arg(text);
         return text;
     }
 }
@@ -85,17 +89,21 @@ QString writeFailure(SqliteDb& db) {
     switch (code & 0xff) {
     case SQLITE_READONLY:
     case SQLITE_PERM:
-        return QStringLiteral("cannot be written: the file or its folder is read-only or "
-                              "not this user's (%1)")
+        return QCoreApplication::translate("Dataset",
+                                           "не записывается: файл или его папка только для "
+                                           "чтения или принадлежат другому пользователю (%1)")
             .arg(text);
     case SQLITE_CANTOPEN:
-        return QStringLiteral("cannot be written: nothing can be made in its folder "
-                              "(read-only or full) (%1)")
+        return QCoreApplication::translate("Dataset",
+                                           "не записывается: в его папке ничего нельзя создать "
+                                           "(папка только для чтения или диск заполнен) (%1)")
             .arg(text);
     case SQLITE_FULL:
-        return QStringLiteral("cannot be written: the disk is full (%1)").arg(text);
+        return QCoreApplication::translate("Dataset", "не записывается: диск заполнен (%1)")
+            .arg(text);
     case SQLITE_IOERR:
-        return QStringLiteral("cannot be written: the disk reported an error (%1)").arg(text);
+        return QCoreApplication::translate("Dataset", "не записывается: ошибка диска (%1)")
+            .arg(text);
     default:
         return readFailure(db);
     }
@@ -628,9 +636,11 @@ bool DatasetStorage::checkGeneration(const Dataset& ds, SqliteDb& db, const QByt
         return false;
     }
     if (stored == ds.generation_) return true;
-    *error = fileError(ds.fileName_, QStringLiteral("changed by another program since it was "
-                                                    "opened; nothing was saved (open the "
-                                                    "archive again)"));
+    *error = fileError(ds.fileName_,
+                       QCoreApplication::translate("Dataset",
+                                                   "изменён другой программой после открытия; "
+                                                   "ничего не сохранено (откройте архив "
+                                                   "заново)"));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/datasets/dataset_store.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -179,7 +180,9 @@ bool RowStore::connect(QString* error) {
 QString RowStore::schemaFailure(const QString& sqliteText) {
     if (sqliteText.contains(QLatin1String("no such column")) ||
         sqliteText.contains(QLatin1String("no such table")))
-        return QStringLiteral("damaged: its rows lack a column of its fields (%1)").arg(sqliteText);
+        return QCoreApplication::translate("Dataset",
+                                           "повреждён: у строк нет столбца одного из полей (%1)")
+            .arg(sqliteText);
     return sqliteText;
 }
 

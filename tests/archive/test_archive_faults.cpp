@@ -285,7 +285,7 @@ TEST_F(ArchiveFaults, MessagesNameTheRightFileAndTheRealReason) {
         QString error;
         EXPECT_FALSE(a.OpenArchive(folder(), &error)) << file;
         EXPECT_TRUE(error.contains(file)) << error.toStdString();
-        EXPECT_TRUE(error.contains("damaged")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8("повреждён"))) << error.toStdString();
         EXPECT_FALSE(error.contains("not an error")) << error.toStdString();
         writeBytes(dir.path(file), before);
     }
@@ -379,7 +379,7 @@ TEST_F(ArchiveFaults, ASaveRefusesAFileChangedSinceItWasOpened) {
     QString error;
     EXPECT_FALSE(a.SaveArchive(&error));
     EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
-    EXPECT_TRUE(error.contains("another program")) << error.toStdString();
+    EXPECT_TRUE(error.contains(QString::fromUtf8("другой программой"))) << error.toStdString();
     // All files or none: the other registration stays, and neither the patient nor the
     // registration of this program went to disk; its changes stay in memory.
     auto rowsOf = [&](const char* file) {

@@ -187,7 +187,7 @@ TEST_F(ArchiveLocks, AConflictAcrossFilesIsCaughtWithoutTheLock) {
         QString error;
         ASSERT_TRUE(first.SaveArchive(&error)) << error.toStdString();
         EXPECT_FALSE(second.SaveArchive(&error));
-        EXPECT_TRUE(error.contains("another program")) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8("другой программой"))) << error.toStdString();
         EXPECT_TRUE(second.hasUnsavedChanges()) << "the refused changes stay in memory";
 
         EXPECT_EQ(rowsOf(archive::kUserFile), deleterFirst ? 0 : 1);
@@ -254,7 +254,8 @@ TEST_F(ArchiveLocks, NamesThatAreNoPlainFilesAreRefusedAndLeftAsTheyAre) {
         QString error;
         EXPECT_FALSE(a.OpenArchive(folder(), &error));
         EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
-        EXPECT_TRUE(error.contains("not a file") || error.contains("link"))
+        EXPECT_TRUE(error.contains(QString::fromUtf8("не файл")) ||
+                    error.contains(QString::fromUtf8("ссылка")))
             << error.toStdString();
         EXPECT_FALSE(a.isOpen());
         const QFileInfo after(reg);

@@ -28,6 +28,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <QSettings>
+#include <QSplitter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -487,4 +489,34 @@ TEST(ArchiveForm, LanguageSwitchRebuildsTexts) {
     EXPECT_EQ(f.find<QGroupBox>("RecordsBox")->title(), QStringLiteral("Записи пульса  [0/0]"));
     EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
               QStringLiteral("Нет данных"));
+}
+
+// The registration grid's width is stored from its splitter only once the registration
+// page has been on screen; a session that never showed it keeps the width it read (or the
+// built one), never the sizes of a splitter that was not laid out.
+TEST(ArchiveForm, RegistrationGridWidthNeedsItsPageShown) {
+    const struct {
+        int patients;
+        const char* stored;
+        int expected; // -1: the splitter's own width
+    } cases[] = {{0, "250", 250}, {0, nullptr, 360}, {1, "250", -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.patients);
+        FormFixture f;
+        f.prepare([&c](ArchiveData& a) {
+            for (int i = 0; i < c.patients; ++i)
+                addPatient(a, QStringLiteral("П%1").arg(i));
+        });
+        const QString ini = f.dir.path(QStringLiteral("FormSetting.ini"));
+        if (c.stored) QSettings(ini, QSettings::IniFormat).setValue("ArhiveForm/PanelRegGrid.Width", c.stored);
+        TArhiveForm& form = f.openForm();
+        pump();
+        auto* splitter = f.find<QSplitter>("Splitter2");
+        ASSERT_NE(splitter, nullptr);
+        EXPECT_EQ(splitter->isVisible(), c.patients > 0);
+        form.saveSettings();
+        const int stored = QSettings(ini, QSettings::IniFormat).value("ArhiveForm/PanelRegGrid.Width").toInt();
+        EXPECT_EQ(stored, c.expected >= 0 ? c.expected : splitter->sizes().value(0));
+        EXPECT_GT(stored, 100);
+    }
 }

@@ -129,6 +129,20 @@ QStringList LoopWatchdog::takeModals() {
     return out;
 }
 
+// Charts that are pieces of a table rather than plots: the VEZ state matrix is drawn as a
+// grid of charts (a 17 px row of column captions, a column of row captions), so the room a
+// plot needs does not apply to them.
+bool isTablePiece(const QWidget* window, const QCustomPlot* chart) {
+    static const char* const vezMatrix[] = {"Chart5", "Chart6", "Chart7", "Chart8",
+                                            "Chart9", "Chart10", "Chart11"};
+    if (!window->inherits("TVezForm")) return false;
+    const QWidget* parent = chart->parentWidget();
+    if (!parent || parent->objectName() != QLatin1String("MatrixTable")) return false;
+    for (const char* name : vezMatrix)
+        if (chart->objectName() == QLatin1String(name)) return true;
+    return false;
+}
+
 QSize defaultClientSize(const QWidget* window) {
     static const struct {
         const char* className;
@@ -208,7 +222,7 @@ QStringList checkStep(const QString& step, QMdiArea* area, QWidget* front) {
         }
         const auto charts = w->findChildren<QCustomPlot*>();
         for (const QCustomPlot* chart : charts) {
-            if (!chart->isVisible()) continue;
+            if (!chart->isVisible() || isTablePiece(window, chart)) continue;
             if (chart->width() < kMinChartWidth || chart->height() < kMinChartHeight)
                 fault(QStringLiteral("chart %1 of %2 is %3")
                           .arg(chart->objectName(), describe(window), sizeText(chart->size())));

@@ -99,6 +99,16 @@ QString sectionOf(const QWidget* window);
 
 constexpr int kMinChartWidth = 120;
 constexpr int kMinChartHeight = 80;
+// A second in an optimised build. The watchdog is there to catch a freeze (a window that
+// relayouts itself for a minute), not to time the steps, which the benchmarks do: debug and
+// sanitizer builds on a machine busy with the whole suite take their steps several times
+// slower and get a limit to match.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr qint64 kLoopLimitMs = 10000;
+#elif !defined(NDEBUG)
+constexpr qint64 kLoopLimitMs = 4000;
+#else
 constexpr qint64 kLoopLimitMs = 1000;
+#endif
 
 } // namespace journeys

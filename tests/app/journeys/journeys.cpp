@@ -1,0 +1,285 @@
+// The journeys of a new user through the whole program, on the screen size the executable
+// chose (test_<width>x<height>.cpp). Every step is checked by Program::step (journey_program.h).
+
+#include "journey_program.h"
+
+#include "app/archive/archiveform.h"
+#include "app/recording/regform.h"
+#include "app/sensor/sensorform.h"
+#include "app/shell/mainform.h"
+#include "archive/archive_data.h"
+#include "platform/shell/windowregistry.h"
+#include "tests/archive/archive_fixture.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using journeys::control;
+using journeys::Program;
+
+namespace {
+
+TArhiveForm* archiveOf(Program& p) {
+    return qobject_cast<TArhiveForm*>(p.windows().registry().ArhiveForm.data());
+}
+
+// "Новый пациент", a surname typed over the proposed one, "Записать изменения".
+void createPatient(Program& p, const QString& surname) {
+    TArhiveForm* archive = archiveOf(p);
+    ASSERT_NE(archive, nullptr);
+    p.step(QStringLiteral("new patient"),
+           [&] { p.click(control<QToolButton>(archive, "AddPatientBtn")); },
+           [&] { return archive; });
+    auto* name = control<QLineEdit>(archive, "NAME1");
+    p.step(QStringLiteral("patient saved"),
+           [&] {
+               p.click(name);
+               p.key(name, Qt::Key_A, Qt::ControlModifier);
+               p.type(name, surname);
+               p.click(control<QToolButton>(archive, "SaveBtn"));
+           },
+           [&] { return archive; });
+    EXPECT_EQ(archive->patientCount(), 1);
+}
+
+// The window of that class the step opened, once it exists.
+std::function<QWidget*()> opened(Program& p, const char* className) {
+    return [&p, className] { return p.child(className); };
+}
+
+// A patient with one stored recording, as an earlier session leaves the archive.
+void prepareArchiveWithRecording(const QString& folder) {
+    ArchiveData a;
+    ASSERT_TRUE(a.OpenArchive(folder + QLatin1Char('/')));
+    addPatient(a, QStringLiteral("Андреев"), QStringLiteral("Андрей"));
+    addRegistration(a, 46000.5);
+    ASSERT_TRUE(a.SaveArchive());
+}
+
+} // namespace
+
+// The shell's own windows: the archive at start, a new patient, statistics, recipe and
+// help through their commands, the "Окна" list, every language with all of them open,
+// closing the analysis windows, quitting, and a second start on what the first stored.
+TEST(Journeys, ShellWindowsLanguagesAndASecondStart) {
+    Program p(QStringLiteral("shell"));
+    p.start();
+    TMainForm& main = p.windows().main();
+    createPatient(p, QStringLiteral("Иванов"));
+
+    p.step(QStringLiteral("statistics"), [&] { p.trigger(main.Button1); },
+           opened(p, "TKrvStatForm"));
+    p.step(QStringLiteral("recipe"), [&] { p.trigger(main.Button2); }, opened(p, "TReceptForm"));
+    p.step(QStringLiteral("help"), [&] { p.key(&main, Qt::Key_F1); }, opened(p, "THelpForm"));
+
+    // Each window chosen from "Окна" comes forward, the archive included.
+    for (const char* className : {"TArhiveForm", "TKrvStatForm", "TReceptForm", "THelpForm"}) {
+        QWidget* target = p.child(className);
+        ASSERT_NE(target, nullptr) << className;
+        const QString title = journeys::frameOf(target)->windowTitle();
+        p.step(QStringLiteral("windows menu %1").arg(QLatin1String(className)),
+               [&] { p.chooseFromMenu(main.Win1, title); }, [target] { return target; });
+    }
+
+    const struct {
+        QAction* item;
+        const char* name;
+    } languages[] = {{main.Chinese1, "chinese"}, {main.MenuEnglishLang, "english"},
+                     {main.MenuRussianLang, "russian"}};
+    for (const auto& l : languages)
+        p.step(QStringLiteral("language %1").arg(QLatin1String(l.name)),
+               [&] { p.trigger(l.item); });
+
+    p.step(QStringLiteral("close analysis windows"), [&] { p.key(&main, Qt::Key_W, Qt::AltModifier); });
+    EXPECT_EQ(p.child("TKrvStatForm"), nullptr);
+    EXPECT_EQ(p.child("TReceptForm"), nullptr);
+
+    p.step(QStringLiteral("statistics again"), [&] { p.trigger(main.Button1); },
+           opened(p, "TKrvStatForm"));
+    p.quit();
+    p.checkStoredSizes();
+
+    p.start();
+    EXPECT_EQ(archiveOf(p)->patientCount(), 1);
+    p.step(QStringLiteral("second start statistics"), [&] { p.trigger(p.windows().main().Button1); },
+           opened(p, "TKrvStatForm"));
+    p.step(QStringLiteral("second start recipe"), [&] { p.trigger(p.windows().main().Button2); },
+           opened(p, "TReceptForm"));
+    p.quit();
+    p.checkStoredSizes();
+}
+
+// A stored recording analysed from the archive: "Анализ КРВ" and Alt+P open their windows
+// in front of the archive; "Окна" brings each back; every language with them open.
+TEST(Journeys, AnalysisWindowsFromTheArchive) {
+    Program p(QStringLiteral("analysis"));
+    prepareArchiveWithRecording(p.folder());
+    p.start();
+    TMainForm& main = p.windows().main();
+    TArhiveForm* archive = archiveOf(p);
+    ASSERT_NE(archive, nullptr);
+
+    p.step(QStringLiteral("krv from archive"), [&] { p.click(control<QToolButton>(archive, "OpenAnalysisBtn")); },
+           opened(p, "TKrvForm"));
+    QPointer<QWidget> krv = p.child("TKrvForm");
+    ASSERT_FALSE(krv.isNull());
+
+    // The report: its line in the list, the preview, "PDF", a file name, the preview closed.
+    const QString pdf = p.folder() + QStringLiteral("/report.pdf");
+    p.expectModal("QPrintPreviewDialog", [&p](QWidget* preview) {
+        auto* bar = preview->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* a : bar->actions())
+            if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
+    });
+    p.expectModal("QFileDialog", [&p, pdf](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        p.key(name, Qt::Key_A, Qt::ControlModifier);
+        p.type(name, pdf);
+        p.key(name, Qt::Key_Return);
+    });
+    p.expectModal("QPrintPreviewDialog", [](QWidget* preview) { preview->close(); });
+    auto* list = control<QListWidget>(krv, "ListKRV");
+    ASSERT_NE(list, nullptr);
+    p.step(QStringLiteral("krv report to pdf"),
+           [&] { p.click(list->viewport(), list->visualItemRect(list->item(4)).center()); },
+           [&] { return krv.data(); });
+    EXPECT_GT(QFileInfo(pdf).size(), 1000) << "no report written to " << pdf.toStdString();
+
+    // The table editor's gesture: Ctrl held, the digit 1, a double-click on the Qi chart.
+    auto* qiChart = control<QWidget>(krv, "Chart9");
+    ASSERT_NE(qiChart, nullptr);
+    p.step(QStringLiteral("krv table editor"),
+           [&] {
+               p.activate(krv);
+               QTest::keyPress(krv, Qt::Key_1, Qt::ControlModifier);
+               QTest::mouseDClick(qiChart, Qt::LeftButton, Qt::ControlModifier,
+                                  qiChart->rect().center());
+               QTest::keyRelease(krv, Qt::Key_1, Qt::ControlModifier);
+           },
+           [&] { return krv.data(); });
+    auto* tablePage = control<QWidget>(krv, "TabSheet8");
+    ASSERT_NE(tablePage, nullptr);
+    EXPECT_TRUE(tablePage->isVisible());
+
+    p.step(QStringLiteral("archive from windows menu"),
+           [&] { p.chooseFromMenu(main.Win1, journeys::frameOf(archive)->windowTitle()); },
+           [&] { return archive; });
+    auto* patients = control<QTableView>(archive, "DBUserGrid");
+    p.step(QStringLiteral("vez from archive"),
+           [&] {
+               p.clickRow(patients, 0);
+               p.key(patients, Qt::Key_P, Qt::AltModifier);
+           },
+           opened(p, "TVezForm"));
+    QPointer<QWidget> vez = p.child("TVezForm");
+    ASSERT_FALSE(vez.isNull());
+
+    p.step(QStringLiteral("krv from windows menu"),
+           [&] { p.chooseFromMenu(main.Win1, journeys::frameOf(krv)->windowTitle()); },
+           [&] { return krv.data(); });
+    p.step(QStringLiteral("statistics"), [&] { p.trigger(main.Button1); },
+           opened(p, "TKrvStatForm"));
+    p.step(QStringLiteral("recipe"), [&] { p.trigger(main.Button2); }, opened(p, "TReceptForm"));
+
+    for (QAction* language : {main.Chinese1, main.MenuEnglishLang, main.MenuRussianLang})
+        p.step(QStringLiteral("language ") + language->objectName(), [&] { p.trigger(language); });
+
+    p.step(QStringLiteral("close analysis windows"),
+           [&] { p.key(&main, Qt::Key_W, Qt::AltModifier); });
+    EXPECT_TRUE(krv.isNull());
+    EXPECT_TRUE(vez.isNull());
+    p.quit();
+    p.checkStoredSizes();
+}
+
+// A recording as a new user makes it with the simulated sensor, in real time: the sensor
+// found, a patient created, short series chosen on the sensor panel, "Запись пульса" from
+// the archive; the automatic mode stores the twelve positions, saves, and the KRV window
+// opens on the new recording.
+class RecordingJourney : public ::testing::TestWithParam<int> {};
+
+TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
+    const bool trigram = GetParam() == 1;
+    Program p(trigram ? QStringLiteral("trigram") : QStringLiteral("twelve"));
+    p.start();
+    TMainForm& main = p.windows().main();
+    ASSERT_TRUE(p.waitFor([&] { return main.tabs().SensorsFound >= 1 && main.BtnReg->isEnabled(); },
+                          90000) ||
+                main.tabs().SensorsFound >= 1)
+        << "the simulated sensor was not found";
+    p.check(QStringLiteral("sensor found"));
+    createPatient(p, QStringLiteral("Петров"));
+
+    TSensorForm& panel = p.windows().panel();
+    p.step(QStringLiteral("sensor panel"), [&] { p.key(&main, Qt::Key_D, Qt::AltModifier); });
+    ASSERT_TRUE(panel.isVisible());
+    auto* method = panel.findChild<QRadioButton*>(trigram ? QStringLiteral("MetodPulse_1")
+                                                          : QStringLiteral("MetodPulse_0"));
+    auto* seconds = panel.findChild<QSpinBox*>(QStringLiteral("Edit1Len2"));
+    ASSERT_NE(method, nullptr);
+    ASSERT_NE(seconds, nullptr);
+    p.step(QStringLiteral("short series"), [&] {
+        p.click(method);
+        p.click(seconds);
+        p.key(seconds, Qt::Key_A, Qt::ControlModifier);
+        p.type(seconds, QStringLiteral("2"));
+        p.key(seconds, Qt::Key_Return);
+    });
+    EXPECT_EQ(seconds->value(), 2);
+    p.step(QStringLiteral("sensor panel hidden"), [&] { panel.close(); });
+    main.activateWindow();
+
+    ASSERT_TRUE(p.waitFor([&] { return main.BtnReg->isEnabled(); }, 30000))
+        << "\"Запись пульса\" stayed disabled";
+    p.step(QStringLiteral("record"), [&] { p.trigger(main.BtnReg); }, opened(p, "TRegForm"));
+    QPointer<QWidget> recording = p.windows().registry().RegForm.data();
+    ASSERT_FALSE(recording.isNull());
+
+    int lastPosition = -1;
+    const bool saved = p.waitFor(
+        [&] {
+            auto* form = qobject_cast<TRegForm*>(recording.data());
+            if (!form) return true;
+            const int c = form->controller().Positions.current;
+            if (c != lastPosition) {
+                lastPosition = c;
+                // Once saved, the analysis opens in front while the recording window goes.
+                QWidget* front = p.child("TKrvForm") ? nullptr : recording.data();
+                p.check(QStringLiteral("position %1").arg(c), front);
+            }
+            return false;
+        },
+        240000);
+    ASSERT_TRUE(saved) << "the recording did not end; last position " << lastPosition;
+    ASSERT_TRUE(p.waitFor([&] { return p.child("TKrvForm") != nullptr; }, 10000))
+        << "no KRV window after the save";
+    p.step(QStringLiteral("analysis after save"), [] {}, opened(p, "TKrvForm"));
+    p.step(QStringLiteral("vez after save"), [&] {
+        p.chooseFromMenu(main.Win1, journeys::frameOf(archiveOf(p))->windowTitle());
+        auto* patients = control<QTableView>(archiveOf(p), "DBUserGrid");
+        p.clickRow(patients, 0);
+        p.key(patients, Qt::Key_P, Qt::AltModifier);
+    }, opened(p, "TVezForm"));
+    p.quit();
+    p.checkStoredSizes();
+}
+
+INSTANTIATE_TEST_SUITE_P(Journeys, RecordingJourney, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 1 ? std::string("Trigram") : std::string("TwelvePositions");
+                         });
