@@ -21,7 +21,8 @@ struct Identity {
     std::string infTail = "1.0 SRS";
     // The "Get" reply: "VEZ <type> SRS;[<options>]\r".
     std::string type = "V1.2";
-    std::string options = "  4;  4;  4;  0;500;  4- 1.0;  0- 0.0; 1.000;0.5- 30.0;0.8-  2.5;";
+    // The sensor panel's default filter settings.
+    std::string options = " 16;  0; 12;  0;  0;  0- 0.0;  0- 0.0; 0.003;0.5- 27.0;0.5- 12.0;";
 };
 
 // Faults the sensor can be told to show.

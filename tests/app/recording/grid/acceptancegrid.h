@@ -10,6 +10,7 @@
 #include "tools/sensorsim/pulsemodel.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct Case {
     Method method = Method::TwelvePositions;
     sensorsim::PulseModel model;
     std::string name() const;
+    // Test names and failure messages show the case by its name.
+    friend void PrintTo(const Case& c, std::ostream* os) { *os << c.name(); }
 };
 
 struct Result {
