@@ -325,8 +325,9 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         }
         if (content[i].fields != sets[i]->fieldDefs()) {
             undoCreated();
-            return failWith(QStringLiteral("%1: the fields are not those of the archive")
-                                .arg(QFileInfo(paths[i]).absoluteFilePath()));
+            return failWith(
+                QCoreApplication::translate("ArchiveData", "%1: поля не те, что у архива")
+                    .arg(QFileInfo(paths[i]).absoluteFilePath()));
         }
     }
     // Details before their masters, so that each master's move lands on loaded details.

@@ -16,6 +16,10 @@
         <translation>Archive file %1 not found; it has been created anew, empty</translation>
     </message>
     <message>
+        <source>%1: поля не те, что у архива</source>
+        <translation>%1: the fields are not those of the archive</translation>
+    </message>
+    <message>
         <source>нет прав на запись в папку или на файл блокировки %1</source>
         <translation>no permission to write to the folder or to open its lock file %1</translation>
     </message>

@@ -16,6 +16,10 @@
         <translation>未找到档案文件 %1；已重新创建一个空文件</translation>
     </message>
     <message>
+        <source>%1: поля не те, что у архива</source>
+        <translation>%1：字段与档案的字段不一致</translation>
+    </message>
+    <message>
         <source>нет прав на запись в папку или на файл блокировки %1</source>
         <translation>无权写入该文件夹或打开锁文件 %1</translation>
     </message>

@@ -27,6 +27,146 @@
         <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
         <translation>changed by another program since it was opened; nothing was saved (open the archive again)</translation>
     </message>
+    <message>
+        <source>Значение вне диапазона целого поля &apos;%1&apos;</source>
+        <translation>Value out of range for integer field &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Поле &apos;%1&apos; не принимает число</source>
+        <translation>Field &apos;%1&apos; does not take a number</translation>
+    </message>
+    <message>
+        <source>Нет такого поля</source>
+        <translation>No such field</translation>
+    </message>
+    <message>
+        <source>%1: набор данных не в режиме правки или вставки</source>
+        <translation>%1: dataset not in edit or insert mode</translation>
+    </message>
+    <message>
+        <source>%1: строки %2 сохранённого порядка нет</source>
+        <translation>%1: row %2 of the stored order is missing</translation>
+    </message>
+    <message>
+        <source>%1: набор данных не открыт</source>
+        <translation>%1: dataset not open</translation>
+    </message>
+    <message>
+        <source>%1: ключевых полей %2, а значений %3</source>
+        <translation>%1: %2 key fields but %3 values</translation>
+    </message>
+    <message>
+        <source>%1: поле &apos;%2&apos; не найдено</source>
+        <translation>%1: field &apos;%2&apos; not found</translation>
+    </message>
+    <message>
+        <source>%1: правка отклонена</source>
+        <translation>%1: edit refused</translation>
+    </message>
+    <message>
+        <source>%1: сохранение записи отклонено</source>
+        <translation>%1: post refused</translation>
+    </message>
+    <message>
+        <source>%1: поле &apos;%2&apos; должно иметь значение</source>
+        <translation>%1: field &apos;%2&apos; must have a value</translation>
+    </message>
+    <message>
+        <source>%1: нет записи для удаления</source>
+        <translation>%1: no record to delete</translation>
+    </message>
+    <message>
+        <source>%1: удаление отклонено</source>
+        <translation>%1: delete refused</translation>
+    </message>
+    <message>
+        <source>номер строки %1 вне допустимого диапазона</source>
+        <translation>row id %1 out of range</translation>
+    </message>
+    <message>
+        <source>строка %1: в поле %2 значение %3, а не 32-битное целое</source>
+        <translation>row %1: field %2 holds %3, not a 32-bit integer</translation>
+    </message>
+    <message>
+        <source>повреждена строка %1</source>
+        <translation>damaged row %1</translation>
+    </message>
+    <message>
+        <source>не файл набора данных этой программы</source>
+        <translation>not a dataset file of this program</translation>
+    </message>
+    <message>
+        <source>повреждены описания полей</source>
+        <translation>damaged field definitions</translation>
+    </message>
+    <message>
+        <source>файл короче (%1 байт), чем сказано в его заголовке (%2 байт): он повреждён, вероятно обрезан; не открыт</source>
+        <translation>the file is shorter (%1 bytes) than its header says (%2 bytes): it is damaged, probably cut short; not opened</translation>
+    </message>
+    <message>
+        <source>файл не удаётся заменить</source>
+        <translation>cannot replace the file</translation>
+    </message>
+    <message>
+        <source>%1: нет имени файла</source>
+        <translation>%1: no file name</translation>
+    </message>
+    <message>
+        <source>не загружен этим набором данных; не перезаписан</source>
+        <translation>not loaded by this dataset; not overwritten</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
+    </message>
+    <message>
+        <source>заблокирован другой программой; ничего не сохранено, повторите, когда она закончит</source>
+        <translation>locked by another program; nothing was saved, try again once it is done</translation>
+    </message>
+    <message>
+        <source>%1: индекс &apos;%2&apos; не найден</source>
+        <translation>%1: index &apos;%2&apos; not found</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>out of memory</translation>
+    </message>
+    <message>
+        <source>заблокирован другой программой (%1); повторите, когда она закончит</source>
+        <translation>locked by another program (%1); try again once it is done</translation>
+    </message>
+    <message>
+        <source>не файл набора данных (%1)</source>
+        <translation>not a dataset file (%1)</translation>
+    </message>
+    <message>
+        <source>повреждён (%1)</source>
+        <translation>damaged (%1)</translation>
+    </message>
+    <message>
+        <source>прерванное сохранение оставило журнал, который нельзя откатить там, где лежит файл (только чтение); откройте его там, где его можно записать (%1)</source>
+        <translation>a broken save left a journal that cannot be rolled back where the file lies (read-only); open it where it can be written (%1)</translation>
+    </message>
+    <message>
+        <source>не записывается (%1)</source>
+        <translation>cannot be written (%1)</translation>
+    </message>
+    <message>
+        <source>диск заполнен (%1)</source>
+        <translation>the disk is full (%1)</translation>
+    </message>
+    <message>
+        <source>не читается (%1)</source>
+        <translation>cannot be read (%1)</translation>
+    </message>
+    <message>
+        <source>не файл набора данных этой программы (%1)</source>
+        <translation>not a dataset file of this program (%1)</translation>
+    </message>
+    <message>
+        <source>ошибка базы данных (%1)</source>
+        <translation>database error (%1)</translation>
+    </message>
 </context>
 <context>
     <name>DatasetNavigator</name>
@@ -69,6 +209,21 @@
     <message>
         <source>Отменить изменения</source>
         <translation>Cancel changes</translation>
+    </message>
+</context>
+<context>
+    <name>DateBox</name>
+    <message>
+        <source>гггг</source>
+        <translation>yyyy</translation>
+    </message>
+    <message>
+        <source>мм</source>
+        <translation>mm</translation>
+    </message>
+    <message>
+        <source>дд</source>
+        <translation>dd</translation>
     </message>
 </context>
 <context>

@@ -27,6 +27,146 @@
         <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
         <translation>打开后已被其他程序修改；未保存任何内容（请重新打开档案）</translation>
     </message>
+    <message>
+        <source>Значение вне диапазона целого поля &apos;%1&apos;</source>
+        <translation>值超出整数字段“%1”的范围</translation>
+    </message>
+    <message>
+        <source>Поле &apos;%1&apos; не принимает число</source>
+        <translation>字段“%1”不接受数字</translation>
+    </message>
+    <message>
+        <source>Нет такого поля</source>
+        <translation>没有该字段</translation>
+    </message>
+    <message>
+        <source>%1: набор данных не в режиме правки или вставки</source>
+        <translation>%1：数据集不处于编辑或插入状态</translation>
+    </message>
+    <message>
+        <source>%1: строки %2 сохранённого порядка нет</source>
+        <translation>%1：保存的顺序中的第 %2 行不存在</translation>
+    </message>
+    <message>
+        <source>%1: набор данных не открыт</source>
+        <translation>%1：数据集未打开</translation>
+    </message>
+    <message>
+        <source>%1: ключевых полей %2, а значений %3</source>
+        <translation>%1：有 %2 个关键字段，但有 %3 个值</translation>
+    </message>
+    <message>
+        <source>%1: поле &apos;%2&apos; не найдено</source>
+        <translation>%1：未找到字段“%2”</translation>
+    </message>
+    <message>
+        <source>%1: правка отклонена</source>
+        <translation>%1：编辑被拒绝</translation>
+    </message>
+    <message>
+        <source>%1: сохранение записи отклонено</source>
+        <translation>%1：记录保存被拒绝</translation>
+    </message>
+    <message>
+        <source>%1: поле &apos;%2&apos; должно иметь значение</source>
+        <translation>%1：字段“%2”必须有值</translation>
+    </message>
+    <message>
+        <source>%1: нет записи для удаления</source>
+        <translation>%1：没有可删除的记录</translation>
+    </message>
+    <message>
+        <source>%1: удаление отклонено</source>
+        <translation>%1：删除被拒绝</translation>
+    </message>
+    <message>
+        <source>номер строки %1 вне допустимого диапазона</source>
+        <translation>行号 %1 超出范围</translation>
+    </message>
+    <message>
+        <source>строка %1: в поле %2 значение %3, а не 32-битное целое</source>
+        <translation>第 %1 行：字段 %2 的值为 %3，不是 32 位整数</translation>
+    </message>
+    <message>
+        <source>повреждена строка %1</source>
+        <translation>第 %1 行已损坏</translation>
+    </message>
+    <message>
+        <source>не файл набора данных этой программы</source>
+        <translation>不是本程序的数据集文件</translation>
+    </message>
+    <message>
+        <source>повреждены описания полей</source>
+        <translation>字段定义已损坏</translation>
+    </message>
+    <message>
+        <source>файл короче (%1 байт), чем сказано в его заголовке (%2 байт): он повреждён, вероятно обрезан; не открыт</source>
+        <translation>文件（%1 字节）比其文件头所述（%2 字节）短：文件已损坏，可能被截断；未打开</translation>
+    </message>
+    <message>
+        <source>файл не удаётся заменить</source>
+        <translation>无法替换文件</translation>
+    </message>
+    <message>
+        <source>%1: нет имени файла</source>
+        <translation>%1：没有文件名</translation>
+    </message>
+    <message>
+        <source>не загружен этим набором данных; не перезаписан</source>
+        <translation>未被此数据集加载；未覆盖</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>找不到文件</translation>
+    </message>
+    <message>
+        <source>заблокирован другой программой; ничего не сохранено, повторите, когда она закончит</source>
+        <translation>被其他程序锁定；未保存任何内容，请在其完成后重试</translation>
+    </message>
+    <message>
+        <source>%1: индекс &apos;%2&apos; не найден</source>
+        <translation>%1：未找到索引“%2”</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>заблокирован другой программой (%1); повторите, когда она закончит</source>
+        <translation>被其他程序锁定（%1）；请在其完成后重试</translation>
+    </message>
+    <message>
+        <source>не файл набора данных (%1)</source>
+        <translation>不是数据集文件（%1）</translation>
+    </message>
+    <message>
+        <source>повреждён (%1)</source>
+        <translation>已损坏（%1）</translation>
+    </message>
+    <message>
+        <source>прерванное сохранение оставило журнал, который нельзя откатить там, где лежит файл (только чтение); откройте его там, где его можно записать (%1)</source>
+        <translation>中断的保存留下了无法在文件所在位置（只读）回滚的日志；请在可写的位置打开它（%1）</translation>
+    </message>
+    <message>
+        <source>не записывается (%1)</source>
+        <translation>无法写入（%1）</translation>
+    </message>
+    <message>
+        <source>диск заполнен (%1)</source>
+        <translation>磁盘已满（%1）</translation>
+    </message>
+    <message>
+        <source>не читается (%1)</source>
+        <translation>无法读取（%1）</translation>
+    </message>
+    <message>
+        <source>не файл набора данных этой программы (%1)</source>
+        <translation>不是本程序的数据集文件（%1）</translation>
+    </message>
+    <message>
+        <source>ошибка базы данных (%1)</source>
+        <translation>数据库错误（%1）</translation>
+    </message>
 </context>
 <context>
     <name>DatasetNavigator</name>
@@ -69,6 +209,21 @@
     <message>
         <source>Отменить изменения</source>
         <translation>取消更改</translation>
+    </message>
+</context>
+<context>
+    <name>DateBox</name>
+    <message>
+        <source>гггг</source>
+        <translation>年</translation>
+    </message>
+    <message>
+        <source>мм</source>
+        <translation>月</translation>
+    </message>
+    <message>
+        <source>дд</source>
+        <translation>日</translation>
     </message>
 </context>
 <context>

@@ -298,5 +298,25 @@
         <source>Датчик</source>
         <translation>Sensor</translation>
     </message>
+    <message>
+        <source>Полное название</source>
+        <translation>Full name</translation>
+    </message>
+    <message>
+        <source>Навеска</source>
+        <translation>Dose</translation>
+    </message>
+    <message>
+        <source>Сила</source>
+        <translation>Strength</translation>
+    </message>
+    <message>
+        <source>Сила (копия)</source>
+        <translation>Strength (copy)</translation>
+    </message>
+    <message>
+        <source>Ост. деформации</source>
+        <translation>Residual deform.</translation>
+    </message>
 </context>
 </TS>

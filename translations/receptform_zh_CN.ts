@@ -298,5 +298,25 @@
         <source>Датчик</source>
         <translation>传感器</translation>
     </message>
+    <message>
+        <source>Полное название</source>
+        <translation>全称</translation>
+    </message>
+    <message>
+        <source>Навеска</source>
+        <translation>用量</translation>
+    </message>
+    <message>
+        <source>Сила</source>
+        <translation>作用强度</translation>
+    </message>
+    <message>
+        <source>Сила (копия)</source>
+        <translation>作用强度（副本）</translation>
+    </message>
+    <message>
+        <source>Ост. деформации</source>
+        <translation>残余变形</translation>
+    </message>
 </context>
 </TS>

@@ -355,6 +355,10 @@ void ArchiveWindowController::SaveBtnClick() {
     changed();
 }
 
+QLocale ArchiveWindowController::locale() const {
+    return env_.locale ? env_.locale() : QLocale(QLocale::Russian);
+}
+
 void ArchiveWindowController::DbBORNChange(const QDate& date) {
     Dataset& users = archive_.UserDataSet;
     if (!archive_.isOpen() || users.isEmpty() || !date.isValid()) return;
@@ -470,7 +474,7 @@ void ArchiveWindowController::AddHistoryBtnClick() {
         return;
     }
     const double t = now();
-    const QLocale locale = env_.locale ? env_.locale() : QLocale(QLocale::Russian);
+    const QLocale locale = this->locale();
     const int id = NextId(pages);
     if (id <= 0) {
         dialogs_.showError(tr("Новая страница истории не добавлена: в архиве не осталось "

@@ -141,6 +141,8 @@ public:
     void SaveBtnClick();
     // The birth date from the date control: the date part of BORN, the time kept.
     void DbBORNChange(const QDate& date);
+    // The interface language's locale, for dates and names shown in it.
+    QLocale locale() const;
     // The time of birth: the day fraction of BORN.
     void BORNTIMEChange(const QTime& time);
     void GENDERChange(int gender);

@@ -4,19 +4,21 @@
 #include "app/archive/archivegridmodel.h"
 #include "core/text/daytime.h"
 #include "platform/formstorage/formstorage.h"
+#include "platform/shell/childwindow.h"
 #include "platform/widgets/datasetbinding.h"
 #include "platform/widgets/datasetgrid.h"
 #include "platform/widgets/datasetnavigator.h"
+#include "platform/widgets/datebox.h"
 #include "platform/widgets/recordimages.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QDateEdit>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -29,7 +31,6 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QGridLayout>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
@@ -48,8 +49,6 @@
 namespace {
 
 constexpr auto kSection = "ArhiveForm";
-// The date edit shows its minimum as a blank: a birth date that is not known.
-const QDate kNoDate(1752, 9, 14);
 
 QToolButton* toolButton(QWidget* parent, const char* name) {
     auto* b = new QToolButton(parent);
@@ -178,9 +177,8 @@ void TArhiveForm::buildUi() {
     bindGrid(DBUserGrid, userModel_);
     DBUserGrid->setItemDelegateForColumn(
         0, new RecordImageDelegate(RecordImageDelegate::Gender, DBUserGrid));
-    const int userWidths[] = {18, 173, 66, 86};
-    for (int c = 0; c < 4; ++c)
-        DBUserGrid->setColumnWidth(c, userWidths[c]);
+    DBUserGrid->setColumnWidth(0, 18);
+    DBUserGrid->setColumnWidth(1, 173);
     connect(DBUserGrid, &QTableView::doubleClicked, this,
             [this] { PageControl1->setCurrentWidget(TabSheet3); });
     left->addWidget(DBUserGrid, 1);
@@ -193,6 +191,7 @@ void TArhiveForm::buildUi() {
     buildPatientPage();
     buildRegistrationPage();
     buildHistoryPage();
+    fitDateColumns();
     PageControl1->addTab(TabSheet1, QString());
     PageControl1->addTab(TabSheet3, QString());
     PageControl1->addTab(TabSheet2, QString());
@@ -279,14 +278,15 @@ void TArhiveForm::buildPatientPage() {
     ExtraDataBox = new QGroupBox(UserPanel);
     ExtraDataBox->setObjectName(QStringLiteral("GroupBoxExtra"));
     auto* extra = new QFormLayout(ExtraDataBox);
-    DbBORN = new QDateEdit(ExtraDataBox);
+    DbBORN = new DateBox(ExtraDataBox);
     DbBORN->setObjectName(QStringLiteral("DbBORN"));
-    DbBORN->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    DbBORN->setCalendarPopup(true);
-    DbBORN->setMinimumDate(kNoDate);
-    DbBORN->setSpecialValueText(QStringLiteral(" "));
-    connect(DbBORN, &QDateEdit::dateChanged, this, [this](const QDate& d) {
-        if (d != kNoDate) controller_->DbBORNChange(d);
+    DbBORN->followLocale([c = controller_.get()] { return c->locale(); });
+    connect(DbBORN, &DateBox::dateEdited, this, [this](std::optional<QDate> d) {
+        // A birth date once known is not taken back: an emptied box shows it again.
+        if (d)
+            controller_->DbBORNChange(*d);
+        else
+            fillPatientControls();
     });
     BORNTIME = new QTimeEdit(ExtraDataBox);
     BORNTIME->setObjectName(QStringLiteral("BORNTIME"));
@@ -439,7 +439,6 @@ void TArhiveForm::buildRegistrationPage() {
     DBRegGrid->setItemDelegateForColumn(
         0, new RecordImageDelegate(RecordImageDelegate::Registration, DBRegGrid));
     DBRegGrid->setColumnWidth(0, 23);
-    DBRegGrid->setColumnWidth(1, 114);
     connect(DBRegGrid, &QTableView::doubleClicked, controller_.get(),
             &ArchiveWindowController::OpenAnalysisBtnClick);
     gl->addWidget(DBRegGrid, 1);
@@ -572,6 +571,14 @@ DatasetNavigator* TArhiveForm::makeNavigator(QWidget* parent, const char* name, 
     return nav;
 }
 
+void TArhiveForm::fitDateColumns() {
+    // Any date of the formats: the columns take their widest text, at least their own widths.
+    const QVariant sample = daytime::fromDateTime(QDateTime(QDate(2028, 12, 28), QTime(23, 58)));
+    fitFixedFormatColumn(DBUserGrid, 2, ArchiveWindowController::bornText(sample), 66);
+    fitFixedFormatColumn(DBUserGrid, 3, ArchiveWindowController::modifiedText(sample), 86);
+    fitFixedFormatColumn(DBRegGrid, 1, ArchiveWindowController::createdText(sample), 114);
+}
+
 void TArhiveForm::bindGrid(QTableView* view, ArchiveGridModel* model) {
     view->setModel(model);
     // The columns keep their pixel widths: a compact font lets the dates fit them.
@@ -689,7 +696,8 @@ void TArhiveForm::fillPatientControls() {
     const bool known = born.isValid() && !born.isNull() && born.toDouble() >= 1.0;
     {
         const QSignalBlocker quiet(DbBORN);
-        DbBORN->setDate(known ? daytime::toDate(born.toDouble()) : kNoDate);
+        DbBORN->setDate(known ? std::optional<QDate>(daytime::toDate(born.toDouble()))
+                              : std::nullopt);
     }
     {
         const QSignalBlocker quiet(BORNTIME);
@@ -732,7 +740,15 @@ void TArhiveForm::showEvent(QShowEvent* event) {
     if (PageControl1->currentWidget() == TabSheet3) regPageShown_ = true;
     if (placed_) return;
     placed_ = true;
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->move(storedPos_);
+    // At the stored place as far as the window stays wholly inside the child area (a place
+    // stored on a larger screen would leave it partly out of reach).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (QMdiArea* area = sub->mdiArea())
+            sub->setGeometry(childwindow::fitInside(area->viewport()->size(), storedPos_,
+                                                    sub->size(), sub->minimumSizeHint()));
+        else
+            sub->move(storedPos_);
+    }
 }
 
 bool TArhiveForm::eventFilter(QObject* watched, QEvent* event) {

@@ -19,7 +19,7 @@ class FormStorage;
 class QAction;
 class QBoxLayout;
 class QButtonGroup;
-class QDateEdit;
+class DateBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -92,6 +92,7 @@ private:
     void buildHistoryPage();
     void buildMenus();
     void bindGrid(QTableView* view, ArchiveGridModel* model);
+    void fitDateColumns();
     DatasetNavigator* makeNavigator(QWidget* parent, const char* name, Dataset& ds);
     void retranslateUi();
     void applyState();
@@ -132,7 +133,7 @@ private:
     QGroupBox* GENDER = nullptr;
     QButtonGroup* genderGroup_ = nullptr;
     QToolButton* Photo = nullptr;
-    QDateEdit* DbBORN = nullptr;
+    DateBox* DbBORN = nullptr;
     QTimeEdit* BORNTIME = nullptr;
     QLabel* AGE = nullptr;
     QLineEdit* DBEdit1 = nullptr;

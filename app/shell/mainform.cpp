@@ -8,6 +8,7 @@
 #include "platform/shell/closequery.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
+#include "platform/widgets/subwindowmenu.h"
 #include "platform/widgets/waitcursor.h"
 #include "sensor/comportwait.h"
 #include "sensor/mport.h"
@@ -289,6 +290,8 @@ void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange) {
         retranslateUi();
         siLang1ChangeLanguage();
+        for (QMdiSubWindow* sub : mdi_->subWindowList())
+            retranslateSystemMenu(sub);
     }
     QMainWindow::changeEvent(event);
 }
@@ -515,9 +518,13 @@ void TMainForm::TimerInspectSensorsTimer() {
 
 // --- commands ----------------------------------------------------------------------------------
 
-void TMainForm::adoptChild(QWidget* window) { childwindow::adopt(mdi_, window); }
+void TMainForm::adoptChild(QWidget* window) {
+    childwindow::adopt(mdi_, window);
+}
 
-void TMainForm::showChild(QWidget* window) { childwindow::present(mdi_, window); }
+void TMainForm::showChild(QWidget* window) {
+    childwindow::present(mdi_, window);
+}
 
 RecordingShellLink* TMainForm::ensureRecording() {
     QWidget* w = registry_.ensureRecording();

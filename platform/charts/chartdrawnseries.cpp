@@ -2,6 +2,7 @@
 
 #include "core/text/numtext.h"
 
+#include <QFontMetricsF>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -13,6 +14,32 @@ constexpr double kPi = 3.14159265358979323846;
 
 QColor readableOn(const QColor& back) {
     return back.lightnessF() < 0.5 ? Qt::white : Qt::black;
+}
+
+// A cell's text, wrapped at blanks; a text too big for its cell is drawn smaller, down to
+// a legible least size, and what still does not fit ends in an ellipsis.
+void drawCellText(QPainter* p, const QRectF& cell, const QString& text) {
+    constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
+    const QRectF box = cell.adjusted(1, 0, -1, 0);
+    QFont font = p->font();
+    const double start = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 0.75;
+    auto fits = [&](const QFont& f) {
+        const QRectF used = QFontMetricsF(f).boundingRect(box, flags, text);
+        return used.width() <= box.width() + 0.5 && used.height() <= box.height() + 0.5;
+    };
+    for (double size = start; !fits(font) && size > 6.0;) {
+        size = std::max(6.0, size - 0.5);
+        font.setPointSizeF(size);
+    }
+    p->save();
+    p->setFont(font);
+    if (fits(font)) {
+        p->drawText(box, flags, text);
+    } else {
+        const QFontMetricsF fm(font);
+        p->drawText(box, Qt::AlignCenter, fm.elidedText(text, Qt::ElideRight, box.width()));
+    }
+    p->restore();
 }
 
 } // namespace
@@ -40,6 +67,40 @@ void DrawnSeries::setBarSlot(int index, int count, double spacing) {
     barIndex_ = index;
     barCount_ = std::max(1, count);
     barSpacing_ = spacing > 0 ? spacing : 1.0;
+}
+
+void DrawnSeries::setMarkBoard(std::shared_ptr<MarkBoard> board, bool first) {
+    board_ = std::move(board);
+    firstOnBoard_ = first;
+}
+
+QRectF placeMark(const QRectF& wanted, const QRectF& bounds, const std::vector<QRectF>& taken) {
+    auto inside = [&](QRectF r) {
+        if (r.right() > bounds.right()) r.moveRight(bounds.right());
+        if (r.left() < bounds.left()) r.moveLeft(bounds.left());
+        if (r.bottom() > bounds.bottom()) r.moveBottom(bounds.bottom());
+        if (r.top() < bounds.top()) r.moveTop(bounds.top());
+        return r;
+    };
+    auto free = [&](const QRectF& r) {
+        for (const QRectF& t : taken) {
+            const QRectF common = r.intersected(t);
+            if (common.width() > 1.0 && common.height() > 1.0) return false;
+        }
+        return true;
+    };
+    const double w = wanted.width(), h = wanted.height();
+    if (w > bounds.width() || h > bounds.height()) return QRectF(); // fits nowhere
+    // Up and down first (a mark belongs above or below its point), then to the sides.
+    const QPointF shifts[] = {{0, 0},       {0, -h},      {0, h},        {-w / 2 - 2, 0},
+                              {w / 2 + 2, 0}, {0, -2 * h}, {0, 2 * h},   {-w - 2, 0},
+                              {w + 2, 0},    {-w / 2 - 2, -h}, {w / 2 + 2, -h},
+                              {-w / 2 - 2, h}, {w / 2 + 2, h}};
+    for (const QPointF& d : shifts) {
+        const QRectF r = inside(wanted.translated(d));
+        if (free(r)) return r;
+    }
+    return QRectF();
 }
 
 void DrawnSeries::setRadarScale(double maxValue, bool drawWeb) {
@@ -315,7 +376,7 @@ void DrawnSeries::drawColorGrid(QCPPainter* p) {
         const QString text = values || !pt.label.isEmpty() ? markText(s, i) : QString();
         if (!text.isEmpty()) {
             p->setPen(readableOn(col));
-            p->drawText(r, Qt::AlignCenter | Qt::TextWordWrap, text);
+            drawCellText(p, r, text);
         }
     }
 }
@@ -323,6 +384,11 @@ void DrawnSeries::drawColorGrid(QCPPainter* p) {
 void DrawnSeries::drawMarks(QCPPainter* p) {
     const ChartSeries& s = *snapshot_;
     const QFontMetricsF fm(p->font());
+    MarkBoard own;
+    MarkBoard& taken = board_ ? *board_ : own;
+    if (firstOnBoard_) taken.clear();
+    // Inside the plot area: beside it stand the axes' own labels.
+    const QRectF bounds = plotRect();
     for (int i = 0; i < s.count(); ++i) {
         const ChartPoint& pt = s.point(i);
         const bool labelOnly = s.kind() == SeriesKind::Arrow || s.kind() == SeriesKind::Gantt ||
@@ -342,6 +408,13 @@ void DrawnSeries::drawMarks(QCPPainter* p) {
         const double h = fm.height() + 2;
         QRectF box(at.x() - w / 2.0, at.y() - h - 4, w, h);
         if (s.kind() == SeriesKind::HorizBar) box.moveTo(at.x() + 4, at.y() - h / 2.0);
+        // An arrow's mark names the arrow: it sits on the middle of its shaft, where no
+        // other arrow starts.
+        if (s.kind() == SeriesKind::Arrow)
+            box.moveCenter((toPixel(pt.x, pt.y) + toPixel(pt.x2, pt.y2)) / 2.0);
+        box = placeMark(box, bounds, taken);
+        if (box.isEmpty()) continue;
+        taken.push_back(box);
         p->setPen(QPen(QColor(120, 120, 120), 0));
         p->setBrush(QColor(255, 255, 225));
         p->drawRect(box);

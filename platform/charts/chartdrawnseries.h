@@ -9,6 +9,7 @@
 #include <qcustomplot.h>
 
 #include <memory>
+#include <vector>
 
 class DrawnSeries : public QCPAbstractPlottable {
 public:
@@ -23,6 +24,10 @@ public:
     void setBarSlot(int index, int count, double spacing);
     // Radar: the value at the rim, and whether this series draws the web.
     void setRadarScale(double maxValue, bool drawWeb);
+    // The boxes of the marks already drawn on this plot, shared by its mark series so that
+    // no mark covers another; the plot's first mark series empties it at every drawing.
+    using MarkBoard = std::vector<QRectF>;
+    void setMarkBoard(std::shared_ptr<MarkBoard> board, bool first);
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
     QCPRange getKeyRange(bool& foundRange, QCP::SignDomain = QCP::sdBoth) const override;
@@ -54,7 +59,14 @@ private:
     double barSpacing_ = 1.0;
     double radarMax_ = 1.0;
     bool radarWeb_ = true;
+    std::shared_ptr<MarkBoard> board_;
+    bool firstOnBoard_ = false;
 };
+
+// Where a mark goes: `wanted` if it is free, else the nearest free place tried around it,
+// moved inside `bounds`; an empty rectangle when every place is taken (the mark is left
+// out: marks drawn earlier keep their places).
+QRectF placeMark(const QRectF& wanted, const QRectF& bounds, const std::vector<QRectF>& taken);
 
 // Text of a point's mark: its label, else its value.
 QString markText(const ChartSeries& s, int i);

@@ -2,6 +2,8 @@
 
 #include "platform/charts/chartdrawnseries.h"
 
+#include <QFontMetricsF>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -205,6 +207,8 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
     const ChartAxis& left = std::as_const(model).axis(AxisId::Left);
     if (!left.automatic && left.maximum > 0) radarMax = left.maximum;
 
+    auto markBoard = std::make_shared<DrawnSeries::MarkBoard>();
+    bool marksBound = false;
     for (int i = 0; i < model.seriesCount(); ++i) {
         const ChartSeries* s = model.series(i);
         if (!s->active()) continue;
@@ -262,6 +266,8 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
         if (ss.marksVisible && marksApply(s->kind())) {
             b.marks = new DrawnSeries(key, value, DrawnSeries::Mode::Marks);
             b.marks->setBarSlot(barSlot.index, barSlot.count, barSlot.spacing);
+            b.marks->setMarkBoard(markBoard, !marksBound);
+            marksBound = true;
         }
         QCPAbstractPlottable* main =
             b.graph ? static_cast<QCPAbstractPlottable*>(b.graph) : b.drawn;
@@ -325,10 +331,32 @@ void ChartPlotBinder::applyAxisTicker(const ChartModel& model, AxisId id, QCPAxi
                 categoryVertical ? s->style().verticalAxis : s->style().horizontalAxis;
             if (category != id) continue;
             int labelled = 0;
-            for (const ChartPoint& p : s->points())
-                if (!p.label.isEmpty()) ++labelled;
+            double widest = 0.0, closest = std::numeric_limits<double>::max(), prev = 0.0;
+            const QFontMetricsF fm(axis->tickLabelFont());
+            for (const ChartPoint& p : s->points()) {
+                if (p.label.isEmpty()) continue;
+                if (labelled > 0 && std::fabs(p.x - prev) > 0) closest = std::min(closest, std::fabs(p.x - prev));
+                prev = p.x;
+                ++labelled;
+                widest = std::max(widest, fm.horizontalAdvance(p.label));
+            }
             if (labelled == 0) continue;
-            const int step = std::max(1, labelled / 20 + (labelled % 20 ? 1 : 0));
+            int step = std::max(1, labelled / 20 + (labelled % 20 ? 1 : 0));
+            if (labelled > 1 && closest < std::numeric_limits<double>::max()) {
+                // Labels that would run into each other: a horizontal axis first turns them
+                // upright, then (like a vertical axis) shows every step-th from the first.
+                const QRect view = plot_.viewport();
+                const double span = std::max(1e-12, std::fabs(axis->range().size()));
+                const double length = isHorizontal(id) ? view.width() - 80.0 : view.height() - 60.0;
+                const double room = std::max(1.0, length * closest / span);
+                const double line = fm.height() + 2.0;
+                double need = isHorizontal(id) && a.labelAngle == 0.0 ? widest + 6.0 : line;
+                if (isHorizontal(id) && need > room && line <= room) {
+                    axis->setTickLabelRotation(-90.0);
+                    need = line;
+                }
+                step = std::max(step, static_cast<int>(std::ceil(need / room)));
+            }
             auto ticker = QSharedPointer<QCPAxisTickerText>::create();
             int k = 0;
             for (const ChartPoint& p : s->points()) {
@@ -348,6 +376,18 @@ void ChartPlotBinder::applyAxisTicker(const ChartModel& model, AxisId id, QCPAxi
                axis->ticker().dynamicCast<QCPAxisTickerFixed>()) {
         axis->setTicker(QSharedPointer<QCPAxisTicker>::create());
     }
+    if (a.increment <= 0 && !axis->ticker().dynamicCast<QCPAxisTickerText>()) {
+        // As many numbers as the axis has room for without their labels touching: a small
+        // chart (a report's) gets fewer.
+        const QFontMetricsF fm(axis->tickLabelFont());
+        const QRect view = plot_.viewport();
+        const bool across = isHorizontal(id) && std::fabs(a.labelAngle) < 45.0;
+        // The plot area is the chart less titles, the other axis' labels and margins; a
+        // guess on the safe side, since it is only known once the plot is laid out.
+        const double length = isHorizontal(id) ? view.width() - 90.0 : view.height() - 90.0;
+        const double per = across ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8.0 : 3.0 * fm.height();
+        axis->ticker()->setTickCount(std::clamp(static_cast<int>(length / per), 2, 5));
+    }
 }
 
 void ChartPlotBinder::applyAxes(const ChartModel& model) {
@@ -366,7 +406,7 @@ void ChartPlotBinder::applyAxes(const ChartModel& model) {
         const AxisId id = static_cast<AxisId>(i);
         QCPAxis* ax = plotAxis(id);
         const ChartAxis& a = model.axis(id);
-        bool used = false, bars = false;
+        bool used = false, bars = false, marked = false;
         for (int k = 0; k < model.seriesCount(); ++k) {
             const ChartSeries* s = model.series(k);
             if (!s->active() || !onAxes(s->kind())) continue;
@@ -374,6 +414,10 @@ void ChartPlotBinder::applyAxes(const ChartModel& model) {
             if ((s->kind() == SeriesKind::Bar && s->style().horizontalAxis == id) ||
                 (s->kind() == SeriesKind::HorizBar && s->style().verticalAxis == id))
                 bars = true;
+            // Marks stand beyond their points along the value axis.
+            const AxisId valueAxis =
+                s->kind() == SeriesKind::HorizBar ? s->style().horizontalAxis : s->style().verticalAxis;
+            if (s->style().marksVisible && marksApply(s->kind()) && valueAxis == id) marked = true;
         }
         const bool primary = id == AxisId::Left || id == AxisId::Bottom;
         if (id == AxisId::Right || id == AxisId::Top)
@@ -384,11 +428,23 @@ void ChartPlotBinder::applyAxes(const ChartModel& model) {
         ax->setRangeReversed(a.inverted);
         ax->setTickLabels(a.labelsVisible);
         ax->setTickLabelRotation(isHorizontal(id) ? -a.labelAngle : 0.0);
+        if (isHorizontal(id)) {
+            // Below the half line that the side axis' end label reaches past the corner, so
+            // that the first labels of the two axes never meet there.
+            const QFontMetricsF fm(ax->tickLabelFont());
+            ax->setTickLabelPadding(static_cast<int>(std::ceil(fm.height() / 2.0)) + 2);
+        }
         ax->grid()->setVisible(axesShown && a.gridVisible && (primary || used));
         double lo = a.minimum, hi = a.maximum;
         if (a.automatic && bars) {
             lo -= 0.5;
             hi += 0.5;
+        }
+        if (a.automatic && marked && hi - lo > 1e-12) {
+            // Room for the marks of the outermost points inside the plot.
+            const double room = 0.12 * (hi - lo);
+            if (hi > 0.0) hi += room;
+            if (lo < 0.0) lo -= room;
         }
         if (!(hi - lo > 1e-12)) {
             lo -= 1.0;

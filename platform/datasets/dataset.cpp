@@ -3,6 +3,7 @@
 #include "core/text/numtext.h"
 #include "platform/datasets/dataset_store.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
@@ -49,15 +50,17 @@ bool Field::setDouble(double v) {
         if (s.type == FieldType::Integer) {
             const double rounded = std::round(v);
             if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0))
-                return ds_->fail(
-                    QStringLiteral("Value out of range for integer field '%1'").arg(name()));
+                return ds_->fail(QCoreApplication::translate(
+                                     "Dataset", "Значение вне диапазона целого поля '%1'")
+                                     .arg(name()));
             v = rounded;
         }
         r.num[s.slot] = v;
     } else if (isTextType(s.type)) {
         r.text[s.slot] = QString::fromStdString(numtext::formatShortest(v));
     } else {
-        return ds_->fail(QStringLiteral("Field '%1' does not take a number").arg(name()));
+        return ds_->fail(
+            QCoreApplication::translate("Dataset", "Поле '%1' не принимает число").arg(name()));
     }
     r.setNull(index_, false);
     ds_->notifyEdited();
@@ -162,9 +165,12 @@ bool Dataset::fail(const QString& message) {
 }
 
 bool Dataset::writable(int field) {
-    if (field < 0 || field >= fieldCount()) return fail(QStringLiteral("No such field"));
+    if (field < 0 || field >= fieldCount())
+        return fail(QCoreApplication::translate("Dataset", "Нет такого поля"));
     if (state_ != State::Edit && state_ != State::Insert)
-        return fail(QStringLiteral("%1: dataset not in edit or insert mode").arg(name_));
+        return fail(QCoreApplication::translate("Dataset",
+                                                "%1: набор данных не в режиме правки или вставки")
+                        .arg(name_));
     return true;
 }
 
@@ -455,9 +461,10 @@ void Dataset::readUnread(const std::vector<Row*>& rows) {
         // A row that cannot be read, or that only a damaged file or another program's save
         // took away, keeps its place, empty, so that nothing pointing at it dangles.
         if (readOk) {
-            lastError_ = QStringLiteral("%1: row %2 of the stored order is missing")
-                             .arg(store_->path())
-                             .arg(rids[i]);
+            lastError_ =
+                QCoreApplication::translate("Dataset", "%1: строки %2 сохранённого порядка нет")
+                    .arg(store_->path())
+                    .arg(rids[i]);
             qWarning("%s", qPrintable(lastError_));
         }
         rows[i]->init(layout_, fieldCount());
@@ -679,7 +686,9 @@ void Dataset::scrolled() {
 }
 
 bool Dataset::moveTo(int pos) {
-    if (!isActive()) return fail(QStringLiteral("%1: dataset not open").arg(name_));
+    if (!isActive())
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: набор данных не открыт").arg(name_));
     if (!checkBrowseMode()) return false;
     const int n = viewCount();
     if (n == 0) {
@@ -760,14 +769,16 @@ bool Dataset::locate(const QString& keyFields, const QVariantList& values, int o
     if (!isActive() || !checkBrowseMode()) return false;
     const QStringList names = splitFieldNames(keyFields);
     if (names.size() != values.size())
-        return fail(QStringLiteral("%1: %2 key fields but %3 values")
+        return fail(QCoreApplication::translate("Dataset", "%1: ключевых полей %2, а значений %3")
                         .arg(name_)
                         .arg(names.size())
                         .arg(values.size()));
     std::vector<int> idx;
     for (const QString& n : names) {
         idx.push_back(fieldIndex(n));
-        if (idx.back() < 0) return fail(QStringLiteral("%1: field '%2' not found").arg(name_, n));
+        if (idx.back() < 0)
+            return fail(
+                QCoreApplication::translate("Dataset", "%1: поле '%2' не найдено").arg(name_, n));
     }
     // Every row is looked at: read at once rather than one by one.
     if (unreadRows_) readEveryUnread();
@@ -857,7 +868,9 @@ void Dataset::fillLinkFields(Row& r) const {
 }
 
 bool Dataset::append() {
-    if (!isActive()) return fail(QStringLiteral("%1: dataset not open").arg(name_));
+    if (!isActive())
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: набор данных не открыт").arg(name_));
     if (!checkBrowseMode()) return false;
     buf_.init(layout_, fieldCount());
     fillLinkFields(buf_);
@@ -876,11 +889,13 @@ bool Dataset::insert() {
 }
 
 bool Dataset::edit() {
-    if (!isActive()) return fail(QStringLiteral("%1: dataset not open").arg(name_));
+    if (!isActive())
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: набор данных не открыт").arg(name_));
     if (state_ == State::Edit || state_ == State::Insert) return true;
     if (viewCount() == 0 || cur_ < 0) return append();
     if (beforeEdit && !beforeEdit(*this))
-        return fail(QStringLiteral("%1: edit refused").arg(name_));
+        return fail(QCoreApplication::translate("Dataset", "%1: правка отклонена").arg(name_));
     editRow_ = viewAt(cur_);
     buf_ = *editRow_;
     state_ = State::Edit;
@@ -918,14 +933,18 @@ void Dataset::markChanged(Row* r) {
 
 bool Dataset::post() {
     if (state_ == State::Browse) return true;
-    if (state_ == State::Inactive) return fail(QStringLiteral("%1: dataset not open").arg(name_));
+    if (state_ == State::Inactive)
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: набор данных не открыт").arg(name_));
     if (beforePost && !beforePost(*this))
-        return fail(QStringLiteral("%1: post refused").arg(name_));
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: сохранение записи отклонено").arg(name_));
     normalize(buf_);
     for (int f = 0; f < fieldCount(); ++f)
         if (defs_[f].required && buf_.isNull(f))
             return fail(
-                QStringLiteral("%1: field '%2' must have a value").arg(name_, defs_[f].name));
+                QCoreApplication::translate("Dataset", "%1: поле '%2' должно иметь значение")
+                    .arg(name_, defs_[f].name));
     Row* target = nullptr;
     if (state_ == State::Insert) {
         auto row = std::make_unique<Row>(std::move(buf_));
@@ -971,16 +990,19 @@ void Dataset::cancel() {
 }
 
 bool Dataset::deleteRecord() {
-    if (!isActive()) return fail(QStringLiteral("%1: dataset not open").arg(name_));
+    if (!isActive())
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: набор данных не открыт").arg(name_));
     if (state_ == State::Insert) {
         cancel();
         return true;
     }
     if (state_ == State::Edit) cancel();
     if (viewCount() == 0 || cur_ < 0)
-        return fail(QStringLiteral("%1: no record to delete").arg(name_));
+        return fail(
+            QCoreApplication::translate("Dataset", "%1: нет записи для удаления").arg(name_));
     if (beforeDelete && !beforeDelete(*this))
-        return fail(QStringLiteral("%1: delete refused").arg(name_));
+        return fail(QCoreApplication::translate("Dataset", "%1: удаление отклонено").arg(name_));
     if (viewCount() == 0 || cur_ < 0) return true;
     Row* r = viewAt(cur_);
     const int pos = cur_;

@@ -37,7 +37,7 @@ void DatasetFileCheck::run(const QStringList& paths) {
         // Only damage is a verdict; a lock or a read error leaves the file unjudged (the
         // save that follows meets it and tells it).
         const int kind = rc & 0xff;
-        if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) problems << db.errorText();
+        if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) problems << db.reason();
         if (!problems.isEmpty() && !cancel_.load())
             damaged_ << QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(),
                                                       problems.first());

@@ -2,6 +2,7 @@
 
 #include "platform/datasets/sqlite_db.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
 #include <climits>
@@ -95,7 +96,8 @@ bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const QList<
     r.init(layout, int(defs.size()));
     r.rid = st.columnInt(0);
     if (r.rid == std::numeric_limits<std::int64_t>::max()) {
-        *why = QStringLiteral("row id %1 out of range").arg(r.rid);
+        *why = QCoreApplication::translate("Dataset", "номер строки %1 вне допустимого диапазона")
+                   .arg(r.rid);
         return false;
     }
     int c = 1;
@@ -106,7 +108,8 @@ bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const QList<
         if (isNumericType(s.type)) {
             const double v = st.columnDouble(col);
             if (s.type == FieldType::Integer && !isInt32(v)) {
-                *why = QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
+                *why = QCoreApplication::translate(
+                           "Dataset", "строка %1: в поле %2 значение %3, а не 32-битное целое")
                            .arg(r.rid)
                            .arg(defs[f].name, st.columnText(col));
                 return false;
@@ -123,7 +126,7 @@ bool readRow(const SqliteStatement& st, const DatasetColumns& cols, const QList<
     int size = 0;
     const auto* in = static_cast<const char*>(st.blobData(c, &size));
     if (size != cols.packedSize()) {
-        *why = QStringLiteral("damaged row %1").arg(r.rid);
+        *why = QCoreApplication::translate("Dataset", "повреждена строка %1").arg(r.rid);
         return false;
     }
     const int n = int(cols.floats.size());

@@ -45,70 +45,6 @@ QString fileError(const QString& path, const QString& what) {
     return QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), what);
 }
 
-// Why SQLite could not read a file, in words that point at the real cause.
-QString readFailure(SqliteDb& db) {
-    const QString text = db.errorText();
-    const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
-    switch (code & 0xff) {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return QStringLiteral("locked by another program (%1); try again once it is done")
-            .arg(text);
-    case SQLITE_NOTADB:
-        return QStringLiteral("not a dataset file (%1)").arg(text);
-    case SQLITE_CORRUPT:
-        return QStringLiteral("damaged (%1)").arg(text);
-    case SQLITE_READONLY:
-        if (code == SQLITE_READONLY_ROLLBACK)
-            return QStringLiteral("a broken save left a journal that cannot be rolled back "
-                                  "where the file lies (read-only); open it where it can be "
-                                  "written (%1)")
-                .arg(text);
-        return QStringLiteral("cannot be written (%1)").arg(text);
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
-    case SQLITE_PERM:
-    case SQLITE_AUTH:
-        return QStringLiteral("cannot be read (%1)").arg(text);
-    default:
-        if (text.contains(QLatin1String("no such table")))
-            return QStringLiteral("not a dataset file of this program (%1)").arg(text);
-        if (text.contains(QLatin1String("no such column")))
-            return QCoreApplication::translate("Dataset",
-                                               "повреждён: у строк нет столбца одного из полей "
-                                               "(%1)")
-                .arg(text);
-        return text;
-    }
-}
-
-// Why SQLite could not write a file, in words that point at the real cause.
-QString writeFailure(SqliteDb& db) {
-    const QString text = db.errorText();
-    const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) : SQLITE_NOMEM;
-    switch (code & 0xff) {
-    case SQLITE_READONLY:
-    case SQLITE_PERM:
-        return QCoreApplication::translate("Dataset",
-                                           "не записывается: файл или его папка только для "
-                                           "чтения или принадлежат другому пользователю (%1)")
-            .arg(text);
-    case SQLITE_CANTOPEN:
-        return QCoreApplication::translate("Dataset",
-                                           "не записывается: в его папке ничего нельзя создать "
-                                           "(папка только для чтения или диск заполнен) (%1)")
-            .arg(text);
-    case SQLITE_FULL:
-        return QCoreApplication::translate("Dataset", "не записывается: диск заполнен (%1)")
-            .arg(text);
-    case SQLITE_IOERR:
-        return QCoreApplication::translate("Dataset", "не записывается: ошибка диска (%1)")
-            .arg(text);
-    default:
-        return readFailure(db);
-    }
-}
-
 bool isBusy(const SqliteDb& db) {
     const int code = db.handle() ? sqlite3_extended_errcode(db.handle()) & 0xff : 0;
     return code == SQLITE_BUSY || code == SQLITE_LOCKED;
@@ -132,7 +68,7 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
     {
         SqliteStatement st(db, "SELECT key, value FROM dataset_meta");
         if (!st.ok()) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
         QString format, version;
@@ -142,11 +78,12 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
             if (st.columnText(0) == QLatin1String("version")) version = st.columnText(1);
         }
         if (rc != SQLITE_DONE) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
         if (format != QLatin1String(kFormat) || version != QString::number(kVersion)) {
-            *error = fileError(path, QStringLiteral("not a dataset file of this program"));
+            *error = fileError(path, QCoreApplication::translate(
+                                         "Dataset", "не файл набора данных этой программы"));
             return false;
         }
     }
@@ -154,12 +91,12 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
     // the connection's error to "not an error".
     SqliteStatement sf(db, "SELECT name, type, size, required FROM dataset_fields ORDER BY pos");
     if (!sf.ok()) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     SqliteStatement si(db, "SELECT name, fields, descending FROM dataset_indexes ORDER BY pos");
     if (!si.ok()) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     int rc;
@@ -169,19 +106,20 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
         d.size = int(sf.columnInt(2));
         d.required = sf.columnInt(3) != 0;
         if (d.name.isEmpty() || !fieldTypeFromName(sf.columnText(1), &d.type)) {
-            *error = fileError(path, QStringLiteral("damaged field definitions"));
+            *error = fileError(path,
+                               QCoreApplication::translate("Dataset", "повреждены описания полей"));
             return false;
         }
         fields->append(d);
     }
     if (rc != SQLITE_DONE) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     while ((rc = si.step()) == SQLITE_ROW)
         indexes->append({si.columnText(0), si.columnText(1), si.columnInt(2) != 0});
     if (rc != SQLITE_DONE) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     return true;
@@ -204,8 +142,9 @@ bool shorterThanItsHeader(const QString& path, QString* why) {
                                         qFromBigEndian<quint32>(b + 92);
     const qint64 expected = qint64(pages) * pageSize;
     if (!valid || f.size() >= expected) return false;
-    *why = QStringLiteral("the file is shorter (%1 bytes) than its header says (%2 bytes): it "
-                          "is damaged, probably cut short; not opened")
+    *why = QCoreApplication::translate(
+               "Dataset", "файл короче (%1 байт), чем сказано в его заголовке (%2 байт): "
+                          "он повреждён, вероятно обрезан; не открыт")
                .arg(f.size())
                .arg(expected);
     return true;
@@ -243,7 +182,7 @@ bool writeGeneration(SqliteDb& db, const QByteArray& schema, std::int64_t genera
 
 bool execOrFail(SqliteDb& db, const char* sql, const QString& path, QString* error) {
     if (db.exec(sql)) return true;
-    *error = fileError(path, readFailure(db));
+    *error = fileError(path, db.reason());
     return false;
 }
 
@@ -275,7 +214,7 @@ bool DatasetStorage::readDefinitions(const QString& path, QList<FieldDef>* field
     }
     SqliteDb db;
     if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     if (!readDefs(db, path, &f, &ix, error)) return false;
@@ -307,7 +246,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     }
     SqliteDb db;
     if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     QList<FieldDef> defs;
@@ -320,7 +259,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     }
     std::int64_t generation = 0;
     if (!readGeneration(db, "main", &generation)) {
-        *error = fileError(path, readFailure(db));
+        *error = fileError(path, db.reason());
         return false;
     }
     // Rows left in the file, read as the view asks for them: only the store opens.
@@ -330,7 +269,9 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         auto store = RowStore::open(path, defs, lookups, error);
         if (!store || !store->maxRid(&maxRid, error)) return false;
         if (maxRid == std::numeric_limits<std::int64_t>::max()) {
-            *error = fileError(path, QStringLiteral("row id %1 out of range").arg(maxRid));
+            *error = fileError(path, QCoreApplication::translate(
+                                         "Dataset", "номер строки %1 вне допустимого диапазона")
+                                         .arg(maxRid));
             return false;
         }
         out->fields = std::move(defs);
@@ -359,7 +300,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     {
         SqliteStatement st(db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
         if (!st.ok()) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
         int rc;
@@ -377,7 +318,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
             rows.push_back(std::move(r));
         }
         if (rc != SQLITE_DONE) {
-            *error = fileError(path, readFailure(db));
+            *error = fileError(path, db.reason());
             return false;
         }
     }
@@ -503,12 +444,12 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     {
         SqliteDb db;
         if (!db.open(tmp, SqliteDb::Mode::Create)) {
-            *error = fileError(path, writeFailure(db));
+            *error = fileError(path, db.reason(true));
             QFile::remove(tmp);
             return false;
         }
         auto failed = [&]() {
-            *error = fileError(path, writeFailure(db));
+            *error = fileError(path, db.reason(true));
             db.exec("ROLLBACK");
             db.close();
             QFile::remove(tmp);
@@ -567,7 +508,8 @@ bool DatasetStorage::writeWhole(Dataset& ds, const QString& path, QString* error
     // The old file's journal belongs to content that is being replaced as a whole.
     QFile::remove(path + QStringLiteral("-journal"));
     if (std::rename(QFile::encodeName(tmp).constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = fileError(path, QStringLiteral("cannot replace the file"));
+        *error =
+            fileError(path, QCoreApplication::translate("Dataset", "файл не удаётся заменить"));
         QFile::remove(tmp);
         return false;
     }
@@ -595,7 +537,7 @@ bool DatasetStorage::prepareStoreWrite(Dataset& ds, StoreWrite* w, QString* erro
 bool DatasetStorage::writeChanges(Dataset& ds, SqliteDb& db, const QByteArray& schema,
                                   QString* error) {
     auto failed = [&]() {
-        *error = fileError(ds.fileName_, writeFailure(db));
+        *error = fileError(ds.fileName_, db.reason(true));
         return false;
     };
     if (ds.indexesChanged_ && !writeIndexes(db, schema, ds.indexes_)) return failed();
@@ -632,15 +574,13 @@ bool DatasetStorage::checkGeneration(const Dataset& ds, SqliteDb& db, const QByt
     // the commit.
     std::int64_t stored = 0;
     if (!readGeneration(db, schema, &stored)) {
-        *error = fileError(ds.fileName_, writeFailure(db));
+        *error = fileError(ds.fileName_, db.reason(true));
         return false;
     }
     if (stored == ds.generation_) return true;
-    *error = fileError(ds.fileName_,
-                       QCoreApplication::translate("Dataset",
-                                                   "изменён другой программой после открытия; "
-                                                   "ничего не сохранено (откройте архив "
-                                                   "заново)"));
+    *error = fileError(ds.fileName_, QCoreApplication::translate(
+                                         "Dataset", "изменён другой программой после открытия; "
+                                                    "ничего не сохранено (откройте архив заново)"));
     return false;
 }
 
@@ -672,11 +612,12 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
     std::vector<Dataset*> toWrite;
     for (Dataset* ds : datasets) {
         if (!ds->isActive()) {
-            *error = QStringLiteral("%1: dataset not open").arg(ds->name());
+            *error = QCoreApplication::translate("Dataset", "%1: набор данных не открыт")
+                         .arg(ds->name());
             return false;
         }
         if (ds->fileName_.isEmpty()) {
-            *error = QStringLiteral("%1: no file name").arg(ds->name());
+            *error = QCoreApplication::translate("Dataset", "%1: нет имени файла").arg(ds->name());
             return false;
         }
         const bool exists = QFileInfo::exists(ds->fileName_);
@@ -685,8 +626,9 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
                 return writeWhole(*ds, ds->fileName_, error);
             *error =
                 fileError(ds->fileName_,
-                          exists ? QStringLiteral("not loaded by this dataset; not overwritten")
-                                 : QStringLiteral("file not found"));
+                          exists ? QCoreApplication::translate(
+                                       "Dataset", "не загружен этим набором данных; не перезаписан")
+                                 : QCoreApplication::translate("Dataset", "файл не найден"));
             return false;
         }
         if (!ds->changed_.empty() || !ds->deletedRids_.empty() || ds->indexesChanged_)
@@ -705,7 +647,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         // Through the saving layer, so that the journals' folder is synced once per save,
         // not once per file.
         if (!db.open(mainPath, SqliteDb::Mode::ReadWrite, sqlitevfs::savingVfs())) {
-            *error = fileError(mainPath, writeFailure(db));
+            *error = fileError(mainPath, db.reason(true));
             return false;
         }
         // Rollback journals (not WAL) make a commit over several attached files atomic:
@@ -718,7 +660,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         for (std::size_t i = 1; i < files.size(); ++i) {
             schemas.push_back("a" + QByteArray::number(qulonglong(i)));
             if (!db.attach(files[i]->fileName_, schemas.back().constData())) {
-                *error = fileError(files[i]->fileName_, writeFailure(db));
+                *error = fileError(files[i]->fileName_, db.reason(true));
                 return false;
             }
         }
@@ -738,9 +680,10 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
             if (!isBusy(db)) return false;
             db.exec("ROLLBACK");
             const QString locked = firstLocked(paths);
-            *error = fileError(locked.isEmpty() ? mainPath : locked,
-                               QStringLiteral("locked by another program; nothing was "
-                                              "saved, try again once it is done"));
+            *error = fileError(
+                locked.isEmpty() ? mainPath : locked,
+                QCoreApplication::translate("Dataset", "заблокирован другой программой; ничего не "
+                                                       "сохранено, повторите, когда она закончит"));
             return true;
         };
         // Copies of on-demand datasets keep the rows about to change as they are now.
@@ -755,14 +698,14 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         // end keeps any other writer from committing to them meanwhile. Each changed file
         // takes its write lock at once, with its count.
         if (!db.exec("BEGIN")) {
-            if (!lockedFailure()) *error = fileError(mainPath, writeFailure(db));
+            if (!lockedFailure()) *error = fileError(mainPath, db.reason(true));
             return false;
         }
         for (std::size_t i = 0; i < files.size(); ++i) {
             bool ok = checkGeneration(*files[i], db, schemas[i], error);
             if (ok && i < toWrite.size()) {
                 ok = writeGeneration(db, schemas[i], nextGeneration(files[i]->generation_));
-                if (!ok) *error = fileError(files[i]->fileName_, writeFailure(db));
+                if (!ok) *error = fileError(files[i]->fileName_, db.reason(true));
             }
             if (!ok) {
                 if (!lockedFailure()) db.exec("ROLLBACK");
@@ -777,7 +720,7 @@ bool DatasetStorage::saveTogether(const std::vector<Dataset*>& datasets, QString
         }
         if (!db.exec("COMMIT")) {
             if (!lockedFailure()) {
-                *error = fileError(mainPath, writeFailure(db));
+                *error = fileError(mainPath, db.reason(true));
                 db.exec("ROLLBACK");
             }
             return false;
@@ -838,7 +781,7 @@ bool DatasetRowReader::open(const QString& path, QString* error) {
     }
     auto db = std::make_unique<SqliteDb>();
     if (!db->open(path, SqliteDb::Mode::ReadOnly)) {
-        *error = fileError(path, readFailure(*db));
+        *error = fileError(path, db->reason());
         return false;
     }
     QList<FieldDef> defs;
@@ -848,7 +791,7 @@ bool DatasetRowReader::open(const QString& path, QString* error) {
     auto st = std::make_unique<SqliteStatement>(
         *db, "SELECT " + cols.names() + " FROM dataset_rows ORDER BY rid");
     if (!st->ok()) {
-        *error = fileError(path, readFailure(*db));
+        *error = fileError(path, db->reason());
         return false;
     }
     path_ = path;
@@ -890,7 +833,7 @@ bool DatasetRowReader::readRows(int count, const RowFn& fn, bool* atEnd, QString
             break;
         }
         if (rc != SQLITE_ROW) {
-            *error = fileError(path_, readFailure(*db_));
+            *error = fileError(path_, db_->reason());
             return false;
         }
         QString why;

@@ -80,12 +80,18 @@ QVariant DatasetTableModel::data(const QModelIndex& index, int role) const {
         return ds_->displayText(row, field);
     case Qt::EditRole:
         return row.value(field);
+    case Qt::ToolTipRole:
+        // A text cut to its column's width (a long name) is read in full from the tooltip.
+        return data(index, Qt::DisplayRole);
     default:
         return {};
     }
 }
 
 QVariant DatasetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // A title cut to its column's width is read in full from the tooltip.
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+        return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
         return section >= 0 && section < titles_.size() ? titles_[section] : QVariant();

@@ -2,6 +2,8 @@
 // all, and keeping them sorted as single rows come and go.
 #include "platform/datasets/dataset.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -198,7 +200,9 @@ bool Dataset::setIndexFieldNames(const QString& names) {
     std::vector<KeyPart> order;
     for (const QString& n : splitFieldNames(names)) {
         const int f = fieldIndex(n);
-        if (f < 0) return fail(QStringLiteral("%1: field '%2' not found").arg(name_, n));
+        if (f < 0)
+            return fail(
+                QCoreApplication::translate("Dataset", "%1: поле '%2' не найдено").arg(name_, n));
         order.push_back({f, false});
     }
     indexFieldNames_ = names;
@@ -212,10 +216,14 @@ bool Dataset::setIndexName(const QString& name) {
     std::vector<KeyPart> order;
     if (!name.isEmpty()) {
         const int i = findIndexDef(name);
-        if (i < 0) return fail(QStringLiteral("%1: index '%2' not found").arg(name_, name));
+        if (i < 0)
+            return fail(QCoreApplication::translate("Dataset", "%1: индекс '%2' не найден")
+                            .arg(name_, name));
         for (const QString& n : splitFieldNames(indexes_[i].fields)) {
             const int f = fieldIndex(n);
-            if (f < 0) return fail(QStringLiteral("%1: field '%2' not found").arg(name_, n));
+            if (f < 0)
+                return fail(QCoreApplication::translate("Dataset", "%1: поле '%2' не найдено")
+                                .arg(name_, n));
             order.push_back({f, indexes_[i].descending});
         }
     }

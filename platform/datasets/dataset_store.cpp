@@ -133,7 +133,7 @@ bool RowStore::connect(QString* error) {
     count_ = -1;
     dataVersion_ = -1;
     if (!db_.open(path_, SqliteDb::Mode::ReadWrite)) {
-        fail(error, db_.errorText());
+        fail(error, db_.reason());
         db_.close();
         return false;
     }
@@ -168,22 +168,13 @@ bool RowStore::connect(QString* error) {
     if (byRid_->ok())
         dataVersionSt_ = std::make_unique<SqliteStatement>(db_, "PRAGMA data_version");
     if (!byRid_->ok() || !dataVersionSt_->ok()) {
-        fail(error, schemaFailure(db_.errorText()));
+        fail(error, db_.reason());
         byRid_.reset();
         dataVersionSt_.reset();
         db_.close();
         return false;
     }
     return true;
-}
-
-QString RowStore::schemaFailure(const QString& sqliteText) {
-    if (sqliteText.contains(QLatin1String("no such column")) ||
-        sqliteText.contains(QLatin1String("no such table")))
-        return QCoreApplication::translate("Dataset",
-                                           "повреждён: у строк нет столбца одного из полей (%1)")
-            .arg(sqliteText);
-    return sqliteText;
 }
 
 bool RowStore::checkIntegers(QString* error) {
@@ -215,18 +206,19 @@ bool RowStore::checkIntegers(QString* error) {
         auto st = std::make_unique<SqliteStatement>(db_, select + " INDEXED BY " + index + where);
         if (!st->ok()) st = std::make_unique<SqliteStatement>(db_, select + where);
         if (!st->ok()) {
-            fail(error, schemaFailure(db_.errorText()));
+            fail(error, db_.reason());
             return false;
         }
         const int rc = st->step();
         if (rc == SQLITE_ROW) {
-            fail(error, QStringLiteral("row %1: field %2 holds %3, not a 32-bit integer")
+            fail(error, QCoreApplication::translate(
+                            "Dataset", "строка %1: в поле %2 значение %3, а не 32-битное целое")
                             .arg(st->columnInt(0))
                             .arg(defs_[field].name, st->columnText(1)));
             return false;
         }
         if (rc != SQLITE_DONE) {
-            fail(error, db_.errorText());
+            fail(error, db_.reason());
             return false;
         }
     }
@@ -239,7 +231,7 @@ bool RowStore::ready(QString* error) {
         // A file removed under the running program still answers through the connection
         // that has it open, as rows read at open would; saves into it fail on their own.
         if (!db_.isOpen()) {
-            fail(error, QStringLiteral("file not found"));
+            fail(error, QCoreApplication::translate("Dataset", "файл не найден"));
             return false;
         }
     } else if (const std::uint64_t id[2] = {std::uint64_t(st.st_dev), std::uint64_t(st.st_ino)};
@@ -252,7 +244,7 @@ bool RowStore::ready(QString* error) {
     // Changes committed through another connection make the cached answers stale.
     ResetOnExit r{*dataVersionSt_};
     if (dataVersionSt_->step() != SQLITE_ROW) {
-        fail(error, db_.errorText());
+        fail(error, db_.reason());
         return false;
     }
     const qint64 v = dataVersionSt_->columnInt(0);
@@ -274,7 +266,7 @@ bool RowStore::maxRid(std::int64_t* out, QString* error) {
     if (!ready(error)) return false;
     SqliteStatement st(db_, "SELECT MAX(rid) FROM dataset_rows");
     if (st.step() != SQLITE_ROW) {
-        fail(error, db_.errorText());
+        fail(error, db_.reason());
         return false;
     }
     *out = st.isNull(0) ? 0 : st.columnInt(0);
@@ -306,7 +298,7 @@ bool RowStore::readRows(SqliteStatement& st, const SkipFn& skip, std::vector<Row
         out->push_back(std::move(r));
     }
     if (rc != SQLITE_DONE) {
-        fail(error, db_.errorText());
+        fail(error, db_.reason());
         return false;
     }
     return true;
@@ -355,7 +347,7 @@ bool RowStore::rowsWhere(const std::vector<int>& fields, const std::vector<Store
                 st = std::make_unique<SqliteStatement>(
                     db_, "SELECT " + cols_.names() + " FROM dataset_rows WHERE " + where);
             if (!st->ok()) {
-                fail(error, db_.errorText());
+                fail(error, db_.reason());
                 st.reset();
                 return false;
             }
@@ -384,7 +376,7 @@ bool RowStore::allRows(const FrozenRows* view, const SkipFn& skip,
     if (!ready(error)) return false;
     SqliteStatement st(db_, "SELECT " + cols_.names() + " FROM dataset_rows ORDER BY rid");
     if (!st.ok()) {
-        fail(error, db_.errorText());
+        fail(error, db_.reason());
         return false;
     }
     std::vector<Row> rows;
@@ -406,7 +398,7 @@ bool RowStore::count(const FrozenRows* view, qint64* out, QString* error) {
     if (count_ < 0) {
         SqliteStatement st(db_, "SELECT COUNT(*) FROM dataset_rows");
         if (st.step() != SQLITE_ROW) {
-            fail(error, db_.errorText());
+            fail(error, db_.reason());
             return false;
         }
         count_ = st.columnInt(0);
@@ -430,7 +422,7 @@ bool RowStore::maxOf(int field, const FrozenRows* view, const SkipFn& skip,
                                                         " FROM dataset_rows WHERE " + col +
                                                         " IS NOT NULL ORDER BY " + col + " DESC");
     if (!st->ok()) {
-        fail(error, db_.errorText());
+        fail(error, db_.reason());
         st.reset();
         return false;
     }
@@ -444,7 +436,7 @@ bool RowStore::maxOf(int field, const FrozenRows* view, const SkipFn& skip,
             break;
         }
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-            fail(error, db_.errorText());
+            fail(error, db_.reason());
             return false;
         }
     }

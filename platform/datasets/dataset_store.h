@@ -99,8 +99,6 @@ private:
     static bool keyMatches(const Row& r, const RowLayout& layout, const std::vector<int>& fields,
                            const std::vector<StoreKeyPart>& key);
     void fail(QString* error, const QString& what) const;
-    // Why a statement over the rows could not be made, in words for a damaged file.
-    static QString schemaFailure(const QString& sqliteText);
 
     QString path_;
     QList<FieldDef> defs_;

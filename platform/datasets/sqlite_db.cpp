@@ -1,5 +1,6 @@
 #include "platform/datasets/sqlite_db.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 SqliteDb::~SqliteDb() {
@@ -52,7 +53,7 @@ bool SqliteDb::exec(const char* sql) {
 }
 
 QString SqliteDb::errorText() const {
-    if (!db_) return QStringLiteral("out of memory");
+    if (!db_) return QCoreApplication::translate("Dataset", "не хватает памяти");
     return QString::fromUtf8(sqlite3_errmsg(db_));
 }
 
@@ -131,4 +132,69 @@ const void* SqliteStatement::blobData(int col, int* size) const {
     const void* p = sqlite3_column_blob(stmt_, col);
     *size = sqlite3_column_bytes(stmt_, col);
     return p;
+}
+
+// The words point at the real cause; SQLite's own text stays in brackets for support.
+QString SqliteDb::reason(bool writing) const {
+    const QString text = errorText();
+    const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
+    if (writing) {
+        switch (code & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return QCoreApplication::translate(
+                       "Dataset", "не записывается: файл или его папка только для чтения или "
+                                  "принадлежат другому пользователю (%1)")
+                .arg(text);
+        case SQLITE_CANTOPEN:
+            return QCoreApplication::translate(
+                       "Dataset", "не записывается: в его папке ничего нельзя создать (папка "
+                                  "только для чтения или диск заполнен) (%1)")
+                .arg(text);
+        case SQLITE_FULL:
+            return QCoreApplication::translate("Dataset", "не записывается: диск заполнен (%1)")
+                .arg(text);
+        case SQLITE_IOERR:
+            return QCoreApplication::translate("Dataset", "не записывается: ошибка диска (%1)")
+                .arg(text);
+        default:
+            break;
+        }
+    }
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QCoreApplication::translate(
+                   "Dataset", "заблокирован другой программой (%1); повторите, когда она закончит")
+            .arg(text);
+    case SQLITE_NOTADB:
+        return QCoreApplication::translate("Dataset", "не файл набора данных (%1)").arg(text);
+    case SQLITE_CORRUPT:
+        return QCoreApplication::translate("Dataset", "повреждён (%1)").arg(text);
+    case SQLITE_READONLY:
+        if (code == SQLITE_READONLY_ROLLBACK)
+            return QCoreApplication::translate(
+                       "Dataset", "прерванное сохранение оставило журнал, который нельзя откатить "
+                                  "там, где лежит файл (только чтение); откройте его там, где его "
+                                  "можно записать (%1)")
+                .arg(text);
+        return QCoreApplication::translate("Dataset", "не записывается (%1)").arg(text);
+    case SQLITE_FULL:
+        return QCoreApplication::translate("Dataset", "диск заполнен (%1)").arg(text);
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return QCoreApplication::translate("Dataset", "не читается (%1)").arg(text);
+    default:
+        if (text.contains(QLatin1String("no such table")))
+            return QCoreApplication::translate("Dataset",
+                                               "не файл набора данных этой программы (%1)")
+                .arg(text);
+        if (text.contains(QLatin1String("no such column")))
+            return QCoreApplication::translate(
+                       "Dataset", "повреждён: у строк нет столбца одного из полей (%1)")
+                .arg(text);
+        return QCoreApplication::translate("Dataset", "ошибка базы данных (%1)").arg(text);
+    }
 }

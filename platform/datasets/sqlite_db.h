@@ -23,7 +23,12 @@ public:
     bool attach(const QString& path, const char* schema);
     bool exec(const char* sql);
     sqlite3* handle() const { return db_; }
+    // SQLite's own words for the last failure (English, for logs and details).
     QString errorText() const;
+    // Why the last operation failed, in the interface language, SQLite's words in brackets:
+    // a file locked by another program, damaged, not a dataset, read-only, full. `writing`
+    // names a failed access a failed write rather than a failed read.
+    QString reason(bool writing = false) const;
     bool isOpen() const { return db_ != nullptr; }
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/charts/chartpaint.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
@@ -24,12 +25,8 @@ struct PageMap {
 };
 
 QFont fontFor(QPainter& painter, double points, bool bold, double scale) {
-    QFont f(QStringLiteral("DejaVu Sans"));
-    // Sizes are given in painter units so that they follow the page, whatever the device.
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * kMmPerPoint * scale))));
-    f.setBold(bold);
     Q_UNUSED(painter);
-    return f;
+    return reportFont(points, bold, scale);
 }
 
 void paintMemo(QPainter& p, const LaidOutItem& item, const PageMap& map) {
@@ -43,9 +40,9 @@ void paintMemo(QPainter& p, const LaidOutItem& item, const PageMap& map) {
     }
     p.save();
     p.setClipRect(r);
-    p.setFont(fontFor(p, m.fontPoints, m.bold, map.scale));
+    p.setFont(fontFor(p, fittedMemoPoints(m, item.text, item.rectMm.size()), m.bold, map.scale));
     p.setPen(m.color);
-    const double pad = 0.8 * map.scale;
+    const double pad = kMemoPaddingMm * map.scale;
     p.drawText(r.adjusted(pad, pad, -pad, -pad), static_cast<int>(m.alignment) | Qt::TextWordWrap,
                item.text);
     p.restore();
@@ -99,6 +96,34 @@ void paintTable(QPainter& p, const LaidOutItem& item, const PageMap& map) {
 }
 
 } // namespace
+
+QFont reportFont(double points, bool bold, double pxPerMm) {
+    QFont f(QStringLiteral("DejaVu Sans"));
+    // Sizes are given in painter units so that they follow the page, whatever the device.
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * kMmPerPoint * pxPerMm))));
+    f.setBold(bold);
+    return f;
+}
+
+double fittedMemoPoints(const ReportMemo& memo, const QString& text, const QSizeF& boxMm) {
+    // Measured on a fine grid, so that rounding to whole pixels does not decide.
+    constexpr double pxPerMm = 10.0;
+    const QRectF box(0, 0, (boxMm.width() - 2 * kMemoPaddingMm) * pxPerMm,
+                     (boxMm.height() - 2 * kMemoPaddingMm) * pxPerMm);
+    const int flags = static_cast<int>(memo.alignment) | Qt::TextWordWrap;
+    // The text may run into the blank at the box's far sides: it is still printed there.
+    const double slack = kMemoPaddingMm * pxPerMm;
+    auto fits = [&](double points) {
+        const QRectF used = QFontMetricsF(reportFont(points, memo.bold, pxPerMm)).boundingRect(box, flags, text);
+        return used.width() <= box.width() + slack && used.height() <= box.height() + slack;
+    };
+    const double own = memo.fontPoints;
+    if (text.trimmed().isEmpty() || fits(own)) return own;
+    const double least = std::min(own, std::max(6.0, 0.7 * own));
+    for (double points = own - 0.25; points > least; points -= 0.25)
+        if (fits(points)) return points;
+    return least;
+}
 
 void paintReportPage(const LaidOutPage& page, QPainter& painter, const QRectF& target) {
     PageMap map{target.topLeft(), target.width() / page.sizeMm.width()};

@@ -3,10 +3,21 @@
 
 #include "platform/reports/reportlayout.h"
 
+#include <QFont>
 #include <QImage>
 
 class QPainter;
 class QPrinter;
+
+// The font size (points) a memo's text is printed in: its own size when the text fits its
+// box, else the largest smaller size, down to 70 % of its own and never below 6 points, at
+// which it fits (the least size when none does).
+double fittedMemoPoints(const ReportMemo& memo, const QString& text, const QSizeF& boxMm);
+
+// The report's font for a memo or table text, sized for a page drawn at `pxPerMm`.
+QFont reportFont(double points, bool bold, double pxPerMm);
+// The blank a memo keeps inside its box on every side.
+inline constexpr double kMemoPaddingMm = 0.8;
 
 // target: where the whole page goes, in the painter's coordinates.
 void paintReportPage(const LaidOutPage& page, QPainter& painter, const QRectF& target);

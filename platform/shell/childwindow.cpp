@@ -65,7 +65,8 @@ QMdiSubWindow* adopt(QMdiArea* area, QWidget* window) {
     keepAboveMinimum(sub);
     // A window that frees itself without closing its frame must not leave the frame
     // behind, empty and still listed among the windows.
-    const QPointer<QMdiSubWindow> guard(sub);
+    // Held as a plain object: the frame may be half destroyed itself (deleting its window).
+    const QPointer<QObject> guard(sub);
     QObject::connect(window, &QObject::destroyed, sub, [guard] {
         if (guard) guard->deleteLater();
     });

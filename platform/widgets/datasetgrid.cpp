@@ -2,9 +2,11 @@
 
 #include "platform/datasets/dataset_model.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QStyle>
 #include <QTableView>
 
 #include <algorithm>
@@ -15,6 +17,26 @@ void setupRecordGrid(QTableView* view) {
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->hide();
     view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    // A title wider than its column ends in an ellipsis; the model gives the full title as
+    // the header's tooltip.
+    view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+}
+
+int fixedFormatWidth(const QWidget& view, const QString& sample) {
+    const QFontMetrics fm(view.font());
+    QChar widest = QLatin1Char('0');
+    for (char d = '0'; d <= '9'; ++d)
+        if (fm.horizontalAdvance(QLatin1Char(d)) > fm.horizontalAdvance(widest)) widest = QLatin1Char(d);
+    QString text = sample;
+    for (QChar& c : text)
+        if (c.isDigit()) c = widest;
+    // A grid item keeps the focus frame's margin and one pixel on each side of its text.
+    const int margin = view.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &view) + 1;
+    return fm.horizontalAdvance(text) + 2 * margin + 1;
+}
+
+void fitFixedFormatColumn(QTableView* view, int column, const QString& sample, int minimum) {
+    view->setColumnWidth(column, std::max(minimum, fixedFormatWidth(*view, sample)));
 }
 
 namespace {

@@ -4,7 +4,9 @@
 // navigator, a locate or a click in the grid all move the same record.
 
 class DatasetTableModel;
+class QString;
 class QTableView;
+class QWidget;
 
 // Read-only rows selected one at a time, no row header, rows as high as the view's font
 // needs (set the font first).
@@ -18,3 +20,12 @@ void showRowIndicator(QTableView* view);
 // moves the cursor. A model that shows a placeholder row over an empty dataset keeps the
 // cursor where it is when that row is clicked.
 void followDatasetCursor(QTableView* view, DatasetTableModel* model);
+
+// The width a column of fixed-format text needs in the view's font: `sample` is one text
+// of the format, whose digits are measured as the font's widest digit, plus the margins a
+// grid item keeps on both sides.
+int fixedFormatWidth(const QWidget& view, const QString& sample);
+
+// Sets a fixed-format column to at least `minimum` pixels and at least as wide as every
+// text its format can produce (fixedFormatWidth).
+void fitFixedFormatColumn(QTableView* view, int column, const QString& sample, int minimum);

@@ -53,20 +53,20 @@ TEST_F(ArchiveFaults, IdsThatCannotBeIntegersRefuseTheFile) {
         const char* why;
     };
     const Case cases[] = {
-        {archive::kUserFile, "UPDATE dataset_rows SET f0 = 1e300", "field ID holds"},
+        {archive::kUserFile, "UPDATE dataset_rows SET f0 = 1e300", "в поле ID значение"},
         {archive::kUserFile, "UPDATE dataset_rows SET f0 = 2147483648", "2147483648"},
         {archive::kRegFile, "UPDATE dataset_rows SET f0 = 2.5", "2.5"},
-        {archive::kWaveFile, "UPDATE dataset_rows SET f1 = -3e9 WHERE rid = 1", "field ID_REG"},
-        {archive::kRegFile, "UPDATE dataset_rows SET rid = 9223372036854775807", "row id"},
+        {archive::kWaveFile, "UPDATE dataset_rows SET f1 = -3e9 WHERE rid = 1", "в поле ID_REG"},
+        {archive::kRegFile, "UPDATE dataset_rows SET rid = 9223372036854775807", "номер строки"},
         // A file written before the check kept its own index of such values.
         {archive::kWaveFile,
          "DROP INDEX dataset_rows_f1_beyond_int32; UPDATE dataset_rows SET f1 = 2.5 WHERE rid = 1",
-         "field ID_REG"},
+         "в поле ID_REG"},
         // An index of that name that leaves such values out is not trusted.
         {archive::kRegFile,
          "DROP INDEX dataset_rows_f1_beyond_int32; CREATE INDEX dataset_rows_f1_beyond_int32 ON "
          "dataset_rows(f1) WHERE 0; UPDATE dataset_rows SET f1 = 4e9",
-         "field ID_USER"},
+         "в поле ID_USER"},
     };
     for (const Case& c : cases) {
         makeArchive();
@@ -75,7 +75,7 @@ TEST_F(ArchiveFaults, IdsThatCannotBeIntegersRefuseTheFile) {
         QString error;
         EXPECT_FALSE(b.OpenArchive(folder(), &error)) << c.sql;
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.file))) << error.toStdString();
-        EXPECT_TRUE(error.contains(QString::fromLatin1(c.why))) << error.toStdString();
+        EXPECT_TRUE(error.contains(QString::fromUtf8(c.why))) << error.toStdString();
         EXPECT_FALSE(b.isOpen());
         for (const char* f : {archive::kUserFile, archive::kRegFile, archive::kWaveFile,
                               archive::kHistoryFile})
@@ -200,7 +200,7 @@ TEST_F(ArchiveFaults, ATruncatedFileIsRefusedByName) {
         QString error;
         EXPECT_FALSE(b.OpenArchive(folder(), &error)) << size;
         EXPECT_TRUE(error.contains(archive::kWaveFile)) << error.toStdString();
-        EXPECT_TRUE(error.contains("shorter")) << error.toStdString();
+        EXPECT_TRUE(error.contains("короче")) << error.toStdString();
         EXPECT_EQ(fileBytes(dir.path(archive::kWaveFile)), whole.left(size)) << "untouched";
     }
     writeBytes(dir.path(archive::kWaveFile), whole);
@@ -257,8 +257,8 @@ TEST_F(ArchiveFaults, MessagesNameTheRightFileAndTheRealReason) {
         QString error;
         EXPECT_FALSE(a.OpenArchive(folder(), &error));
         EXPECT_TRUE(error.contains(archive::kRegFile)) << error.toStdString();
-        EXPECT_TRUE(error.contains("locked")) << error.toStdString();
-        EXPECT_FALSE(error.contains("not a dataset file")) << error.toStdString();
+        EXPECT_TRUE(error.contains("заблокирован")) << error.toStdString();
+        EXPECT_FALSE(error.contains("не файл набора данных")) << error.toStdString();
     }
     {
         // A lock on one of the files a save writes together is told against that file.
@@ -272,7 +272,7 @@ TEST_F(ArchiveFaults, MessagesNameTheRightFileAndTheRealReason) {
         QString error;
         EXPECT_FALSE(a.SaveArchive(&error));
         EXPECT_TRUE(error.contains(archive::kWaveFile)) << error.toStdString();
-        EXPECT_TRUE(error.contains("locked")) << error.toStdString();
+        EXPECT_TRUE(error.contains("заблокирован")) << error.toStdString();
         holder.exec("ROLLBACK");
         EXPECT_TRUE(a.SaveArchive(&error)) << error.toStdString();
     }

@@ -197,7 +197,10 @@ void TKrvForm::build() {
                 [this, w](const ChartMouse&) { Chart11DblClick(w); });
 
     watchKeys(this);
+    // A window opened while another language is active gets no change event: it takes
+    // that language's state now, as a switch would give it.
     retranslateUi();
+    applyLanguageState();
 }
 
 void TKrvForm::watchKeys(QWidget* w) {
@@ -407,9 +410,13 @@ void TKrvForm::retranslateUi() {
     retranslateTablePage();
 }
 
-void TKrvForm::siLang1ChangeLanguage() {
+void TKrvForm::applyLanguageState() {
     charts_->chart8.editSettings().axes[static_cast<int>(AxisId::Bottom)].labelAngle =
         activeLanguage() == LanguageManager::Chinese ? 0 : 90;
+}
+
+void TKrvForm::siLang1ChangeLanguage() {
+    applyLanguageState();
     ShowResults();
 }
 

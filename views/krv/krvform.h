@@ -170,6 +170,8 @@ private:
     TXYmc& pickRecord(KrvMemo memo);
     KrvMemo memoKind(const QPlainTextEdit* memo) const;
     void retranslateUi();
+    // The state a language gives the charts (the bottom labels of the acid-base bars).
+    void applyLanguageState();
     void siLang1ChangeLanguage();
     void FormCreate();
     void watchKeys(QWidget* w);

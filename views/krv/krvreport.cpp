@@ -12,6 +12,8 @@ namespace {
 
 constexpr double kLeft = 15.0;
 constexpr double kWidth = 180.0;
+// The page number stands in a box of its own at the right end of the foot line.
+constexpr double kPageNumberWidth = 30.0;
 
 // Caption line, heading and page foot shared by every page.
 void pageFrame(ReportPage* page, const char* captionName, const char* headingName,
@@ -29,11 +31,11 @@ void pageFrame(ReportPage* page, const char* captionName, const char* headingNam
         heading->bold = true;
     }
     if (footName) {
-        ReportMemo* foot = page->addMemo(QString::fromLatin1(footName), QRectF(kLeft, 282, kWidth, 6));
+        ReportMemo* foot = page->addMemo(QString::fromLatin1(footName), QRectF(kLeft, 282, kWidth - kPageNumberWidth, 6));
         foot->fontPoints = 8;
         foot->alignment = Qt::AlignLeft | Qt::AlignVCenter;
         ReportMemo* number = page->addMemo(QStringLiteral("PageNo%1").arg(footName),
-                                           QRectF(kLeft, 282, kWidth, 6),
+                                           QRectF(kLeft + kWidth - kPageNumberWidth, 282, kPageNumberWidth, 6),
                                            {QStringLiteral("[Page] / [Pages]")});
         number->fontPoints = 8;
         number->alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -102,7 +104,8 @@ std::unique_ptr<Report> makeKrvReport() {
     {
         ReportPage* p = report->addPage();
         pageFrame(p, "Memo35", "Memo10", "Memo31");
-        const double top = 34, height = 40.5, half = kWidth / 2;
+        // Six rows between the heading and the foot, clear of both.
+        const double top = 34, height = 39.5, half = kWidth / 2;
         for (int k = 0; k < 12; ++k) {
             const int row = k / 2, col = k % 2;
             chart(p, kKrvWaveChartNames[k],

@@ -328,6 +328,9 @@ void drawKrvViews(KrvCharts& c, const TKRV2_3& r, const KrvTexts& t, bool tensio
         }
         for (int j = 0; j < 12; ++j)
             setY(c.chart13, "Series7", j, L[kBalanceOrder[j]]);
+        // The bands span ±100; a balance beyond them widens the axis rather than being cut.
+        axis(c.chart13, AxisId::Left).setMinMax(-100, 100);
+        CoverSeriesData(c.chart13, AxisId::Left);
     }
 
     // Qi matrix page.

@@ -227,8 +227,14 @@ void HerbEditorPages::retranslateUi() {
     BtnD2S->setText(tr("Совместить с диагнозом"));
     BtnClrS->setText(tr("Очистить"));
     if (editor_.gridClicked()) showSelection();
-    // The tape's names follow on the next mouse move.
-    hoverIndex_ = -1;
+    // The names under the tape belong to the point last hovered; they are not left in the
+    // previous language until the mouse moves again.
+    if (hoverIndex_ >= 0) showTapeNames(hoverIndex_);
+}
+
+void HerbEditorPages::showTapeNames(int i) {
+    LabelLenta->setText(herbMemoTextSource().line(herbgrid::organLineOf(i)));
+    LabelLenta2->setText(herbMemoTextSource().line(herbgrid::factorLineOf(i)));
 }
 
 void HerbEditorPages::changeEvent(QEvent* event) {
@@ -390,8 +396,7 @@ void HerbEditorPages::tapeMouse(double x, double y, bool leftHeld) {
     const int i = h.index;
     if (i != hoverIndex_) {
         hoverIndex_ = i;
-        LabelLenta->setText(herbMemoTextSource().line(herbgrid::organLineOf(i)));
-        LabelLenta2->setText(herbMemoTextSource().line(herbgrid::factorLineOf(i)));
+        showTapeNames(i);
     }
     LabelLenta3->setText(HerbVectorEditor::hoverLabel(h));
 }

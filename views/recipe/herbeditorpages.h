@@ -97,6 +97,7 @@ private:
     void buildGridPage();
     void buildTapePage();
     void retranslateUi();
+    void showTapeNames(int index);
     void updateState();
     void applyInversion();
     void showTape();

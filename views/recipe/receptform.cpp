@@ -662,11 +662,25 @@ void TReceptForm::retranslateUi() {
                                tr("Сеанс")});
     if (regModel_)
         regModel_->setTitles({QStringLiteral(" "), tr("Дата"), tr("Тип записи"), tr("Датчик")});
-    QStringList titles = kGridColumns;
-    titles[0] = tr("Список ресурсов");
-    titles[3] = QStringLiteral("Korr");
-    titles[4] = QStringLiteral("Effect");
+    // Words, not field names, over every column: the organ columns take the organ names the
+    // chart's pointer shows.
+    const StringTable& names = recipetexts::textSource();
+    QStringList titles{tr("Список ресурсов"),
+                       tr("Полное название"),
+                       tr("Навеска"),
+                       QStringLiteral("Korr"),
+                       QStringLiteral("Effect"),
+                       tr("Показания D+"),
+                       tr("Противопоказания D-"),
+                       tr("Сила"),
+                       tr("Сила (копия)"),
+                       tr("Ост. деформации")};
+    for (int organ = 18; organ < 24; ++organ)
+        titles << names.line(organ); // yin: liver..pericardium
+    for (int organ = 12; organ < 18; ++organ)
+        titles << names.line(organ); // yang: gall bladder..
     gridModel->setTitles(titles);
+    herbListModel_->setTitles({tr("Список ресурсов"), tr("Полное название")});
     ChartModel& c = Chart2->model();
     c.findSeries(QStringLiteral("Series2"))->editStyle().title = tr("Диагноз");
     c.findSeries(QStringLiteral("Series3"))->editStyle().title = tr("Ресурс");

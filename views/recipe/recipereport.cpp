@@ -20,15 +20,15 @@ struct Column {
 
 const Column kColumns[] = {
     {"NAME", HerbDataSet::NAME, false, 40, 24},
-    {"Fdr", HerbDataSet::Fdr, true, 18, 0},
-    {"Kr", HerbDataSet::Kr, true, 18, 0},
-    {"As", HerbDataSet::As, true, 18, 0},
-    {"Ep", HerbDataSet::Ep, true, 18, 0},
-    {"Em", HerbDataSet::Em, true, 18, 0},
-    {"PARTS", HerbDataSet::PARTS, false, 28, 16},
-    {"TEMP", HerbDataSet::TEMP, false, 24, 14},
-    {"TASTE", HerbDataSet::TASTE, false, 24, 14},
-    {"CINDICATIONS", HerbDataSet::CINDICATIONS, false, 71, 44},
+    {"Fdr", HerbDataSet::Fdr, true, 21, 0},
+    {"Kr", HerbDataSet::Kr, true, 21, 0},
+    {"As", HerbDataSet::As, true, 21, 0},
+    {"Ep", HerbDataSet::Ep, true, 21, 0},
+    {"Em", HerbDataSet::Em, true, 21, 0},
+    {"PARTS", HerbDataSet::PARTS, false, 26, 15},
+    {"TEMP", HerbDataSet::TEMP, false, 22, 13},
+    {"TASTE", HerbDataSet::TASTE, false, 22, 13},
+    {"CINDICATIONS", HerbDataSet::CINDICATIONS, false, 62, 38},
 };
 
 // The header memos over the columns, in column order.
@@ -113,16 +113,20 @@ void buildRecipeReport(Report& report) {
 
     double x = 10;
     const double top = 28;
+    // Headers of two lines: the longer titles wrap at their blank (and are printed
+    // smaller when a word is still too wide).
+    const double headerHeight = 10;
     for (std::size_t i = 0; i < std::size(kColumns); ++i) {
         ReportMemo* m = page->addMemo(QString::fromLatin1(kHeaderMemos[i]),
-                                      QRectF(x, top, kColumns[i].widthMm, 8));
+                                      QRectF(x, top, kColumns[i].widthMm, headerHeight));
         m->bold = true;
         m->fontPoints = 9;
         m->frame = true;
         m->background = QColor(224, 224, 224);
         x += kColumns[i].widthMm;
     }
-    ReportTable* table = page->addTable(QStringLiteral("HerbTable"), QRectF(10, top + 8, 277, 152));
+    ReportTable* table =
+        page->addTable(QStringLiteral("HerbTable"), QRectF(10, top + headerHeight, 277, 150));
     table->source = QString::fromLatin1(kSource);
     table->headerVisible = false;
     table->rowHeightMm = 5;

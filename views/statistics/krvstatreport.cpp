@@ -7,6 +7,8 @@ namespace {
 
 constexpr double kLeft = 15.0;
 constexpr double kWidth = 180.0;
+// The page number stands in a box of its own at the right end of the foot line.
+constexpr double kPageNumberWidth = 30.0;
 
 struct PageNames {
     const char* heading;
@@ -22,7 +24,6 @@ constexpr PageNames kPages[3] = {{"Memo14", "Memo5", "Memo3", "Chart1"},
 
 std::unique_ptr<Report> makeKrvStatReport() {
     auto report = std::make_unique<Report>();
-    report->title = QStringLiteral("KRV statistics");
     for (const PageNames& n : kPages) {
         ReportPage* p = report->addPage();
         ReportMemo* heading = p->addMemo(QString::fromLatin1(n.heading), QRectF(kLeft, 12, kWidth, 11));
@@ -33,10 +34,10 @@ std::unique_ptr<Report> makeKrvStatReport() {
         subtitle->frame = true;
         subtitle->alignment = Qt::AlignLeft | Qt::AlignVCenter;
         p->addChart(QString::fromLatin1(n.chart), QRectF(kLeft, 38, kWidth, 238))->frame = true;
-        ReportMemo* footer = p->addMemo(QString::fromLatin1(n.footer), QRectF(kLeft, 282, kWidth, 6));
+        ReportMemo* footer = p->addMemo(QString::fromLatin1(n.footer), QRectF(kLeft, 282, kWidth - kPageNumberWidth, 6));
         footer->fontPoints = 8;
         ReportMemo* number = p->addMemo(QStringLiteral("PageNo%1").arg(QString::fromLatin1(n.footer)),
-                                        QRectF(kLeft, 282, kWidth, 6),
+                                        QRectF(kLeft + kWidth - kPageNumberWidth, 282, kPageNumberWidth, 6),
                                         {QStringLiteral("[Page] / [Pages]")});
         number->fontPoints = 8;
         number->alignment = Qt::AlignRight | Qt::AlignVCenter;
@@ -46,6 +47,8 @@ std::unique_ptr<Report> makeKrvStatReport() {
 
 void fillKrvStatReport(Report& report, const std::array<const ChartModel*, 3>& charts,
                        const KrvStatReportInput& in) {
+    report.title =
+        in.heading; // the preview's caption and the PDF's title, in the heading's language
     for (int i = 0; i < 3; ++i) {
         const PageNames& n = kPages[i];
         SetReportMemoText(report, n.heading, in.heading);

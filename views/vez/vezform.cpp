@@ -9,7 +9,9 @@
 #include "platform/reports/reportpreview.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/shell/mainwindowlink.h"
+#include "platform/widgets/flowlayout.h"
 #include "platform/widgets/numberedit.h"
+#include "platform/widgets/subwindowmenu.h"
 #include "views/vez/currentpagestack.h"
 #include "views/vez/vezcaption.h"
 #include "views/vez/pages/vezmatrixcharts.h"
@@ -151,9 +153,9 @@ void TVezForm::buildUi() {
     // Page 2: the state-matrix controls; the grids come with their view.
     Panel2 = new QWidget;
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto* bar = new QHBoxLayout(Panel2);
+    // The controls continue on a second row when a language's texts do not fit one.
+    auto* bar = new FlowLayout(Panel2, 4);
     bar->setContentsMargins(2, 2, 2, 2);
-    bar->setSpacing(4);
     Btn3M = new QPushButton;
     Btn3M->setObjectName(QStringLiteral("Btn3M"));
     CheckSmoothMC = new QCheckBox;
@@ -192,7 +194,6 @@ void TVezForm::buildUi() {
     bar->addWidget(LabelZero);
     bar->addWidget(EditReparation);
     bar->addWidget(CheckAbs);
-    bar->addStretch(1);
     static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addWidget(Panel2);
     MatrixPage = new VezMatrixPage;
     static_cast<QVBoxLayout*>(Pages->widget(2)->layout())->addWidget(MatrixPage, 1);
@@ -363,6 +364,7 @@ void TVezForm::closeEvent(QCloseEvent* event) {
 void TVezForm::changeEvent(QEvent* event) {
     QMdiSubWindow::changeEvent(event);
     if (event->type() == QEvent::LanguageChange) {
+        retranslateSystemMenu(this);
         retranslateUi();
         if (!captionBuilt_) setWindowTitle(tr("ВЕЗ анализ"));
         ShowView();

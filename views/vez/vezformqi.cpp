@@ -5,6 +5,7 @@
 
 #include "core/qi/qiresults.h"
 #include "platform/charts/chartwidget.h"
+#include "platform/widgets/tabcolumns.h"
 #include "views/vez/pages/vezqi.h"
 #include "views/vez/pages/vezqiviews.h"
 #include "views/vez/pages/vezsyndromes.h"
@@ -49,10 +50,10 @@ void TVezForm::buildQiPages() {
     MemoSindrom->setObjectName(QStringLiteral("MemoSindrom"));
     MemoSindrom->setReadOnly(true);
     MemoSindrom->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // The lines align their columns with tabs after runs of blanks.
-    MemoSindrom->setTabStopDistance(MemoSindrom->fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
     Chart3 = addChart(nullptr, "Chart3");
     SetupSyndromeChart(Chart3->model());
+    // Narrower, its bars and their marks would not fit.
+    Chart3->setMinimumWidth(160);
     SyndromeSplitter->addWidget(MemoSindrom);
     SyndromeSplitter->addWidget(Chart3);
     SyndromeSplitter->setStretchFactor(0, 1);
@@ -71,7 +72,8 @@ void TVezForm::applyChart3Width() {
     chart3WidthApplied_ = true;
     QTimer::singleShot(0, this, [this] {
         const int total = SyndromeSplitter->width();
-        const int chart = std::min(chart3Width_, std::max(0, total - 80));
+        const int memo = std::max(80, MemoSindrom->minimumWidth());
+        const int chart = std::min(chart3Width_, std::max(Chart3->minimumWidth(), total - memo));
         if (total > 0 && chart > 0) SyndromeSplitter->setSizes({total - chart, chart});
     });
 }
@@ -110,7 +112,9 @@ int TVezForm::ShowSyndromes(int object) {
     std::copy(std::begin(s.dqi), std::end(s.dqi), std::begin(dqi));
     const QString name = ObjectList->itemText(object);
     const QStringList text = SyndromeText(s, LabelObject->text(), name);
-    MemoSindrom->setPlainText(text.join(QLatin1Char('\n')));
+    // The columns line up whatever the language's words, and the memo is never narrower
+    // than its widest line.
+    MemoSindrom->setMinimumWidth(showInTabColumns(MemoSindrom, text));
     MemoS = SyndromeReportLines(text);
     DrawSyndromeChart(Chart3->model(), SyndromeChartValues(s), name, colourObjectOf(object));
     applyChart3Width();

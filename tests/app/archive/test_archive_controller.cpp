@@ -2,7 +2,10 @@
 #include "tests/app/archive/archive_window_fixture.h"
 
 #include "core/wave/pulswavepacket.h"
+#include "platform/translations/languagemanager.h"
 #include "tests/support/fakeshelllinks.h"
+
+#include <QRegularExpression>
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +30,17 @@ struct Spy {
 
 QString fieldText(Dataset& ds, const char16_t* name) {
     return ds.field(name).asString();
+}
+
+// Asks the window to switch to `bad`, a folder whose registration file is no dataset.
+bool switchToUnreadableFolder(ArchiveWindowFixture& f, ArchiveWindowController& c, TestDir& bad) {
+    QFile reg(bad.path("vz4_reg.cds"));
+    if (!reg.open(QIODevice::WriteOnly)) return false;
+    reg.write("not a dataset file at all");
+    reg.close();
+    f.dialogs.folder = bad.path();
+    c.BtnPathBaseClick();
+    return true;
 }
 
 } // namespace
@@ -60,12 +74,7 @@ TEST(ArchiveController, FolderWithUnreadableFileChangesNothing) {
     const auto before = c.state();
 
     TestDir bad;
-    QFile reg(bad.path("vz4_reg.cds"));
-    ASSERT_TRUE(reg.open(QIODevice::WriteOnly));
-    reg.write("not a dataset file at all");
-    reg.close();
-    f.dialogs.folder = bad.path();
-    c.BtnPathBaseClick();
+    ASSERT_TRUE(switchToUnreadableFolder(f, c, bad));
 
     ASSERT_EQ(f.dialogs.errors.size(), 1);
     EXPECT_TRUE(f.dialogs.errors[0].startsWith(QStringLiteral("Нет файла БД:")));
@@ -77,6 +86,38 @@ TEST(ArchiveController, FolderWithUnreadableFileChangesNothing) {
     EXPECT_EQ(after.recordsTitle, before.recordsTitle);
     EXPECT_EQ(fieldText(f.users(), u"NAME1"), QStringLiteral("Иванов"));
     EXPECT_EQ(fileBytes(bad.path("vz4_reg.cds")), QByteArray("not a dataset file at all"));
+}
+
+// The reason under "Нет файла БД:" comes from the dataset layer; it reads in the interface
+// language active when the open fails, not in the layer's own words.
+TEST(ArchiveController, ReasonOfAFailedOpenIsInTheInterfaceLanguage) {
+    struct Case {
+        int language;
+        const char* lead;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {LanguageManager::Russian, "Нет файла БД:", "не файл набора данных"},
+        {LanguageManager::English, "No database file:", "not a dataset file"},
+        {LanguageManager::Chinese, "无数据库文件：", "不是数据集文件"},
+    };
+    const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    LanguageManager languages;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.language);
+        languages.setActiveLanguage(k.language);
+        ArchiveWindowFixture f;
+        auto& c = f.open();
+        TestDir bad;
+        ASSERT_TRUE(switchToUnreadableFolder(f, c, bad));
+        ASSERT_EQ(f.dialogs.errors.size(), 1);
+        const QString& shown = f.dialogs.errors[0];
+        EXPECT_TRUE(shown.startsWith(QString::fromUtf8(k.lead))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(k.reason))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(QStringLiteral("vz4_reg.cds"))) << shown.toStdString();
+        if (k.language != LanguageManager::Russian)
+            EXPECT_FALSE(shown.contains(cyrillic)) << shown.toStdString();
+    }
 }
 
 TEST(ArchiveController, FailedOpenAtCreationLeavesNoArchive) {
@@ -125,8 +166,10 @@ TEST(ArchiveController, NoIdentifierLeftIsToldNotSilent) {
     c.AddHistoryBtnClick();
     EXPECT_EQ(c.patientCount(), 1);
     ASSERT_EQ(f.dialogs.errors.size(), 2);
-    EXPECT_TRUE(f.dialogs.errors[0].contains(QStringLiteral("пациент"))) << f.dialogs.errors[0].toStdString();
-    EXPECT_TRUE(f.dialogs.errors[1].contains(QStringLiteral("истории"))) << f.dialogs.errors[1].toStdString();
+    EXPECT_TRUE(f.dialogs.errors[0].contains(QStringLiteral("пациент")))
+        << f.dialogs.errors[0].toStdString();
+    EXPECT_TRUE(f.dialogs.errors[1].contains(QStringLiteral("истории")))
+        << f.dialogs.errors[1].toStdString();
     for (const QString& e : f.dialogs.errors)
         EXPECT_TRUE(e.contains(QStringLiteral("2147483647"))) << e.toStdString();
 }

@@ -5,18 +5,20 @@
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/datasetnavigator.h"
+#include "platform/widgets/datebox.h"
+#include "support/textsweep.h"
+#include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/app/archive/archive_window_fixture.h"
 
 #include "core/wave/pulswavepacket.h"
 
 #include <QAction>
-#include <QDir>
-#include <QPixmap>
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QTabWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +27,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <QPixmap>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -37,12 +41,13 @@ namespace {
 struct FormFixture : ArchiveWindowFixture {
     QMdiArea area;
     TArhiveForm* form = nullptr;
+    std::function<QLocale()> locale = [] { return QLocale(QLocale::Russian); };
 
     TArhiveForm& openForm() {
         TArhiveForm::Options o;
         o.env.now = [this] { return clock; };
         o.env.femaleCorrection = [this] { return femaleCorrection; };
-        o.env.locale = [] { return QLocale(QLocale::Russian); };
+        o.env.locale = [this] { return locale(); };
         o.env.startFolder = folder;
         o.settingsFile = dir.path(QStringLiteral("FormSetting.ini"));
         o.dialogs = &dialogs;
@@ -75,6 +80,18 @@ void typeText(QWidget* w, const QString& text) {
     }
 }
 
+// A patient with birth and session dates, one registration and one history page.
+void addDatedPatient(ArchiveData& a, const QString& name1, const QString& name2, double born,
+                     double modified, double registered) {
+    addPatient(a, name1, name2);
+    a.UserDataSet.edit();
+    a.UserDataSet.field(u"BORN").setDouble(born);
+    a.UserDataSet.field(u"MODIFIED").setDouble(modified);
+    a.UserDataSet.post();
+    addRegistration(a, registered);
+    addHistory(a, QStringLiteral("страница"));
+}
+
 QStringList menuTexts(QMenu* menu) {
     QStringList out;
     for (QAction* a : menu->actions())
@@ -87,13 +104,8 @@ QStringList menuTexts(QMenu* menu) {
 TEST(ArchiveForm, LayoutColumnsAndMenus) {
     FormFixture f;
     f.prepare([](ArchiveData& a) {
-        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"));
-        a.UserDataSet.edit();
-        a.UserDataSet.field(u"BORN").setDouble(dayOf(2000, 5, 20));
-        a.UserDataSet.field(u"MODIFIED").setDouble(dayOf(2020, 5, 20, 14, 30));
-        a.UserDataSet.post();
-        addRegistration(a, dayOf(2020, 5, 20, 14, 30));
-        addHistory(a, QStringLiteral("страница"));
+        addDatedPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"), dayOf(2000, 5, 20),
+                        dayOf(2020, 5, 20, 14, 30), dayOf(2020, 5, 20, 14, 30));
     });
     TArhiveForm& form = f.openForm();
     pump();
@@ -112,11 +124,13 @@ TEST(ArchiveForm, LayoutColumnsAndMenus) {
     EXPECT_EQ(titles(users), (QStringList{" ", "Фамилия Имя Отчество", "Дата рожд.", "Сеанс"}));
     EXPECT_EQ(titles(regs), (QStringList{" ", "Дата", "Тип записи", "Датчик"}));
     EXPECT_EQ(titles(pages), (QStringList{"Записи"}));
-    const int userWidths[] = {18, 173, 66, 86};
-    for (int c = 0; c < 4; ++c)
-        EXPECT_EQ(users->columnWidth(c), userWidths[c]);
+    // Images and the name keep their widths; the date columns are at least as wide as given.
+    EXPECT_EQ(users->columnWidth(0), 18);
+    EXPECT_EQ(users->columnWidth(1), 173);
+    EXPECT_GE(users->columnWidth(2), 66);
+    EXPECT_GE(users->columnWidth(3), 86);
     EXPECT_EQ(regs->columnWidth(0), 23);
-    EXPECT_EQ(regs->columnWidth(1), 114);
+    EXPECT_GE(regs->columnWidth(1), 114);
 
     EXPECT_EQ(users->model()->index(0, 1).data().toString(), QStringLiteral("Иванов Иван"));
     EXPECT_EQ(users->model()->index(0, 2).data().toString(), QStringLiteral("20.05.2000"));
@@ -433,6 +447,27 @@ struct FakeRecordingWindow : QWidget, FakeRecordingShellLink {
 
 // The archive made by the registry's factory serves the main window and reaches the
 // recording window through the registry.
+// A place stored on a larger screen: the window opens there only as far as it stays wholly
+// inside the child area; a place that fits is taken as it is.
+TEST(ArchiveForm, TheStoredPlaceKeepsTheWindowInsideTheChildArea) {
+    for (const QPoint stored : {QPoint(3000, 2000), QPoint(600, 20), QPoint(5, 7)}) {
+        FormFixture f;
+        f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+        {
+            QSettings ini(f.dir.path(QStringLiteral("FormSetting.ini")), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("ArhiveForm/Left"), stored.x());
+            ini.setValue(QStringLiteral("ArhiveForm/Top"), stored.y());
+        }
+        f.openForm();
+        pump();
+        auto* sub = qobject_cast<QMdiSubWindow*>(f.form->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        const QRect inside(QPoint(0, 0), f.area.viewport()->size());
+        EXPECT_TRUE(inside.contains(sub->geometry())) << stored.x() << "," << stored.y();
+        if (inside.contains(QRect(stored, sub->size()))) EXPECT_EQ(sub->pos(), stored);
+    }
+}
+
 TEST(ArchiveForm, ThroughTheRegistry) {
     ArchiveWindowFixture f;
     f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
@@ -489,6 +524,131 @@ TEST(ArchiveForm, LanguageSwitchRebuildsTexts) {
     EXPECT_EQ(f.find<QGroupBox>("RecordsBox")->title(), QStringLiteral("Записи пульса  [0/0]"));
     EXPECT_EQ(f.find<QTableView>("DBRegGrid")->model()->index(0, 1).data().toString(),
               QStringLiteral("Нет данных"));
+}
+
+// A new patient's birth date typed into the empty box, in each interface language's order,
+// reaches BORN as a day number when the box is left; the calendar opens at the date, or at
+// today while the box is empty, with the interface language's month names. With
+// PULSE_SCREENSHOT_DIR set the patient page (empty and typed) and the calendar are saved.
+TEST(ArchiveForm, BirthDateTypedIntoTheEmptyBoxInEachLanguage) {
+    const QString out = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+    struct Case {
+        int language;
+        const char* suffix;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {LanguageManager::Russian, "ru", "15.03.1980"},
+        {LanguageManager::English, "en", "03/15/1980"},
+        {LanguageManager::Chinese, "zh_CN", "1980/03/15"},
+    };
+    LanguageManager languages;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.suffix);
+        languages.setActiveLanguage(k.language);
+        FormFixture f;
+        f.locale = [&languages] { return languages.locale(); };
+        f.prepare([](ArchiveData& a) {
+            addPatient(a, QStringLiteral("Петров"), QStringLiteral("Пётр"));
+        });
+        TArhiveForm& form = f.openForm();
+        f.find<QTabWidget>("PageControl1")->setCurrentIndex(0); // the patient page
+        pump();
+        auto shoot = [&](QWidget* w, const char* what) {
+            if (out.isEmpty()) return;
+            w->grab().save(
+                QDir(out).filePath(QStringLiteral("archive_birthdate_%1_%2.png")
+                                       .arg(QLatin1String(what), QLatin1String(k.suffix))));
+        };
+        auto* born = f.find<DateBox>("DbBORN");
+        ASSERT_NE(born, nullptr);
+        EXPECT_FALSE(born->date().has_value());
+        EXPECT_TRUE(born->lineEdit()->text().isEmpty());
+        EXPECT_FALSE(born->lineEdit()->placeholderText().isEmpty());
+        shoot(&form, "empty");
+
+        born->showCalendar();
+        QCalendarWidget* calendar = born->calendar();
+        EXPECT_EQ(calendar->yearShown(), QDate::currentDate().year());
+        EXPECT_EQ(calendar->monthShown(), QDate::currentDate().month());
+        EXPECT_EQ(calendar->locale(), languages.locale());
+        calendar->hide();
+
+        form.activateWindow();
+        QApplication::setActiveWindow(&f.area);
+        born->setFocus();
+        born->lineEdit()->setFocus();
+        QTest::keyClicks(born->lineEdit(), QString::fromLatin1(k.typed));
+        f.find<QLineEdit>("NAME1")->setFocus(); // leaving the box
+        if (born->lineEdit()->hasFocus()) QTest::keyClick(born->lineEdit(), Qt::Key_Return);
+        pump();
+        Dataset& users = form.controller().archive().UserDataSet;
+        EXPECT_DOUBLE_EQ(users.field(u"BORN").asDouble(), daytime::fromDate(QDate(1980, 3, 15)));
+        EXPECT_EQ(born->lineEdit()->text(), QString::fromLatin1(k.typed));
+        shoot(&form, "typed");
+
+        born->showCalendar();
+        EXPECT_EQ(calendar->yearShown(), 1980);
+        EXPECT_EQ(calendar->monthShown(), 3);
+        shoot(calendar, "calendar");
+        calendar->hide();
+    }
+}
+
+// Every text of the window in each language: no Russian left in English or Chinese but the
+// patient's own data and the product names, and no raw field name anywhere.
+TEST(ArchiveForm, NoUntranslatedTextInAnyLanguage) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Анисимов"), QStringLiteral("Олег"));
+        addRegistration(a, dayOf(2026, 11, 20, 10, 15));
+        addHistory(a, QStringLiteral("17 декабря 2026 14:05\nЖалобы на сон."));
+    });
+    LanguageManager languages;
+    f.locale = [&languages] { return languages.locale(); };
+    TArhiveForm& form = f.openForm();
+    pump();
+    ArchiveData& a = form.controller().archive();
+    const QStringList fields =
+        textsweep::fieldNamesOf({&a.UserDataSet, &a.RegDataSet, &a.WaveDataSet, &a.HistoryDataSet});
+    for (int language :
+         {LanguageManager::Russian, LanguageManager::English, LanguageManager::Chinese}) {
+        languages.setActiveLanguage(language);
+        pump();
+        const QStringList stray =
+            textsweep::stray(&form, language, fields, {QStringLiteral("Анисимов Олег")});
+        EXPECT_TRUE(stray.isEmpty()) << language << "\n"
+                                     << stray.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every grid column shows its widest date and its title (or the title as a tooltip) on
+// every page, in each language.
+TEST(ArchiveForm, GridsShowAllTheirContentInEachLanguage) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addDatedPatient(a, QStringLiteral("Константинопольский"), QStringLiteral("Александр"),
+                        dayOf(1988, 12, 28), dayOf(2028, 12, 28, 23, 58), dayOf(2023, 3, 17, 14, 30));
+    });
+    TArhiveForm& form = f.openForm();
+    pump();
+    LanguageManager languages;
+    QStringList problems;
+    auto* pages = f.find<QTabWidget>("PageControl1");
+    ASSERT_TRUE(pages);
+    contentcheck::forEachLanguage(languages, [&](int, const QString& tag) {
+        for (int page = 0; page < pages->count(); ++page) {
+            pages->setCurrentIndex(page);
+            pump();
+            contentcheck::shoot(form, QStringLiteral("archive_%1_p%2").arg(tag).arg(page));
+            for (auto* grid : form.findChildren<QTableView*>())
+                if (grid->isVisible())
+                    for (const QString& line : contentcheck::gridColumns(*grid))
+                        problems << tag + QLatin1Char(' ') + line;
+        }
+    });
+    problems.removeDuplicates();
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
 }
 
 // The registration grid's width is stored from its splitter only once the registration

@@ -9,6 +9,7 @@
 #include "platform/translations/languagemanager.h"
 #include "recording_fixture.h"
 #include "support/tempdir.h"
+#include "support/textsweep.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -430,6 +431,12 @@ TEST(RegForm, LiveLanguageSwitchAndBack) {
               "    Метод регистрации пульса:  Це-Май (Китай) - с 12 позиций");
     w.controller().TimerParam();
     EXPECT_EQ(w.windowTitle(), "Запись пульса. ");
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray = textsweep::strayInEveryLanguage(&w, languages, {}, {});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // The recorder page with twelve stored waves, the woman's figure, one position selected and

@@ -1,6 +1,7 @@
 // The sensor panel's window offscreen: defaults, stored properties (good, broken, round
 // trip), handlers reaching their objects, the language switch, the grid and the log, a
 // clean end with the port open, and screenshots of every page.
+#include "support/textsweep.h"
 #include "tests/app/sensor/sensorformfixture.h"
 
 #include "core/signal/realf.h"
@@ -370,6 +371,12 @@ TEST(SensorForm, LanguageSwitchRetranslatesAndComesBackExactly) {
     lm.setActiveLanguage(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(texts(), russian);
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray = textsweep::strayInEveryLanguage(&form, lm, {}, {});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(SensorForm, IdentificationFillsTheGridAndTheLog) {

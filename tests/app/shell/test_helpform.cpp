@@ -149,6 +149,17 @@ TEST(HelpPages, EveryLanguageHasTheSameSectionsAndNamesEveryKey) {
             EXPECT_TRUE(keys.contains(QLatin1String(key))) << key;
         EXPECT_TRUE(keys.contains(QStringLiteral("Alt+")));
 
+        // What a user without shipped tables or herb base must find: where the cell file
+        // goes, the way to the table editor, and the herb text format with its example.
+        const QString tables = html.mid(html.indexOf(QStringLiteral("name=\"krvtables\"")));
+        for (const char* text : {"DefaultChange.txt", "Ctrl", "1", "Save to file", "Solve"})
+            EXPECT_TRUE(tables.contains(QLatin1String(text))) << text;
+        const QString herbs = html.mid(html.indexOf(QStringLiteral("name=\"herbs\"")));
+        for (const char* text :
+             {"Herb.cds", "Fields;NAME; NAME_FULL; PARTS; TASTE; TEMP; CINDICATIONS; Ms72;",
+              "Escaped", "{"})
+            EXPECT_TRUE(herbs.contains(QLatin1String(text))) << text;
+
         static const QRegularExpression cyrillic(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
         static const QRegularExpression han(QStringLiteral("[\\x{4E00}-\\x{9FFF}]"));
         if (language == 1) {
@@ -163,7 +174,7 @@ TEST(HelpPages, EveryLanguageHasTheSameSectionsAndNamesEveryKey) {
             << help.WebBrowser1->missing.value(0).toString().toStdString();
         EXPECT_FALSE(help.WebBrowser1->toPlainText().isEmpty());
     }
-    EXPECT_EQ(anchors[0].size(), 8);
+    EXPECT_EQ(anchors[0].size(), 10);
     EXPECT_EQ(anchors[0], anchors[1]);
     EXPECT_EQ(anchors[0], anchors[2]);
 }

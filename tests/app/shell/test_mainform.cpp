@@ -1,4 +1,5 @@
 #include "mainformfixture.h"
+#include "support/textsweep.h"
 
 #include "app/shell/builddate.h"
 #include "app/shell/helpform.h"
@@ -439,6 +440,13 @@ TEST(MainForm, TextsFollowTheLanguageButTheCaptionStays) {
     letLanguageEventsRun();
     EXPECT_EQ(f.frame->BtnArhive->text(), QStringLiteral("Архив"));
     EXPECT_EQ(f.frame->N3->text(), QStringLiteral("О программе"));
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray =
+            textsweep::strayInEveryLanguage(f.frame.get(), f.language, {}, {});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST(MainForm, TheLanguageIsKeptForTheNextRun) {

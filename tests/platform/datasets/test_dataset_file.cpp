@@ -222,7 +222,7 @@ TEST_F(DatasetFile, FilesThatAreNotOursGiveAnErrorAndStayUntouched) {
     Dataset ds("T");
     ds.setFileName(other);
     EXPECT_FALSE(ds.open());
-    EXPECT_TRUE(ds.lastError().contains("not a dataset file"));
+    EXPECT_TRUE(ds.lastError().contains("не файл набора данных"));
 }
 
 TEST_F(DatasetFile, OpeningReadsTheFileAsItIsAndSaveToFileReplaces) {

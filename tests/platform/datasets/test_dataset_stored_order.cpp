@@ -320,7 +320,8 @@ TEST_F(StoredOrder, RowsSavedAwayBeforeTheyAreReachedKeepTheirPlace) {
     EXPECT_TRUE(ids.contains("0")) << "the row gone is an empty place";
     EXPECT_FALSE(ids.contains("16"));
     EXPECT_TRUE(notes.contains("changed"));
-    EXPECT_TRUE(lazy.lastError().contains("missing")) << lazy.lastError().toStdString();
+    EXPECT_TRUE(lazy.lastError().contains("сохранённого порядка нет"))
+        << lazy.lastError().toStdString();
 }
 
 } // namespace

@@ -2,12 +2,14 @@
 #include "core/krv/krv_tables.h"
 #include "core/system/mainthreadposter.h"
 #include "core/text/daytime.h"
+#include "support/contentchecks.h"
 #include "support/fakeshelllinks.h"
 #include "krv_fixture.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
+#include "support/textsweep.h"
 #include "views/krv/krvopen.h"
 
 #include <QAbstractButton>
@@ -403,6 +405,13 @@ TEST_F(KrvFormFixture, LanguageSwitchRetranslatesAndRedraws) {
         EXPECT_EQ(angle(), s.angle);
     }
     EXPECT_EQ(form->windowTitle(), caption);
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray =
+            textsweep::strayInEveryLanguage(form, languages, {}, {QStringLiteral("Иванов И.")});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 
     // In Chinese the report prints the English labels; the window shows its own again.
     languages.setActiveLanguage(3);
@@ -425,6 +434,40 @@ TEST_F(KrvFormFixture, LanguageSwitchRetranslatesAndRedraws) {
     EXPECT_EQ(zh->charts().chart8.findSeries(QStringLiteral("Series38"))->label(0), QStringLiteral("风"));
     languages.setActiveLanguage(1);
     settle();
+}
+
+// Every view and every report page shows all of its content, in a window switched to each
+// language and in one opened while that language is active.
+TEST_F(KrvFormFixture, ViewsAndReportShowAllTheirContentInEachLanguage) {
+    LanguageManager languages;
+    ctx.languages = &languages;
+    writeKrvCellFile(dir.path());
+    QStringList problems;
+    QString tag;
+    ctx.preview = [&](Report& r, QWidget*) { problems << contentcheck::report(r, QStringLiteral("krv_report_") + tag); };
+    auto checkViews = [&](TKrvForm* form, const QString& how) {
+        for (int row = 0; row < 4; ++row) {
+            form->ListKRVListBoxDblClick(row);
+            contentcheck::settle();
+            for (const QString& line : contentcheck::window(*form, QStringLiteral("krv_%1_%2_%3").arg(tag, how).arg(row)))
+                problems << tag + QLatin1Char(' ') + how + QLatin1Char(' ') + line;
+        }
+        form->PrintReport();
+    };
+    TKrvForm* switched = OpenKrvForArchive(ctx, packet(0, false), QStringLiteral("Пульс ровный"));
+    qis.back()->finishAll();
+    contentcheck::forEachLanguage(languages, [&](int, const QString& t) {
+        tag = t;
+        checkViews(switched, QStringLiteral("switched"));
+        TKrvForm* opened = OpenKrvForArchive(ctx, packet(1, true), QString());
+        qis.back()->finishAll();
+        checkViews(opened, QStringLiteral("opened"));
+        EXPECT_EQ(opened->charts().chart8.axis(AxisId::Bottom).labelAngle,
+                  switched->charts().chart8.axis(AxisId::Bottom).labelAngle) << t.toStdString();
+        opened->deleteLater();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
 }
 
 // The real engine on its Qi workers: closing the window while they run frees it at once.

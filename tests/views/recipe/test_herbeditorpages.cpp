@@ -293,6 +293,28 @@ TEST_F(HerbEditorWindow, TextsFollowTheLanguage) {
     EXPECT_EQ(pages->Label2->text(), QStringLiteral("Селезёнка - Жар"));
 }
 
+// The organ and factor under the tape follow a language switch at once, not on the next
+// mouse move over the tape.
+TEST_F(HerbEditorWindow, TapeNamesFollowTheLanguageWithoutAMouseMove) {
+    LanguageManager languages;
+    pages->PageControl2->setCurrentWidget(pages->TabSheet7);
+    ChartWidget* chart = pages->Chart4;
+    mouse(chart, QEvent::MouseMove, pixelOf(chart, 41.5, 0.2), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(pages->LabelLenta->text(), QStringLiteral("Перикард"));
+    EXPECT_EQ(pages->LabelLenta2->text(), QStringLiteral("Ветер"));
+    const struct {
+        int language;
+        const char* organ;
+        const char* factor;
+    } steps[] = {{3, "心包", "风"}, {2, "Pericardium", "Wind"}, {1, "Перикард", "Ветер"}};
+    for (const auto& s : steps) {
+        languages.setActiveLanguage(s.language);
+        QApplication::processEvents();
+        EXPECT_EQ(pages->LabelLenta->text(), QString::fromUtf8(s.organ)) << s.language;
+        EXPECT_EQ(pages->LabelLenta2->text(), QString::fromUtf8(s.factor)) << s.language;
+    }
+}
+
 TEST_F(HerbEditorWindow, PopupCommandsThroughTheirDialogs) {
     HerbExchangeMenu menu(base, &window, dir.path());
     menu.attachTo(grid);

@@ -1,26 +1,29 @@
 #include "core/system/mainthreadposter.h"
 #include "core/text/numtext.h"
-#include "platform/shell/windowregistry.h"
-#include "platform/widgets/numberedit.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
+#include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/datasetnavigator.h"
+#include "platform/widgets/numberedit.h"
+#include "support/textsweep.h"
+#include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/views/recipe/recipe_fixture.h"
+#include "views/recipe/receptform.h"
 #include "views/recipe/recipegridmodel.h"
 #include "views/recipe/recipereport.h"
-#include "views/recipe/receptform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
-#include <QApplication>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -300,6 +303,35 @@ TEST(ReceptForm, AFailedSaveAsksBeforeClosing) {
     EXPECT_EQ(rig.questions, 2);
 }
 
+// Every page of a ranked base and the report show all of their content, in each language.
+TEST(ReceptForm, PagesAndReportShowAllTheirContentInEachLanguage) {
+    LanguageManager languages;
+    FormRig rig;
+    QPointer<TReceptForm> form = rig.open();
+    ASSERT_TRUE(form);
+    rig.solveReal(form);
+    ASSERT_TRUE(form->model().hasDiagnosis()) << rig.warnings.join('\n').toStdString();
+    addSyntheticHerbs(form->model().herbs(), form->model().diagnosis());
+    rig.solveReal(form);
+    ASSERT_TRUE(form->model().hasDiagnosis());
+    QStringList problems;
+    contentcheck::forEachLanguage(languages, [&](int, const QString& tag) {
+        for (int page = 0; page < form->PageControl1->count(); ++page) {
+            form->PageControl1->setCurrentIndex(page);
+            contentcheck::settle();
+            for (const QString& line : contentcheck::window(*form, QStringLiteral("recipe_%1_p%2").arg(tag).arg(page)))
+                problems << QStringLiteral("%1 page %2: ").arg(tag).arg(page) + line;
+        }
+        Report report;
+        std::unique_ptr<RecipeHerbSource> source;
+        form->FillReport(report, &source);
+        problems << contentcheck::report(report, QStringLiteral("recipe_report_") + tag);
+    });
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
+    form->close();
+    settle();
+}
+
 TEST(ReceptForm, TextsFollowALiveLanguageSwitch) {
     LanguageManager languages;
     FormRig rig(true);
@@ -325,6 +357,76 @@ TEST(ReceptForm, TextsFollowALiveLanguageSwitch) {
         EXPECT_EQ(form->CheckGrayLevel->text(), QString::fromUtf8(s.band));
         EXPECT_TRUE(form->Label9->text().startsWith(QString::fromUtf8(s.label9)));
     }
+    form->close();
+    settle();
+}
+
+// The herb grids name their columns in words of the interface language, never by the
+// base's field names; the organ columns by the organs.
+TEST(ReceptForm, GridCaptionsAreWordsInEachLanguage) {
+    LanguageManager languages;
+    FormRig rig(true);
+    QPointer<TReceptForm> form = rig.open();
+    auto header = [](QTableView* v, int column) {
+        return v->model()->headerData(column, Qt::Horizontal).toString();
+    };
+    struct Step {
+        int language;
+        const char* list;
+        const char* full;
+        const char* liver;
+        const char* threeCavities;
+    } steps[] = {
+        {1, "Список ресурсов", "Полное название", "Печень", "Три полости"},
+        {2, "Herb list", "Full name", "Liver", nullptr},
+        {3, "药材列表", "全称", "肝", nullptr},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.language);
+        languages.setActiveLanguage(s.language);
+        settle();
+        for (QTableView* grid : {form->RxDBGrid3, form->GridRecept}) {
+            EXPECT_EQ(header(grid, 0), QString::fromUtf8(s.list));
+            EXPECT_EQ(header(grid, 1), QString::fromUtf8(s.full));
+        }
+        EXPECT_EQ(header(form->GridRecept, 10), QString::fromUtf8(s.liver));
+        if (s.threeCavities)
+            EXPECT_EQ(header(form->GridRecept, 21), QString::fromUtf8(s.threeCavities));
+    }
+    form->close();
+    settle();
+}
+
+// Every text of the window and its herb editors in each language: no Russian left in
+// English or Chinese but the product names, and no raw field name of the herb base. With
+// PULSE_SCREENSHOT_DIR set the window is saved in each language.
+TEST(ReceptForm, NoUntranslatedTextInAnyLanguage) {
+    LanguageManager languages;
+    FormRig rig(true);
+    QPointer<TReceptForm> form = rig.open();
+    const QStringList fields = textsweep::fieldNamesOf(
+        {&form->model().herbs().data(), &rig.archive.a.UserDataSet, &rig.archive.a.RegDataSet});
+    const QString out = qEnvironmentVariable("PULSE_SCREENSHOT_DIR");
+    form->resize(1100, 760);
+    for (int language : {1, 2, 3}) {
+        languages.setActiveLanguage(language);
+        settle();
+        const QString suffix = language == 1   ? QStringLiteral("ru")
+                               : language == 2 ? QStringLiteral("en")
+                                               : QStringLiteral("zh_CN");
+        for (int page : {1, 2}) { // the herbs with their editors, the correlation grid
+            form->PageControl1->setCurrentIndex(page);
+            settle();
+            if (!out.isEmpty())
+                form->grab().save(QDir(out).filePath(
+                    QStringLiteral("recipe_page%1_%2.png").arg(page).arg(suffix)));
+        }
+        const QStringList stray =
+            textsweep::stray(form, language, fields, {QStringLiteral("Иванов Иван П.")});
+        EXPECT_TRUE(stray.isEmpty()) << language << "\n"
+                                     << stray.join(QLatin1Char('\n')).toStdString();
+    }
+    languages.setActiveLanguage(1);
     form->close();
     settle();
 }

@@ -1,21 +1,23 @@
 #include "core/krv/krv_tables.h"
 #include "core/text/daytime.h"
-#include "tests/views/krv/krv_fixture.h"
 #include "krvstat_fixture.h"
+#include "support/contentchecks.h"
 #include "krvstat_jobfixture.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
+#include "platform/reports/reportexport.h"
+#include "platform/reports/reportlayout.h"
+#include "platform/reports/reportpaint.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "support/fakeshelllinks.h"
+#include "support/textsweep.h"
+#include "tests/views/krv/krv_fixture.h"
 #include "views/krv/krvopen.h"
 #include "views/statistics/krvstatform.h"
 #include "views/statistics/krvstatlistmodel.h"
 #include "views/statistics/krvstatreport.h"
 #include "views/statistics/krvstattexts.h"
-#include "platform/reports/reportexport.h"
-#include "platform/reports/reportlayout.h"
-#include "platform/reports/reportpaint.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +63,7 @@ struct StatFormFixture : ::testing::Test {
     std::vector<std::shared_ptr<ScriptedQiState>> qis;
     QStringList messages;
     std::vector<std::map<QString, QString>> reports;
+    QStringList contentProblems; // of every previewed report
     KrvStatContext ctx;
 
     void SetUp() override {
@@ -89,7 +92,9 @@ struct StatFormFixture : ::testing::Test {
                 for (int i = 0; i < r.page(p)->objectCount(); ++i)
                     if (auto* m = dynamic_cast<ReportMemo*>(r.page(p)->object(i)))
                         memos[m->name()] = m->text();
+            memos[QStringLiteral("(title)")] = r.title; // the preview's and the PDF's title
             reports.push_back(memos);
+            contentProblems << contentcheck::report(r, QStringLiteral("stat_report_%1").arg(reports.size()));
         };
         ctx.krv.main = &main;
         ctx.krv.registry = &registry;
@@ -395,6 +400,7 @@ TEST_F(StatFormFixture, ReportAndLanguageSwitch) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["Memo3"], QStringLiteral("Toп 10 - Иванов Иван Иванович 17.12.2026 10:05:00"));
     EXPECT_EQ(reports[0]["Memo14"], QStringLiteral("КРВ статистика"));
+    EXPECT_EQ(reports[0]["(title)"], QStringLiteral("КРВ статистика"));
     EXPECT_EQ(reports[0]["Memo5"], main.state.Caption0);
     EXPECT_EQ(f->Chart1->model().series(0)->style().title, QStringLiteral(" 100.0%  Ветер Печень"));
 
@@ -410,6 +416,10 @@ TEST_F(StatFormFixture, ReportAndLanguageSwitch) {
     EXPECT_EQ(f->BtnView->text(), QStringLiteral("Compute"));
     EXPECT_EQ(f->Chart1->model().series(0)->style().title, QStringLiteral(" 100.0%  Wind Liver"));
     EXPECT_EQ(f->PageControl2->tabText(0), QStringLiteral("Top 10"));
+    QTest::mouseClick(f->Button1, Qt::LeftButton);
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1]["Memo14"], QStringLiteral("KRV statistics"));
+    EXPECT_EQ(reports[1]["(title)"], QStringLiteral("KRV statistics"));
     languages.setActiveLanguage(LanguageManager::Chinese);
     settle();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("KRV 统计"));
@@ -418,6 +428,13 @@ TEST_F(StatFormFixture, ReportAndLanguageSwitch) {
     settle();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Статистика КРВ"));
     EXPECT_EQ(f->Chart1->model().series(0)->style().title, QStringLiteral(" 100.0%  Ветер Печень"));
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray = textsweep::strayInEveryLanguage(
+            f, languages, {}, {QStringLiteral("Иванов Иван Иванович")});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 } // namespace
@@ -462,13 +479,20 @@ TEST_F(StatFormFixture, PicturesAndTheExportedReport) {
         f->PageControl1->setCurrentIndex(0);
         QCoreApplication::processEvents();
         EXPECT_TRUE(f->grab().save(shotPath(QStringLiteral("krvstat_list_") + suffix)));
+        for (const QString& line : contentcheck::window(*f, QStringLiteral("stat_list_") + suffix))
+            contentProblems << suffix + QStringLiteral(" list: ") + line;
         f->BtnPaintClick();
         for (int page = 0; page < 3; ++page) {
             f->PageControl2->setCurrentIndex(page);
             QCoreApplication::processEvents();
             EXPECT_TRUE(f->grab().save(shotPath(QStringLiteral("krvstat_top%1_").arg(page) + suffix)));
+            for (const QString& line : contentcheck::window(*f, QStringLiteral("stat_top%1_").arg(page) + suffix))
+                contentProblems << suffix + QStringLiteral(" top %1: ").arg(page) + line;
         }
+        QTest::mouseClick(f->Button1, Qt::LeftButton);
     }
+    // Every grid, chart and report page showed all of its content in each language.
+    EXPECT_NO_CONTENT_PROBLEMS(contentProblems);
     // The report as the print button builds it.
     auto report = makeKrvStatReport();
     KrvStatReportInput in;

@@ -10,8 +10,10 @@
 #include "platform/reports/reportlayout.h"
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/numberedit.h"
+#include "support/contentchecks.h"
 #include "support/fakeshelllinks.h"
 #include "support/tempdir.h"
+#include "support/textsweep.h"
 #include "views/vez/vezcaption.h"
 #include "views/vez/vezform.h"
 #include "views/vez/pages/vezhexagram.h"
@@ -690,6 +692,58 @@ TEST(VezForm, LanguageSwitchRetranslatesAndRedraws) {
     QApplication::processEvents();
     EXPECT_EQ(w->LabelObject->text(), QStringLiteral("Обьект"));
     EXPECT_EQ(w->Chart2->model().settings().title, QStringList{QStringLiteral("Человек")});
+    {
+        // Every text of the window in each language: no Russian left in English or Chinese
+        // but data and product names, no raw field name.
+        const QStringList stray = textsweep::strayInEveryLanguage(w.data(), languages, {},
+                                                                  {QStringLiteral("Иванов И.П.")});
+        EXPECT_TRUE(stray.isEmpty()) << stray.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Every view of a few objects, the matrix view of each type and every report page show all
+// of their content, in each language.
+TEST(VezForm, ViewsAndReportShowAllTheirContentInEachLanguage) {
+    Frame f(1000);
+    LanguageManager languages;
+    f.services.languages = &languages;
+    QStringList problems;
+    QString tag;
+    f.services.preview = [&](Report& r, QWidget*) { problems << contentcheck::report(r, QStringLiteral("vez_report_") + tag); };
+    QPointer<TVezForm> w = f.open();
+    ASSERT_TRUE(f.complete(w));
+    auto idle = [&] {
+        return waitFor(f.poster, [&] { return !w->TimerMs3.isActive() && !w->TimerActive.isActive(); });
+    };
+    ASSERT_TRUE(idle());
+    contentcheck::forEachLanguage(languages, [&](int, const QString& t) {
+        tag = t;
+        for (int object : {0, 1, 7}) {
+            w->ObjectList->setCurrentIndex(object);
+            emit w->ObjectList->activated(object);
+            for (int view = 0; view < w->PlaneList->count(); ++view) {
+                w->PlaneList->setCurrentIndex(view);
+                emit w->PlaneList->activated(view);
+                ASSERT_TRUE(idle());
+                contentcheck::settle();
+                const QString where = QStringLiteral("%1 object %2 view %3: ").arg(t).arg(object).arg(view);
+                for (const QString& line : contentcheck::window(*w, QStringLiteral("vez_%1_o%2_v%3").arg(t).arg(object).arg(view)))
+                    problems << where + line;
+            }
+        }
+        for (int type = 0; type < 3; ++type) {
+            w->PlaneList->setCurrentIndex(2);
+            emit w->PlaneList->activated(2);
+            w->TypeBox->setCurrentIndex(type);
+            emit w->TypeBox->activated(type);
+            ASSERT_TRUE(idle());
+            contentcheck::settle();
+            for (const QString& line : contentcheck::window(*w, QStringLiteral("vez_%1_matrix%2").arg(t).arg(type)))
+                problems << QStringLiteral("%1 matrix type %2: ").arg(t).arg(type) + line;
+        }
+        QTest::mouseClick(w->BtrPrintA, Qt::LeftButton);
+    });
+    EXPECT_NO_CONTENT_PROBLEMS(problems);
 }
 
 TEST(VezForm, SizesAndSettingsKeptInTheIniFile) {

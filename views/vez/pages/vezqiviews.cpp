@@ -45,7 +45,8 @@ void SetupUSinChart(ChartModel& chart, TSTARXY& star) {
     }
     for (std::size_t k = 0; k < kStarPieSeries.size(); ++k)
         star.Attach(series(chart, kStarPieSeries[k], SeriesKind::Pie), static_cast<int>(k));
-    // The arrows over the pies: their labels stand at the node centres.
+    // The arrows over the pies: their labels stand on their shafts (the chart keeps them
+    // apart).
     ChartSeries* arrows = series(chart, kStarArrowSeries, SeriesKind::Arrow);
     arrows->editStyle().marksVisible = true;
     arrows->editStyle().lineWidth = 2;

@@ -1,0 +1,161 @@
+// Charts that show all of their content: fixed ranges widened to their data, marks that
+// never cover each other nor leave the chart, category labels that never run together, and
+// the shared content check that finds each of these faults.
+#include "platform/charts/chartdrawnseries.h"
+#include "platform/charts/chartmodel.h"
+#include "platform/charts/chartutils.h"
+#include "support/contentchecks.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <utility>
+
+using contentcheck::mentions;
+
+TEST(CoverSeriesData, WidensAFixedRangeToItsDataWithAMargin) {
+    struct Case {
+        const char* what;
+        bool automatic;
+        double lo, hi;
+        std::vector<double> ys;
+        bool grows;
+        double wantLo, wantHi; // checked when it grows: the data inside, with the margin
+    };
+    const Case cases[] = {
+        {"data inside: unchanged", false, -100, 100, {-80, 99}, false, -100, 100},
+        {"above: the top grows", false, -100, 100, {50, 150}, true, -100, 150},
+        {"below and above", false, 0, 1, {-1, 2}, true, -1, 2},
+        {"automatic axes follow the data anyway", true, 0, 1, {5}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartModel m;
+        ChartSeries* s = m.addSeries(SeriesKind::Bar);
+        for (double y : c.ys)
+            s->addValue(y);
+        ChartAxis& left = m.axis(AxisId::Left);
+        left.minimum = c.lo;
+        left.maximum = c.hi;
+        left.automatic = c.automatic;
+        EXPECT_EQ(CoverSeriesData(m, AxisId::Left), c.grows);
+        const ChartAxis& a = std::as_const(m).axis(AxisId::Left);
+        if (!c.grows) {
+            EXPECT_EQ(a.minimum, c.lo);
+            EXPECT_EQ(a.maximum, c.hi);
+            continue;
+        }
+        EXPECT_FALSE(a.automatic);
+        EXPECT_LT(a.minimum, c.wantLo + 1e-9);
+        EXPECT_GT(a.maximum, c.wantHi - 1e-9);
+        const double span = a.maximum - a.minimum;
+        // A margin on the side that grew, about 5 % of the new span.
+        if (c.wantHi > c.hi) EXPECT_NEAR(a.maximum - c.wantHi, 0.05 * span, 1e-9);
+        if (c.wantLo < c.lo) EXPECT_NEAR(c.wantLo - a.minimum, 0.05 * span, 1e-9);
+    }
+    // An inverted axis keeps its direction.
+    ChartModel m;
+    m.addSeries(SeriesKind::Line)->add(0, 9);
+    m.axis(AxisId::Left).setMinMax(8, 1);
+    EXPECT_TRUE(CoverSeriesData(m, AxisId::Left));
+    EXPECT_GT(m.axis(AxisId::Left).minimum, m.axis(AxisId::Left).maximum);
+    EXPECT_GT(m.axis(AxisId::Left).minimum, 9.0);
+}
+
+TEST(PlaceMark, KeepsAFreePlaceMovesAroundTakenOnesAndGivesUpWhenFull) {
+    const QRectF bounds(0, 0, 200, 100);
+    const QRectF wanted(80, 40, 40, 14);
+    EXPECT_EQ(placeMark(wanted, bounds, {}), wanted);
+    // Taken: moved next to it, still inside and clear of it.
+    const std::vector<QRectF> taken{wanted};
+    const QRectF moved = placeMark(wanted, bounds, taken);
+    ASSERT_FALSE(moved.isEmpty());
+    EXPECT_TRUE(bounds.contains(moved));
+    EXPECT_LE(moved.intersected(wanted).height() * moved.intersected(wanted).width(), 1.0);
+    // Outside the chart: pulled in.
+    const QRectF out = placeMark(QRectF(190, -10, 40, 14), bounds, {});
+    EXPECT_TRUE(bounds.contains(out));
+    // Nowhere to go: left out.
+    EXPECT_TRUE(placeMark(wanted, bounds, {bounds}).isEmpty());
+    // Wider than the whole plot: left out too.
+    EXPECT_TRUE(placeMark(QRectF(0, 0, 300, 14), bounds, {}).isEmpty());
+}
+
+// The check itself: each fault it exists for, on a small chart that has it.
+TEST(ChartContentCheck, FindsDataOutsideTheRangeOverlappingTextsAndTextsOffTheChart) {
+    {
+        ChartModel m;
+        ChartSeries* s = m.addSeries(SeriesKind::Bar, QStringLiteral("Cut"));
+        s->addValue(0.5);
+        s->addValue(1.4);
+        m.axis(AxisId::Left).setMinMax(0, 1);
+        const QStringList problems = contentcheck::chart(m, QSize(300, 200));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("\"Cut\" spans"))) << problems.join('\n').toStdString();
+        CoverSeriesData(m, AxisId::Left);
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(300, 200)));
+
+    }
+    {
+        // Labels of two thin slices next to each other fall on one spot.
+        ChartModel m;
+        ChartSeries* pie = m.addSeries(SeriesKind::Pie);
+        pie->editStyle().marksVisible = true;
+        pie->addValue(100, QStringLiteral("Large"));
+        pie->addValue(0.5, QStringLiteral("Thin one"));
+        pie->addValue(0.5, QStringLiteral("Thin two"));
+        const QStringList problems = contentcheck::chart(m, QSize(300, 300));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("overlap"))) << problems.join('\n').toStdString();
+    }
+    {
+        // A title wider than its chart.
+        ChartModel m;
+        m.editSettings().title = QStringList{QStringLiteral("A title much wider than the little chart it sits on")};
+        m.addSeries(SeriesKind::Line)->add(0, 0);
+        const QStringList problems = contentcheck::chart(m, QSize(120, 120));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("leaves the chart"))) << problems.join('\n').toStdString();
+    }
+}
+
+TEST(ChartContent, CategoryLabelsAndMarksNeverRunTogether) {
+    // Twelve long category labels on a narrow bar chart, with a mark on every bar.
+    struct Case {
+        const char* what;
+        int width;
+        double angle;
+    };
+    const Case cases[] = {{"narrow, flat labels", 260, 0}, {"wide, flat labels", 900, 0},
+                          {"narrow, upright labels", 260, 90}, {"tiny", 120, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartModel m;
+        ChartSeries* s = m.addSeries(SeriesKind::Bar, QStringLiteral("Bars"));
+        s->editStyle().marksVisible = true;
+        const char* names[] = {"Огонь", "Ветер", "Влажность", "Сухость", "Холод", "Жар",
+                               "Огонь-министр", "Дерево", "Земля", "Металл", "Вода", "Перикард"};
+        for (int i = 0; i < 12; ++i)
+            s->add(i, 10.0 + 7.0 * (i % 5), QString::fromUtf8(names[i]));
+        m.axis(AxisId::Bottom).labelAngle = c.angle;
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(c.width, 240)));
+
+    }
+}
+
+TEST(ChartContent, ArrowLabelsSitOnTheirShaftsAndNeverCoverEachOther) {
+    // A star of arrows from one centre: the labels at their tails would all fall on it.
+    ChartModel m;
+    ChartSeries* arrows = m.addSeries(SeriesKind::Arrow, QStringLiteral("Arrows"));
+    arrows->editStyle().marksVisible = true;
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * 3.14159265358979 / 4;
+        arrows->addArrow(0.5, 0.5, 0.5 + 0.4 * std::cos(a), 0.5 + 0.4 * std::sin(a),
+                         QStringLiteral("%1").arg(0.25 * k, 6, 'f', 2));
+    }
+    m.axis(AxisId::Left).setMinMax(0, 1);
+    m.axis(AxisId::Bottom).setMinMax(0, 1);
+    const auto texts = contentcheck::chartTexts(m, QSize(300, 300));
+    int labels = 0;
+    for (const auto& t : texts)
+        if (t.text.startsWith(QLatin1Char(' '))) ++labels; // "%6.2f": the axes' numbers have no blanks
+    EXPECT_EQ(labels, 8);
+    EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(300, 300)));
+}
