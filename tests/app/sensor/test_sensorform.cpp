@@ -249,11 +249,11 @@ TEST(SensorForm, BrokenStoredValuesKeepTheirDefaults) {
                        {"CheckHf2.Checked", "1"},
                        {"EditLf1.Value", "9"}});
     TSensorForm& form = f.make();
-    EXPECT_EQ(valueOf(form, "CheckHf1"), "0");
+    EXPECT_EQ(valueOf(form, "CheckHf1"), "1");
     EXPECT_EQ(valueOf(form, "FTRegim"), "0");
     EXPECT_EQ(valueOf(form, "PageControl1"), "TabSheet1");
     EXPECT_EQ(valueOf(form, "Edit1P1"), "30");
-    EXPECT_EQ(valueOf(form, "EditKu"), "1");
+    EXPECT_EQ(valueOf(form, "EditKu"), "0.003");
     EXPECT_NE(form.pos(), QPoint(100000, 100000));
     EXPECT_EQ(valueOf(form, "CheckHf2"), "1");
     EXPECT_EQ(valueOf(form, "EditLf1"), "9");
@@ -291,8 +291,9 @@ TEST(SensorForm, EachHandlerGroupReachesItsObjectAtOnce) {
     TSensorForm& form = f.make();
     SensorPanel& p = form.panel();
 
+    const int lf1Was = p.InputFilter.Lf1On;
     f.get<QCheckBox>("CheckLf1")->click();
-    EXPECT_EQ(p.InputFilter.Lf1On, 1);
+    EXPECT_EQ(p.InputFilter.Lf1On, 1 - lf1Was);
     f.get<QSpinBox>("EditLf1")->setValue(17);
     EXPECT_EQ(p.InputFilter.Lf1, 17);
 

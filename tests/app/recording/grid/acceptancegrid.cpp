@@ -90,10 +90,10 @@ std::vector<double> values(const TEDATA& d) {
 
 // A second panel, configured as the one under test was at the end of its run, fed the
 // noise-free steady pulse of the case: what the true beat looks like after the same
-// filters, CFT, collector and splitter.
+// filters, CFT and splitter.
 struct Reference {
     std::vector<double> beat;                   // one period after the filters, 128 points
-    std::vector<std::vector<double>> trigram;   // the splitter's twelve channel waves
+    std::vector<std::vector<double>> trigram;   // the splitter's twelve channels, one period each
 };
 
 Reference referenceOf(const Case& c, const SensorPanelControls& controls) {
@@ -121,8 +121,15 @@ Reference referenceOf(const Case& c, const SensorPanelControls& controls) {
     }
     Reference r;
     r.beat = resample(last, 128);
-    for (int k = 0; k < 12; ++k)
-        r.trigram.push_back(values(p.Split.channelWave(k)));
+    // The channels over the last period, straight from the splitter's histories: the
+    // true channel waves do not depend on where its own collector cut the clean beats.
+    for (int k = 0; k < 12; ++k) {
+        const TWaveStack& h = k < 6 ? p.Split.sineHistory(k) : p.Split.cosineHistory(k - 6);
+        std::vector<double> channel;
+        for (int i = h.Length() - period; i < h.Length(); ++i)
+            channel.push_back(h.ValueAt(i));
+        r.trigram.push_back(resample(channel, 128));
+    }
     return r;
 }
 
@@ -215,7 +222,9 @@ Result runCase(const Case& c, const Filters& filters) {
         logic.ApplyFilterSettings();
     }
     const char* methodButton = c.method == Method::Trigram ? "MetodPulse_1" : "MetodPulse_0";
-    panel->control<QRadioButton>(methodButton)->setChecked(true);
+    // A click, as the user does: it is what tells the panel and the window the method.
+    panel->control<QRadioButton>(methodButton)->click();
+    r.methodUsed = logic.pulseMethod();
 
     window = new TRegForm(*panel, main, &archive, dir.path("FormSetting.ini"));
     window->show();
@@ -278,9 +287,7 @@ Result runCase(const Case& c, const Filters& filters) {
             rates.push_back(60.0 / period);
             r.worstRateError = std::max(r.worstRateError, std::abs(rates.back() / r.trueRate - 1.0));
             const auto stored = resample(values(p.Channel[std::size_t(k)]), 128);
-            const auto& truth = c.method == Method::Trigram
-                                    ? resample(ref.trigram[std::size_t(kTrigramOrder[k])], 128)
-                                    : ref.beat;
+            const auto& truth = c.method == Method::Trigram ? ref.trigram[std::size_t(kTrigramOrder[k])] : ref.beat;
             r.correlation = std::min(r.correlation, shiftedCorrelation(stored, truth));
         }
         if (!rates.empty()) {

@@ -28,6 +28,7 @@ struct Case {
 
 struct Result {
     bool completed = false; // stored all positions and saved within the time limit
+    int methodUsed = -1;    // the panel's method during the run (Method's values)
     double sensorSeconds = 0;
     int acceptedBeats = 0;
     int trueBeats = 0;
