@@ -14,6 +14,7 @@
 #include "tests/archive/archive_fixture.h"
 #include "core/text/numtext.h"
 #include "platform/serial/fakeserialline.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/comportwait.h"
@@ -156,8 +157,21 @@ void BM_OpenWindowThroughCommand(benchmark::State& state, Command command) {
     QMdiArea* area = main.mdiArea();
     FramePaints paints;
     qApp->installEventFilter(&paints);
+    // The command is enabled only while the archive is not the current child, and the
+    // clock's step is what enables it: the archive is put aside and the step run before
+    // each timed command, as the user finds it half a second after minimising it.
+    auto putArchiveAside = [&] {
+        if (QMdiSubWindow* sub = childwindow::frameOf(program.archive())) sub->showMinimized();
+        QApplication::processEvents();
+        main.TimerDateTimeTimer();
+    };
+    if (command == Command::Archive) putArchiveAside();
     for (auto _ : state) {
         paints.painted.clear();
+        if (command == Command::Archive && !main.BtnArhive->isEnabled()) {
+            state.SkipWithError("the archive command is disabled");
+            break;
+        }
         switch (command) {
         case Command::Statistics: main.Button1->trigger(); break;
         case Command::Recipe: main.Button2->trigger(); break;
@@ -168,18 +182,22 @@ void BM_OpenWindowThroughCommand(benchmark::State& state, Command command) {
         case Command::Archive: main.BtnArhive->trigger(); break;
         }
         QDeadlineTimer limit(10000);
+        // A minimised frame paints its title bar: only a frame drawn open counts.
+        auto drawn = [&paints](QMdiSubWindow* sub) {
+            return sub && !sub->isMinimized() && paints.painted.contains(sub);
+        };
         QMdiSubWindow* opened = area->currentSubWindow();
-        while (!limit.hasExpired() && !(opened && paints.painted.contains(opened))) {
+        while (!limit.hasExpired() && !drawn(opened)) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             opened = area->currentSubWindow();
         }
         state.PauseTiming();
-        if (!opened || !paints.painted.contains(opened)) {
+        if (!drawn(opened)) {
             state.SkipWithError("the window was not drawn");
             break;
         }
         if (command == Command::Archive) {
-            opened->showMinimized(); // the archive lives for the whole run: it steps aside
+            putArchiveAside(); // the archive lives for the whole run
         } else {
             // Every window but the archive closes, as "Закрыть все окна анализа" would.
             const QWidget* archive = program.archive();
