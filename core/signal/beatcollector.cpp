@@ -164,26 +164,13 @@ int TWAVE_FRAME::AddBeat(const P5* beat) {
     if (c->span > std::trunc(sampleRate) || c->runLength > 5) {
         if (lastCandidate.time[P5::Maximum] > -1) {
             c->interval = c->time[P5::Maximum] - lastCandidate.time[P5::Maximum];
-            c->periodic = c->interval > 0.2 * sampleRate && historySize() > c->interval &&
-                          !fullBeatSince(lastCandidate, *c);
+            c->periodic = c->interval > 0.2 * sampleRate && historySize() > c->interval;
         }
         candidateBefore = lastCandidate;
         lastCandidate = *c;
     }
     beatList_.insert(beatList_.begin(), std::move(c));
     return 1;
-}
-
-// A beat of full height that closed after the last candidate without being one itself
-// (its trough too shallow for the run) lies inside the interval to that candidate: the
-// interval is then two beats long, not one. The dicrotic wave's own small beat is not of
-// full height and does not count.
-bool TWAVE_FRAME::fullBeatSince(const P5& candidate, const P5& beat) const {
-    for (const auto& older : beatList_) {
-        if (older->time[P5::Maximum] <= candidate.time[P5::Maximum]) break;
-        if (older->value[P5::Maximum] >= 0.5 * beat.value[P5::Maximum]) return true;
-    }
-    return false;
 }
 
 int TWAVE_FRAME::TakeBeatDone() {

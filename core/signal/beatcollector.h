@@ -106,7 +106,6 @@ private:
     void closeBeat(double crossingTime);
     void offerNewestBeat();
     void cutWaveFromHistory(P5& beat);
-    bool fullBeatSince(const P5& candidate, const P5& beat) const;
 
     std::vector<double> history_; // ring, historyHead_ = newest
     int historyHead_ = 0;

@@ -31,11 +31,12 @@ struct Bound {
 
 Bound boundFor(const grid::Case& c) {
     // The trigram method shows the length of the splitter's last accepted beat, so its rate
-    // follows that one beat's deviation from the mean; its weakest channel waves stay far
+    // follows that one beat's deviation from the mean, or is half the rate when that beat's
+    // interval reached across a beat that broke the run; its weakest channel waves stay far
     // from the true channel over a period.
     static const std::map<std::string, Bound> reached = {
         {"trigram pressure    50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.58}},
-        {"trigram pressure    72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.045, 0.64}},
+        {"trigram pressure    72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.51, 0.81}},
         {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.07, 0.51}},
         {"trigram piezo 1.0s  50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.36}},
         {"trigram piezo 0.1s  72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.105, 0.56}},

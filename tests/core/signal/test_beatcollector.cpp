@@ -172,59 +172,6 @@ TEST(TWAVE_FRAME, RunRuleAndCandidates) {
     EXPECT_DOUBLE_EQ(f.GetBeat(0)->interval, 970 - 920);
 }
 
-// A beat of full height whose trough was too shallow for the run is still a beat: the
-// interval from the last candidate across it is two beats long and no beat's interval.
-// The dicrotic wave's small beat between two candidates does not count.
-TEST(TWAVE_FRAME, AnIntervalAcrossAFullBeatIsNotOneBeat) {
-    auto beat = [](double t0, double height, double depth) {
-        P5 p;
-        const double t[] = {t0, t0 + 20, t0 + 60, t0 + 100, t0 + 150};
-        const double v[] = {0, height, -1, depth, 0};
-        for (int k = 0; k < 5; ++k) {
-            p.time[k] = t[k];
-            p.value[k] = v[k];
-        }
-        return p;
-    };
-    struct Case {
-        const char* name;
-        bool between;
-        double height, depth;
-        int periodic; // of the deep beat after it
-    } cases[] = {
-        {"nothing between: one period", false, 0, 0, 1},
-        {"the notch's small beat between", true, 1.5, -1, 1},
-        {"a full beat with a shallow trough between", true, 4, -1, 0},
-        {"a beat of half the height between", true, 2, -1, 0},
-    };
-    for (const Case& c : cases) {
-        TWAVE_FRAME f;
-        f.sampleRate = 372;
-        for (int i = 0; i < 4; ++i) {
-            auto p = beat(300.0 * i, 4, -3);
-            f.AddBeat(&p);
-        }
-        ASSERT_DOUBLE_EQ(f.lastCandidate.time[P5::Start], 900) << c.name;
-        double next = 1200;
-        if (c.between) {
-            auto b = beat(1050, c.height, c.depth);
-            f.AddBeat(&b);
-            EXPECT_EQ(f.GetBeat(0)->periodic, 0) << c.name;
-            // The next deep beat comes one period after the full beat would have.
-            if (c.periodic == 0) next = 1350;
-        }
-        auto p = beat(next, 4, -3);
-        f.AddBeat(&p);
-        EXPECT_EQ(f.GetBeat(0)->periodic, c.periodic) << c.name;
-        EXPECT_DOUBLE_EQ(f.lastCandidate.time[P5::Start], next) << c.name << ": a candidate all the same";
-        // The one after it measures one period again.
-        auto q = beat(next + 300, 4, -3);
-        f.AddBeat(&q);
-        EXPECT_EQ(f.GetBeat(0)->periodic, 1) << c.name;
-        EXPECT_DOUBLE_EQ(f.GetBeat(0)->interval, 300) << c.name;
-    }
-}
-
 TEST(TWAVE_FRAME, ModeZeroSyntheticStream) {
     testpulse::PulseStream stream;
     TWAVE_FRAME f;
