@@ -6,6 +6,7 @@
 #include "app/archive/archiveform.h"
 #include "app/recording/regform.h"
 #include "app/sensor/sensorform.h"
+#include "app/shell/helpform.h"
 #include "app/shell/mainform.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
@@ -55,6 +56,23 @@ void createPatient(Program& p, const QString& surname) {
     EXPECT_EQ(archive->patientCount(), 1);
 }
 
+// The help window shows the whole manual page of the interface language: the file of
+// that language, with text, and nothing it asked for missing.
+void expectHelpPage(Program& p, int language, const QString& where) {
+    auto* help = qobject_cast<THelpForm*>(p.child("THelpForm"));
+    ASSERT_NE(help, nullptr) << where.toStdString();
+    const QString file = help->WebBrowser1->source().toLocalFile();
+    EXPECT_TRUE(file.endsWith(THelpForm::manualFile(language)))
+        << where.toStdString() << ": shows " << file.toStdString();
+    QStringList missing;
+    for (const QUrl& url : help->WebBrowser1->missing) missing << url.toString();
+    EXPECT_TRUE(missing.isEmpty()) << where.toStdString() << ": not found "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(help->WebBrowser1->documentTitle().isEmpty()) << where.toStdString();
+    EXPECT_GT(help->WebBrowser1->toPlainText().size(), 500)
+        << where.toStdString() << ": " << help->WebBrowser1->toPlainText().left(200).toStdString();
+}
+
 // The window of that class the step opened, once it exists.
 std::function<QWidget*()> opened(Program& p, const char* className) {
     return [&p, className] { return p.child(className); };
@@ -83,7 +101,9 @@ TEST(Journeys, ShellWindowsLanguagesAndASecondStart) {
     p.step(QStringLiteral("statistics"), [&] { p.trigger(main.Button1); },
            opened(p, "TKrvStatForm"));
     p.step(QStringLiteral("recipe"), [&] { p.trigger(main.Button2); }, opened(p, "TReceptForm"));
-    p.step(QStringLiteral("help"), [&] { p.key(&main, Qt::Key_F1); }, opened(p, "THelpForm"));
+    p.step(QStringLiteral("help"), [&] { p.chooseFromMenu(main.N1, main.BtnHelpF1->text()); },
+           opened(p, "THelpForm"));
+    expectHelpPage(p, 1, QStringLiteral("help"));
 
     // Each window chosen from "Окна" comes forward, the archive included.
     for (const char* className : {"TArhiveForm", "TKrvStatForm", "TReceptForm", "THelpForm"}) {
@@ -97,11 +117,14 @@ TEST(Journeys, ShellWindowsLanguagesAndASecondStart) {
     const struct {
         QAction* item;
         const char* name;
-    } languages[] = {{main.Chinese1, "chinese"}, {main.MenuEnglishLang, "english"},
-                     {main.MenuRussianLang, "russian"}};
-    for (const auto& l : languages)
-        p.step(QStringLiteral("language %1").arg(QLatin1String(l.name)),
-               [&] { p.trigger(l.item); });
+        int language;
+    } languages[] = {{main.Chinese1, "chinese", 3}, {main.MenuEnglishLang, "english", 2},
+                     {main.MenuRussianLang, "russian", 1}};
+    for (const auto& l : languages) {
+        const QString name = QStringLiteral("language %1").arg(QLatin1String(l.name));
+        p.step(name, [&] { p.trigger(l.item); });
+        expectHelpPage(p, l.language, name);
+    }
 
     p.step(QStringLiteral("close analysis windows"), [&] { p.key(&main, Qt::Key_W, Qt::AltModifier); });
     EXPECT_EQ(p.child("TKrvStatForm"), nullptr);
