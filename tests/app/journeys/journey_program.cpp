@@ -77,6 +77,7 @@ void Program::start() {
         ProgramSetup setup;
         setup.iniPath = iniPath();
         setup.folder = folder();
+        setup.manualFolder = QStringLiteral(PULSE_BUILD_DIR);
         windows_ = std::make_unique<ProgramWindows>(std::move(setup));
         windows_->show();
         windows_->main().activateWindow();
