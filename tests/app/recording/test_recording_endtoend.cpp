@@ -47,7 +47,7 @@ bool waitFor(const std::function<bool()>& done, int ms) {
 } // namespace
 
 TEST(RecordingEndToEnd, TwelvePositionsReachTheArchiveUnderTheBoundPatient) {
-    sensorsim::PtyDevice device;
+    sensorsim::PtyDevice device({}, {}, sensorsim::narrowGaussianModel());
     ASSERT_TRUE(device.ok()) << device.error();
     const QString path = QString::fromStdString(device.path());
 
