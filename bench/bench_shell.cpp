@@ -6,6 +6,7 @@
 // until its frame has been drawn (target 250 ms each).
 #include "bench/offscreen_main.h"
 #include "app/archive/archiveform.h"
+#include "app/shell/helpform.h"
 #include "app/shell/mainform.h"
 #include "app/sensor/sensorform.h"
 #include "app/shell/programwindows.h"
@@ -46,6 +47,7 @@ struct Shell {
                                                       noPorts());
         scanner->Paused = 1;
         main = std::make_unique<TMainForm>(registry, language, std::move(scanner), ini);
+        main->setManualFolder(QStringLiteral(PULSE_BUILD_DIR));
         SensorPanel::Setup setup;
         setup.line = std::make_unique<serial::FakeSerialLine>();
         setup.lister = noPorts();
@@ -115,6 +117,7 @@ struct Program {
         ProgramSetup setup;
         setup.iniPath = QDir(dir.path()).filePath(QStringLiteral("FormSetting.ini"));
         setup.folder = dir.path();
+        setup.manualFolder = QStringLiteral(PULSE_BUILD_DIR);
         setup.scanner = std::make_unique<TComPortWait>(std::make_unique<serial::FakeSerialLine>(),
                                                        noPorts());
         setup.scanner->Paused = 1;
@@ -194,6 +197,11 @@ void BM_OpenWindowThroughCommand(benchmark::State& state, Command command) {
         state.PauseTiming();
         if (!drawn(opened)) {
             state.SkipWithError("the window was not drawn");
+            break;
+        }
+        if (auto* help = qobject_cast<THelpForm*>(opened->widget());
+            help && !help->WebBrowser1->missing.isEmpty()) {
+            state.SkipWithError("the help page was not found");
             break;
         }
         if (command == Command::Archive) {
