@@ -6,6 +6,8 @@
 
 #include "platform/charts/chartmodel.h"
 
+#include <QFont>
+#include <QHash>
 #include <qcustomplot.h>
 
 #include <vector>
@@ -45,6 +47,10 @@ private:
     void applyAxes(const ChartModel& model);
     void applyTools(const ChartModel& model);
     void applyAxisTicker(const ChartModel& model, AxisId id, QCPAxis* axis);
+    // Width of a tick label in the given font. A streaming chart labels every point and is
+    // redrawn many times a second with the same labels: shaping them anew each time costs
+    // more than the drawing, so widths are kept per font.
+    double labelWidth(const QFont& font, const QString& text);
 
     QCustomPlot& plot_;
     bool interactive_;
@@ -56,4 +62,6 @@ private:
     std::vector<Bound> bound_;
     std::vector<QCPAxis*> customAxes_;
     std::vector<QCPLayoutElement*> textElements_;
+    QFont measuredFont_;
+    QHash<QString, double> labelWidths_;
 };
