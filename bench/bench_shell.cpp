@@ -6,6 +6,7 @@
 // until its frame has been drawn (target 250 ms each).
 #include "bench/offscreen_main.h"
 #include "app/archive/archiveform.h"
+#include "app/shell/helpform.h"
 #include "app/shell/mainform.h"
 #include "app/sensor/sensorform.h"
 #include "app/shell/programwindows.h"
@@ -14,6 +15,7 @@
 #include "tests/archive/archive_fixture.h"
 #include "core/text/numtext.h"
 #include "platform/serial/fakeserialline.h"
+#include "platform/shell/childwindow.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/comportwait.h"
@@ -45,6 +47,7 @@ struct Shell {
                                                       noPorts());
         scanner->Paused = 1;
         main = std::make_unique<TMainForm>(registry, language, std::move(scanner), ini);
+        main->setManualFolder(QStringLiteral(PULSE_BUILD_DIR));
         SensorPanel::Setup setup;
         setup.line = std::make_unique<serial::FakeSerialLine>();
         setup.lister = noPorts();
@@ -114,6 +117,7 @@ struct Program {
         ProgramSetup setup;
         setup.iniPath = QDir(dir.path()).filePath(QStringLiteral("FormSetting.ini"));
         setup.folder = dir.path();
+        setup.manualFolder = QStringLiteral(PULSE_BUILD_DIR);
         setup.scanner = std::make_unique<TComPortWait>(std::make_unique<serial::FakeSerialLine>(),
                                                        noPorts());
         setup.scanner->Paused = 1;
@@ -156,8 +160,21 @@ void BM_OpenWindowThroughCommand(benchmark::State& state, Command command) {
     QMdiArea* area = main.mdiArea();
     FramePaints paints;
     qApp->installEventFilter(&paints);
+    // The command is enabled only while the archive is not the current child, and the
+    // clock's step is what enables it: the archive is put aside and the step run before
+    // each timed command, as the user finds it half a second after minimising it.
+    auto putArchiveAside = [&] {
+        if (QMdiSubWindow* sub = childwindow::frameOf(program.archive())) sub->showMinimized();
+        QApplication::processEvents();
+        main.TimerDateTimeTimer();
+    };
+    if (command == Command::Archive) putArchiveAside();
     for (auto _ : state) {
         paints.painted.clear();
+        if (command == Command::Archive && !main.BtnArhive->isEnabled()) {
+            state.SkipWithError("the archive command is disabled");
+            break;
+        }
         switch (command) {
         case Command::Statistics: main.Button1->trigger(); break;
         case Command::Recipe: main.Button2->trigger(); break;
@@ -168,18 +185,27 @@ void BM_OpenWindowThroughCommand(benchmark::State& state, Command command) {
         case Command::Archive: main.BtnArhive->trigger(); break;
         }
         QDeadlineTimer limit(10000);
+        // A minimised frame paints its title bar: only a frame drawn open counts.
+        auto drawn = [&paints](QMdiSubWindow* sub) {
+            return sub && !sub->isMinimized() && paints.painted.contains(sub);
+        };
         QMdiSubWindow* opened = area->currentSubWindow();
-        while (!limit.hasExpired() && !(opened && paints.painted.contains(opened))) {
+        while (!limit.hasExpired() && !drawn(opened)) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             opened = area->currentSubWindow();
         }
         state.PauseTiming();
-        if (!opened || !paints.painted.contains(opened)) {
+        if (!drawn(opened)) {
             state.SkipWithError("the window was not drawn");
             break;
         }
+        if (auto* help = qobject_cast<THelpForm*>(opened->widget());
+            help && !help->WebBrowser1->missing.isEmpty()) {
+            state.SkipWithError("the help page was not found");
+            break;
+        }
         if (command == Command::Archive) {
-            opened->showMinimized(); // the archive lives for the whole run: it steps aside
+            putArchiveAside(); // the archive lives for the whole run
         } else {
             // Every window but the archive closes, as "Закрыть все окна анализа" would.
             const QWidget* archive = program.archive();

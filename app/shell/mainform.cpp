@@ -598,7 +598,8 @@ void TMainForm::BtnArhiveClick() {
 
 void TMainForm::BtnHelpClick() {
     if (!registry_.HelpForm) {
-        auto* help = new THelpForm([this] { return language_.activeLanguage(); });
+        auto* help = new THelpForm([this] { return language_.activeLanguage(); }, nullptr,
+                                   manualFolder_);
         registry_.HelpForm = help;
         adoptChild(help);
     }

@@ -46,6 +46,8 @@ public:
 
     // The sensor panel, once it exists (it is created after the frame).
     void setSensorPanel(SensorPanelLink* panel);
+    // The folder that holds the help pages' "manual/" (empty: the executable's folder).
+    void setManualFolder(const QString& folder) { manualFolder_ = folder; }
 
     // --- SensorPanelHost
     void setScan(int on) override;
@@ -178,4 +180,5 @@ private:
     QShortcut* startStopKey_ = nullptr;
     bool syncingTabs_ = false;
     bool closePending_ = false;
+    QString manualFolder_;
 };

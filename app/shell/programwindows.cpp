@@ -17,6 +17,7 @@ ProgramWindows::ProgramWindows(ProgramSetup setup)
         language_->setActiveLanguage(stored);
     auto scanner = setup.scanner ? std::move(setup.scanner) : std::make_unique<TComPortWait>();
     main_ = std::make_unique<TMainForm>(*registry_, *language_, std::move(scanner), setup.iniPath);
+    main_->setManualFolder(setup.manualFolder);
 
     SensorPanel::Setup panel;
     if (setup.line) panel.line = std::move(setup.line);

@@ -23,6 +23,9 @@ struct ProgramSetup {
     QString iniPath;
     // The program's folder: the archive opened at start, "sensor.cds", the herb base.
     QString folder;
+    // The folder that holds the help pages' "manual/"; empty: the executable's, where the
+    // build and the installation put them.
+    QString manualFolder;
     // The main window's scanner; null: one on the system's serial ports.
     std::unique_ptr<TComPortWait> scanner;
     // The sensor panel's driver line and port list; null: the system's.

@@ -80,7 +80,7 @@ struct PanelFixture {
     std::unique_ptr<SensorPanel> panel; // last: goes first
 
     explicit PanelFixture(sensorsim::Identity identity = {}, sensorsim::Script script = {})
-        : sim(std::move(identity), script), device(sim, [this] { return timing.now; }) {
+        : sim(std::move(identity), script, sensorsim::narrowGaussianModel()), device(sim, [this] { return timing.now; }) {
         auto fake = std::make_unique<serial::FakeSerialLine>();
         line = fake.get();
         line->setPeer(&device);

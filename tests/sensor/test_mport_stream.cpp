@@ -306,7 +306,7 @@ TEST(MPortStream, ScanAbortStopsEveryRead) {
 
 TEST(MPortStream, SimulatedStreamInVirtualTime) {
     PortFixture f;
-    sensorsim::Simulator sim;
+    sensorsim::Simulator sim({}, {}, sensorsim::narrowGaussianModel());
     sensorsim::FakeDevice device(sim, [&] { return f.timing.now; });
     f.line->setPeer(&device);
     struct Unhook {

@@ -27,7 +27,9 @@ QStringList rowNames(Dataset& ds) {
 } // namespace
 
 TEST(SensorFilters, FirstIdentificationMakesTheFactoryRowAndAppliesIt) {
-    PanelFixture f;
+    Identity own;
+    own.options = "  4;  4;  4;  0;500;  4- 1.0;  0- 0.0; 1.000;0.5- 30.0;0.8-  2.5;";
+    PanelFixture f(own);
     f.takeCalls();
     f.panel->BtnGetIdClick();
     EXPECT_EQ(f.c().EditSN, "VEZ V3.207D4-01234");

@@ -11,7 +11,24 @@ namespace {
 
 SensorFilterControls allOff() {
     SensorFilterControls c;
+    c.CheckLf1 = c.CheckLf2 = c.CheckLf3 = false;
+    c.CheckHf1 = c.CheckHf2 = c.CheckHf3 = false;
+    c.CheckS0 = c.CheckS1 = c.CheckS2 = false;
     c.CheckKu = false;
+    return c;
+}
+
+// What the reader sets fields 1 to 8 to before it reads them: every stage off, gain 1.
+// The panel's own defaults differ; a text from a sensor says what it switches on.
+SensorFilterControls readerDefaults() {
+    SensorFilterControls c = allOff();
+    c.EditLf1 = c.EditLf2 = 4;
+    c.EditHf1 = c.EditHf2 = 4.0;
+    c.EditS0 = 500;
+    c.EditS1 = c.EditS2 = 4;
+    c.EditS1u = c.EditS2u = 1.0;
+    c.CheckKu = true;
+    c.EditKu = 1.0;
     return c;
 }
 
@@ -37,7 +54,7 @@ TEST(OptionsText, WriterIgnoresACommaDecimalLocale) {
     const char* had = std::setlocale(LC_NUMERIC, nullptr);
     const std::string previous = had ? had : "C";
     if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "no ru_RU.UTF-8 locale";
-    SensorFilterControls c;
+    SensorFilterControls c = allOff();
     c.CheckKu = true;
     c.EditKu = 2.5;
     const std::string text = BuildOptionsText(c);
@@ -49,7 +66,7 @@ TEST(OptionsText, ReaderTable) {
     struct Case {
         const char* name;
         const char* text;
-        std::function<void(SensorFilterControls&)> expect; // from the defaults
+        std::function<void(SensorFilterControls&)> expect; // from the reader's defaults
     } cases[] = {
         {"example", " 10;  0;  0;  0;500; 20- 1.0;  0- 0.0; 2.000;",
          [](SensorFilterControls& e) {
@@ -83,7 +100,7 @@ TEST(OptionsText, ReaderTable) {
         got.CheckLf3 = true, got.EditLf3 = 12, got.CheckHf3 = true, got.EditHf3 = 6.5;
         got.CheckInvertY = true, got.FiltreEnabled = false, got.NoCheckAllProperty = true;
         got.EditFFT1 = 1.5;
-        SensorFilterControls expected;
+        SensorFilterControls expected = readerDefaults();
         expected.CheckLf3 = true, expected.EditLf3 = 12, expected.CheckHf3 = true,
         expected.EditHf3 = 6.5;
         expected.CheckInvertY = true, expected.FiltreEnabled = false,

@@ -23,7 +23,8 @@ std::unique_ptr<TMPort> driverFor(const std::vector<std::string>& ports, QString
 }
 
 TEST(StreamPty, FiveSecondsOfTheSimulatorsWaveform) {
-    sensorsim::PtyDevice device;
+    // The narrow Gaussian: each sample is a function of its index alone.
+    sensorsim::PtyDevice device({}, {}, sensorsim::narrowGaussianModel());
     ASSERT_TRUE(device.ok()) << device.error();
     QStringList log;
     auto port = driverFor({device.path()}, log);

@@ -12,6 +12,7 @@
 
 namespace {
 
+using sensorsim::PulseSource;
 using sensorsim::Script;
 using sensorsim::Simulator;
 
@@ -101,11 +102,14 @@ TEST(SensorSim, StreamStartsOnceAndKeepsThePace) {
     std::size_t i = 0;
     while (i < bytes.size() && (bytes[i] & 0xC0) != 0x80)
         ++i;
+    PulseSource played(sim.model());
+    std::vector<int> expected;
+    for (int n = 0; n < 1000; ++n)
+        expected.push_back(played.next());
     const int first = decode(bytes[i], bytes[i + 1]);
     bool found = false;
-    for (long long n = 0; n < 1000 && !found; ++n)
-        found = Simulator::sampleValue(n) == first &&
-                Simulator::sampleValue(n + 1) == decode(bytes[i + 2], bytes[i + 3]);
+    for (std::size_t n = 0; n + 1 < expected.size() && !found; ++n)
+        found = expected[n] == first && expected[n + 1] == decode(bytes[i + 2], bytes[i + 3]);
     EXPECT_TRUE(found);
     // Lowering DTR stops the stream; nothing more arrives.
     sim.setLines(false, false, t + 1000);

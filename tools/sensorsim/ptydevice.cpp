@@ -19,7 +19,8 @@ double monotonicMs() {
 }
 } // namespace
 
-PtyDevice::PtyDevice(Identity identity, Script script) : sim_(std::move(identity), script) {
+PtyDevice::PtyDevice(Identity identity, Script script, PulseModel model)
+    : sim_(std::move(identity), script, std::move(model)) {
     master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
         error_ = std::string("pseudo-terminal: ") + std::strerror(errno);

@@ -15,7 +15,7 @@ namespace sensorsim {
 
 class PtyDevice {
 public:
-    PtyDevice(Identity identity = {}, Script script = {});
+    PtyDevice(Identity identity = {}, Script script = {}, PulseModel model = {});
     ~PtyDevice();
     PtyDevice(const PtyDevice&) = delete;
     PtyDevice& operator=(const PtyDevice&) = delete;

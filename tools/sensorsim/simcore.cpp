@@ -23,19 +23,11 @@ std::array<std::uint8_t, 2> encodeFrame(int value) {
             static_cast<std::uint8_t>(vezframe::SecondByteBit | ((low ^ vezframe::LowMask) & 63))};
 }
 
-Simulator::Simulator(Identity identity, Script script)
-    : identity_(std::move(identity)), script_(script) {}
+Simulator::Simulator(Identity identity, Script script, PulseModel model)
+    : identity_(std::move(identity)), script_(script), source_(std::move(model)) {}
 
 int Simulator::sampleValue(long long n) {
-    // 72 beats a minute: a short systolic peak over a slow baseline drift. Once the sensor
-    // panel's filters have taken the baseline away, the beat crosses its mean twice, close
-    // round the peak, as the panel's beat checks expect of a pulse.
-    const double beat = vezframe::SampleRateHz * 60.0 / 72.0;
-    const double phase = std::fmod(static_cast<double>(n), beat) / beat;
-    const double d = (phase - 0.15) / 0.03;
-    const double drift = 60.0 * std::sin(static_cast<double>(n) * 2.0 * M_PI / 3770.0);
-    const double v = 1700.0 + 1500.0 * std::exp(-d * d) + drift;
-    return std::clamp(static_cast<int>(std::lround(v)), 0, 4095);
+    return narrowGaussianValue(n);
 }
 
 std::string Simulator::infReply() const {
@@ -143,6 +135,7 @@ void Simulator::startStream(double nowMs) {
     }
     streamOrigin_ = origin;
     nextSample_ = 0;
+    source_.restart();
 }
 
 void Simulator::stopStream() {
@@ -161,7 +154,7 @@ void Simulator::produce(double nowMs) {
             break;
         }
         if (due > nowMs) break;
-        const auto frame = encodeFrame(sampleValue(nextSample_));
+        const auto frame = encodeFrame(source_.next());
         ++nextSample_;
         const std::size_t before = wire_.size();
         for (std::uint8_t b : frame) {

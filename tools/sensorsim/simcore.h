@@ -4,6 +4,8 @@
 // time come out. Time is whatever the transport says it is (virtual in unit tests, the
 // monotonic clock on a pseudo-terminal).
 
+#include "tools/sensorsim/pulsemodel.h"
+
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -19,7 +21,8 @@ struct Identity {
     std::string infTail = "1.0 SRS";
     // The "Get" reply: "VEZ <type> SRS;[<options>]\r".
     std::string type = "V1.2";
-    std::string options = "  4;  4;  4;  0;500;  4- 1.0;  0- 0.0; 1.000;0.5- 30.0;0.8-  2.5;";
+    // The sensor panel's default filter settings.
+    std::string options = " 16;  0; 12;  0;  0;  0- 0.0;  0- 0.0; 0.003;0.5- 27.0;0.5- 12.0;";
 };
 
 // Faults the sensor can be told to show.
@@ -50,9 +53,9 @@ std::array<std::uint8_t, 2> encodeFrame(int value);
 
 class Simulator {
 public:
-    explicit Simulator(Identity identity = {}, Script script = {});
+    explicit Simulator(Identity identity = {}, Script script = {}, PulseModel model = {});
 
-    // The synthetic pulse: a deterministic 12-bit value for the n-th sample of a stream.
+    // The narrow Gaussian pulse's n-th sample of a stream (a pure function of n).
     static int sampleValue(long long n);
 
     void hostOpened(double nowMs);
@@ -70,6 +73,9 @@ public:
     long long samplesQueued() const { return nextSample_; }
     std::string infReply() const;
     std::string getReply() const;
+    const PulseModel& model() const { return source_.model(); }
+    // The pulse as played so far in the current stream (true beat onsets and all).
+    const PulseSource& source() const { return source_; }
     const Script& script() const { return script_; }
     Script& script() { return script_; }
 
@@ -90,6 +96,7 @@ private:
 
     Identity identity_;
     Script script_;
+    PulseSource source_;
     std::deque<Out> wire_;
     double wireFreeAt_ = 0.0;
     std::string recent_;  // the last few bytes from the host

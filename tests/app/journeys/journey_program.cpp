@@ -8,6 +8,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -38,15 +39,17 @@ bool chooseScreen(int width, int height) {
     if (!platform.isEmpty() && platform != "offscreen") return false;
     const QString file = QDir::temp().filePath(
         QStringLiteral("pulse-journeys-screen-%1x%2.json").arg(width).arg(height));
-    QFile f(file);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    // Journeys of one screen size start side by side: the file is replaced whole, never
+    // truncated under another process that is reading it.
+    QSaveFile f(file);
+    if (!f.open(QIODevice::WriteOnly)) return false;
     f.write(QStringLiteral(R"({"synchronousWindowSystemEvents": false, "windowFrameMargins": true,
 "screens": [{"name": "journey", "x": 0, "y": 0, "width": %1, "height": %2,
 "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
                 .arg(width)
                 .arg(height)
                 .toUtf8());
-    f.close();
+    if (!f.commit()) return false;
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
     return true;
 }
@@ -75,6 +78,7 @@ void Program::start() {
         ProgramSetup setup;
         setup.iniPath = iniPath();
         setup.folder = folder();
+        setup.manualFolder = QStringLiteral(PULSE_BUILD_DIR);
         windows_ = std::make_unique<ProgramWindows>(std::move(setup));
         windows_->show();
         windows_->main().activateWindow();

@@ -2,7 +2,8 @@
 // The program as its start builds it (the same object graph, without running the event
 // loop of its own), on a temporary folder that holds the archive, "sensor.cds" and
 // "FormSetting.ini", with the simulated sensor on a pseudo-terminal that the program finds
-// through its own port list. A journey drives it only as a user can: menu items, tool
+// through its own port list; its help reads the pages where the build puts them next to
+// the program. A journey drives it only as a user can: menu items, tool
 // buttons, shortcuts, clicks and typing on visible widgets. After every step the shared
 // checks run (journey_checks.h); with PULSE_JOURNEY_SHOTS naming a folder, each step
 // also leaves a picture of the screen there.

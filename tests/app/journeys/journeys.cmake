@@ -8,3 +8,7 @@ target_sources(${PULSE_TEST_TARGET} PRIVATE
 target_link_libraries(${PULSE_TEST_TARGET} PRIVATE sensorsim Qt6::Test)
 set(PULSE_TEST_PROPERTIES TIMEOUT 600)
 pulse_realtime_test()
+# The help pages where the build puts them next to the program; the journeys point the
+# program's help there.
+target_compile_definitions(${PULSE_TEST_TARGET} PRIVATE PULSE_BUILD_DIR="${CMAKE_BINARY_DIR}")
+add_dependencies(${PULSE_TEST_TARGET} pulse_manual)

@@ -6,6 +6,7 @@
 #include "app/archive/archiveform.h"
 #include "app/recording/regform.h"
 #include "app/sensor/sensorform.h"
+#include "app/shell/helpform.h"
 #include "app/shell/mainform.h"
 #include "archive/archive_data.h"
 #include "platform/shell/windowregistry.h"
@@ -55,6 +56,47 @@ void createPatient(Program& p, const QString& surname) {
     EXPECT_EQ(archive->patientCount(), 1);
 }
 
+// The help window shows the whole manual page of the interface language: the file of
+// that language, with text, and nothing it asked for missing.
+void expectHelpPage(Program& p, int language, const QString& where) {
+    auto* help = qobject_cast<THelpForm*>(p.child("THelpForm"));
+    ASSERT_NE(help, nullptr) << where.toStdString();
+    const QString file = help->WebBrowser1->source().toLocalFile();
+    EXPECT_TRUE(file.endsWith(THelpForm::manualFile(language)))
+        << where.toStdString() << ": shows " << file.toStdString();
+    QStringList missing;
+    for (const QUrl& url : help->WebBrowser1->missing) missing << url.toString();
+    EXPECT_TRUE(missing.isEmpty()) << where.toStdString() << ": not found "
+                                   << missing.join(QStringLiteral(", ")).toStdString();
+    EXPECT_FALSE(help->WebBrowser1->documentTitle().isEmpty()) << where.toStdString();
+    EXPECT_GT(help->WebBrowser1->toPlainText().size(), 500)
+        << where.toStdString() << ": " << help->WebBrowser1->toPlainText().left(200).toStdString();
+}
+
+// A report kept as the user keeps one: `press` opens the preview, "PDF" there, a file name
+// typed into the file dialog, the preview closed; the file is written.
+void reportToPdf(Program& p, const QString& name, const std::function<void()>& press,
+                 const std::function<QWidget*()>& front) {
+    const QString pdf = QStringLiteral("%1/%2.pdf").arg(
+        p.folder(), QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
+    p.expectModal("QPrintPreviewDialog", [&p](QWidget* preview) {
+        auto* bar = preview->findChild<QToolBar*>();
+        ASSERT_NE(bar, nullptr);
+        for (QAction* a : bar->actions())
+            if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
+    });
+    p.expectModal("QFileDialog", [&p, pdf](QWidget* dialog) {
+        auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(file, nullptr);
+        p.key(file, Qt::Key_A, Qt::ControlModifier);
+        p.type(file, pdf);
+        p.key(file, Qt::Key_Return);
+    });
+    p.expectModal("QPrintPreviewDialog", [](QWidget* preview) { preview->close(); });
+    p.step(name, press, front);
+    EXPECT_GT(QFileInfo(pdf).size(), 1000) << "no report written to " << pdf.toStdString();
+}
+
 // The window of that class the step opened, once it exists.
 std::function<QWidget*()> opened(Program& p, const char* className) {
     return [&p, className] { return p.child(className); };
@@ -83,7 +125,9 @@ TEST(Journeys, ShellWindowsLanguagesAndASecondStart) {
     p.step(QStringLiteral("statistics"), [&] { p.trigger(main.Button1); },
            opened(p, "TKrvStatForm"));
     p.step(QStringLiteral("recipe"), [&] { p.trigger(main.Button2); }, opened(p, "TReceptForm"));
-    p.step(QStringLiteral("help"), [&] { p.key(&main, Qt::Key_F1); }, opened(p, "THelpForm"));
+    p.step(QStringLiteral("help"), [&] { p.chooseFromMenu(main.N1, main.BtnHelpF1->text()); },
+           opened(p, "THelpForm"));
+    expectHelpPage(p, 1, QStringLiteral("help"));
 
     // Each window chosen from "Окна" comes forward, the archive included.
     for (const char* className : {"TArhiveForm", "TKrvStatForm", "TReceptForm", "THelpForm"}) {
@@ -97,11 +141,14 @@ TEST(Journeys, ShellWindowsLanguagesAndASecondStart) {
     const struct {
         QAction* item;
         const char* name;
-    } languages[] = {{main.Chinese1, "chinese"}, {main.MenuEnglishLang, "english"},
-                     {main.MenuRussianLang, "russian"}};
-    for (const auto& l : languages)
-        p.step(QStringLiteral("language %1").arg(QLatin1String(l.name)),
-               [&] { p.trigger(l.item); });
+        int language;
+    } languages[] = {{main.Chinese1, "chinese", 3}, {main.MenuEnglishLang, "english", 2},
+                     {main.MenuRussianLang, "russian", 1}};
+    for (const auto& l : languages) {
+        const QString name = QStringLiteral("language %1").arg(QLatin1String(l.name));
+        p.step(name, [&] { p.trigger(l.item); });
+        expectHelpPage(p, l.language, name);
+    }
 
     p.step(QStringLiteral("close analysis windows"), [&] { p.key(&main, Qt::Key_W, Qt::AltModifier); });
     EXPECT_EQ(p.child("TKrvStatForm"), nullptr);
@@ -137,28 +184,12 @@ TEST(Journeys, AnalysisWindowsFromTheArchive) {
     QPointer<QWidget> krv = p.child("TKrvForm");
     ASSERT_FALSE(krv.isNull());
 
-    // The report: its line in the list, the preview, "PDF", a file name, the preview closed.
-    const QString pdf = p.folder() + QStringLiteral("/report.pdf");
-    p.expectModal("QPrintPreviewDialog", [&p](QWidget* preview) {
-        auto* bar = preview->findChild<QToolBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* a : bar->actions())
-            if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
-    });
-    p.expectModal("QFileDialog", [&p, pdf](QWidget* dialog) {
-        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(name, nullptr);
-        p.key(name, Qt::Key_A, Qt::ControlModifier);
-        p.type(name, pdf);
-        p.key(name, Qt::Key_Return);
-    });
-    p.expectModal("QPrintPreviewDialog", [](QWidget* preview) { preview->close(); });
+    // The report is a line of the window's list.
     auto* list = control<QListWidget>(krv, "ListKRV");
     ASSERT_NE(list, nullptr);
-    p.step(QStringLiteral("krv report to pdf"),
-           [&] { p.click(list->viewport(), list->visualItemRect(list->item(4)).center()); },
-           [&] { return krv.data(); });
-    EXPECT_GT(QFileInfo(pdf).size(), 1000) << "no report written to " << pdf.toStdString();
+    reportToPdf(p, QStringLiteral("krv report to pdf"),
+                [&] { p.click(list->viewport(), list->visualItemRect(list->item(4)).center()); },
+                [&] { return krv.data(); });
 
     // The table editor's gesture: Ctrl held, the digit 1, a double-click on the Qi chart.
     auto* qiChart = control<QWidget>(krv, "Chart9");
@@ -188,6 +219,8 @@ TEST(Journeys, AnalysisWindowsFromTheArchive) {
            opened(p, "TVezForm"));
     QPointer<QWidget> vez = p.child("TVezForm");
     ASSERT_FALSE(vez.isNull());
+    reportToPdf(p, QStringLiteral("vez report to pdf"),
+                [&] { p.click(control<QWidget>(vez, "BtrPrintA")); }, [&] { return vez.data(); });
 
     p.step(QStringLiteral("krv from windows menu"),
            [&] { p.chooseFromMenu(main.Win1, journeys::frameOf(krv)->windowTitle()); },
@@ -195,9 +228,20 @@ TEST(Journeys, AnalysisWindowsFromTheArchive) {
     p.step(QStringLiteral("statistics"), [&] { p.trigger(main.Button1); },
            opened(p, "TKrvStatForm"));
     p.step(QStringLiteral("recipe"), [&] { p.trigger(main.Button2); }, opened(p, "TReceptForm"));
+    p.step(QStringLiteral("help"), [&] { p.key(&main, Qt::Key_F1); }, opened(p, "THelpForm"));
+    expectHelpPage(p, 1, QStringLiteral("help"));
+    p.step(QStringLiteral("sensor panel"), [&] { p.key(&main, Qt::Key_D, Qt::AltModifier); });
+    EXPECT_TRUE(p.windows().panel().isVisible());
 
-    for (QAction* language : {main.Chinese1, main.MenuEnglishLang, main.MenuRussianLang})
-        p.step(QStringLiteral("language ") + language->objectName(), [&] { p.trigger(language); });
+    // Every window open: archive, KRV, VEZ, statistics, recipe, help and the sensor panel.
+    const std::pair<QAction*, int> languages[] = {
+        {main.Chinese1, 3}, {main.MenuEnglishLang, 2}, {main.MenuRussianLang, 1}};
+    for (const auto& [item, language] : languages) {
+        const QString name = QStringLiteral("language ") + item->objectName();
+        p.step(name, [&] { p.trigger(item); });
+        expectHelpPage(p, language, name);
+    }
+    p.step(QStringLiteral("sensor panel hidden"), [&] { p.windows().panel().close(); });
 
     p.step(QStringLiteral("close analysis windows"),
            [&] { p.key(&main, Qt::Key_W, Qt::AltModifier); });
@@ -250,6 +294,10 @@ TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
     QPointer<QWidget> recording = p.windows().registry().RegForm.data();
     ASSERT_FALSE(recording.isNull());
 
+    // The language switched while the positions are being recorded, and back (at the next
+    // position, or after the save when the method records no further position).
+    QAction* languageSwitches[] = {main.MenuEnglishLang, main.MenuRussianLang};
+    int switches = 0;
     int lastPosition = -1;
     const bool saved = p.waitFor(
         [&] {
@@ -261,6 +309,11 @@ TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
                 // Once saved, the analysis opens in front while the recording window goes.
                 QWidget* front = p.child("TKrvForm") ? nullptr : recording.data();
                 p.check(QStringLiteral("position %1").arg(c), front);
+                if (c >= 1 && switches < 2 && !p.child("TKrvForm")) {
+                    QAction* item = languageSwitches[switches++];
+                    p.step(QStringLiteral("recording language ") + item->objectName(),
+                           [&] { p.trigger(item); });
+                }
             }
             return false;
         },
@@ -269,12 +322,32 @@ TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
     ASSERT_TRUE(p.waitFor([&] { return p.child("TKrvForm") != nullptr; }, 10000))
         << "no KRV window after the save";
     p.step(QStringLiteral("analysis after save"), [] {}, opened(p, "TKrvForm"));
+    EXPECT_GE(switches, 1) << "the recording ended before the language was switched";
+    if (switches < 2)
+        p.step(QStringLiteral("language back after save"), [&] { p.trigger(main.MenuRussianLang); });
     p.step(QStringLiteral("vez after save"), [&] {
         p.chooseFromMenu(main.Win1, journeys::frameOf(archiveOf(p))->windowTitle());
         auto* patients = control<QTableView>(archiveOf(p), "DBUserGrid");
         p.clickRow(patients, 0);
         p.key(patients, Qt::Key_P, Qt::AltModifier);
     }, opened(p, "TVezForm"));
+    p.step(QStringLiteral("close analysis windows"),
+           [&] { p.key(&main, Qt::Key_W, Qt::AltModifier); });
+    EXPECT_EQ(p.child("TKrvForm"), nullptr);
+    EXPECT_EQ(p.child("TVezForm"), nullptr);
+    p.quit();
+    p.checkStoredSizes();
+
+    // The second start finds the recording in the archive and analyses it.
+    p.start();
+    TArhiveForm* archive = archiveOf(p);
+    ASSERT_NE(archive, nullptr);
+    auto* registrations = control<QTableView>(archive, "DBRegGrid");
+    ASSERT_NE(registrations, nullptr);
+    EXPECT_EQ(registrations->model()->rowCount(), 1) << "the recording was not kept";
+    p.step(QStringLiteral("second start krv"),
+           [&] { p.click(control<QToolButton>(archive, "OpenAnalysisBtn")); },
+           opened(p, "TKrvForm"));
     p.quit();
     p.checkStoredSizes();
 }

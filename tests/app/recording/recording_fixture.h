@@ -15,7 +15,7 @@
 struct RecordingFixture {
     QStringList calls;
     PortFixture ports;
-    sensorsim::Simulator sim;
+    sensorsim::Simulator sim{{}, {}, sensorsim::narrowGaussianModel()};
     std::unique_ptr<sensorsim::FakeDevice> device;
     FakeSensorPanel panel{&calls};
     FakeMainWindowLink main;

@@ -40,7 +40,7 @@ namespace {
 } // namespace
 
 TEST(RecordingEndToEnd, TwelvePositionsReachTheArchiveUnderTheBoundPatient) {
-    sensorsim::PtyDevice device;
+    sensorsim::PtyDevice device({}, {}, sensorsim::narrowGaussianModel());
     ASSERT_TRUE(device.ok()) << device.error();
     const QString path = QString::fromStdString(device.path());
 

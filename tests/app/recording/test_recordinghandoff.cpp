@@ -76,6 +76,57 @@ int regCount(ArchiveData& a) {
     return a.RegDataSet.totalRowCount();
 }
 
+// The hand-off over the archive window's logic on a real archive of one or two patients
+// (Анисимова, Борисов), the window bound to the first with its twelve positions stored.
+// Offers to keep the recording as a file are recorded instead of shown.
+struct ArchiveHandoff {
+    ArchiveWindowFixture files;
+    std::unique_ptr<ArchiveData> holder; // another program on the folder, when asked for
+    std::unique_ptr<ControllerArchive> link;
+    Handoff f;
+    QStringList offers;
+    std::vector<std::shared_ptr<const TPulseRecord>> kept;
+    bool bound = false;
+
+    explicit ArchiveHandoff(int patients, bool heldElsewhere = false) {
+        files.prepare([patients](ArchiveData& a) {
+            addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
+            if (patients > 1) addPatient(a, QStringLiteral("Борисов"), QStringLiteral("Борис"));
+        });
+        if (heldElsewhere) {
+            holder = std::make_unique<ArchiveData>();
+            holder->OpenArchive(files.folder);
+        }
+        link = std::make_unique<ControllerArchive>(files.open());
+        f.rec = std::make_unique<RecordingController>(f.panel, f.main, link.get());
+        RecordingController::WindowHooks hooks;
+        hooks.closeWindow = [this] { ++f.closes; };
+        hooks.message = [this](const QString& t) { f.messages << t; };
+        hooks.mainMessage = [this](const QString& t) { f.mainMessages << t; };
+        hooks.offerToKeepAsFile = [this](const QString& t,
+                                         std::shared_ptr<const TPulseRecord> r) {
+            offers << t;
+            kept.push_back(std::move(r));
+        };
+        f.rec->setHooks(hooks);
+        f.rec->finishCreation();
+        f.rec->UpdateCaptionAndMethod(0);
+        bound = f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000);
+        fillAll(*f.rec);
+    }
+    ArchiveWindowController& archive() { return *files.controller; }
+    // The kept record as a registration file would carry it, read back.
+    TPulseRecord roundTrip(const TPulseRecord& r) {
+        const QString path = files.dir.path(QStringLiteral("kept.vz4r"));
+        QString error;
+        EXPECT_TRUE(WriteRegistrationFile(r, path, &error)) << error.toStdString();
+        TPulseBuffer back;
+        EXPECT_TRUE(back.LoadText(path, &error)) << error.toStdString();
+        EXPECT_TRUE(back.ReadText(&error)) << error.toStdString();
+        return back;
+    }
+};
+
 } // namespace
 
 TEST(RecordingHandoff, BuildRecordingTable) {
@@ -182,26 +233,14 @@ TEST(RecordingHandoff, SaveOutcomesWithAFakeArchive) {
 }
 
 TEST(RecordingHandoff, SaveThroughTheArchiveWindowsLogic) {
-    ArchiveWindowFixture files;
-    files.prepare([](ArchiveData& a) {
-        addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
-        addPatient(a, QStringLiteral("Борисов"), QStringLiteral("Борис"));
-    });
-    ArchiveWindowController& archive = files.open();
-    ControllerArchive link(archive);
-    Handoff f;
-    f.rec = std::make_unique<RecordingController>(f.panel, f.main, &link);
-    RecordingController::WindowHooks hooks;
-    hooks.closeWindow = [&] { ++f.closes; };
-    hooks.message = [&](const QString& t) { f.messages << t; };
-    f.rec->setHooks(hooks);
-    f.rec->finishCreation();
-    f.rec->UpdateCaptionAndMethod(0);
-
-    ASSERT_TRUE(f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000));
+    ArchiveHandoff k(2);
+    ASSERT_TRUE(k.bound);
+    ArchiveWindowFixture& files = k.files;
+    ArchiveWindowController& archive = k.archive();
+    ControllerArchive& link = *k.link;
+    Handoff& f = k.f;
     // The other patient is current in the archive: the recording still goes to the bound one.
     ASSERT_TRUE(files.users().locate(QStringLiteral("ID"), {2}));
-    fillAll(*f.rec);
     const int before = regCount(archive.archive());
     ASSERT_TRUE(f.rec->BtnSaveClick());
     EXPECT_FALSE(f.rec->BtnSaveClick()) << "a double click stores once";
@@ -211,6 +250,8 @@ TEST(RecordingHandoff, SaveThroughTheArchiveWindowsLogic) {
     EXPECT_EQ(link.analyses, QStringList{QString::number(regId)});
     EXPECT_EQ(link.threeMatrices, 1);
     EXPECT_EQ(f.closes, 1);
+    EXPECT_TRUE(f.mainMessages.isEmpty());
+    EXPECT_TRUE(k.offers.isEmpty());
     // Loaded back, analysis slot ChannelOrder[k] holds the wave of position k (figure 0 for
     // a woman swaps positions 0/6 and 1/7 into the channels).
     TPulsWavePacket loaded;
@@ -222,59 +263,9 @@ TEST(RecordingHandoff, SaveThroughTheArchiveWindowsLogic) {
     }
 }
 
-namespace {
-
-// The hand-off over the archive window's logic, with the offer to keep the recording as a
-// file recorded instead of shown.
-struct KeepingHandoff {
-    ArchiveWindowFixture files;
-    std::unique_ptr<ArchiveData> holder; // another program on the folder, when asked for
-    std::unique_ptr<ControllerArchive> link;
-    Handoff f;
-    QStringList offers;
-    std::vector<std::shared_ptr<const TPulseRecord>> kept;
-
-    explicit KeepingHandoff(bool heldElsewhere) {
-        files.prepare([](ArchiveData& a) {
-            addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
-        });
-        if (heldElsewhere) {
-            holder = std::make_unique<ArchiveData>();
-            holder->OpenArchive(files.folder);
-        }
-        link = std::make_unique<ControllerArchive>(files.open());
-        f.rec = std::make_unique<RecordingController>(f.panel, f.main, link.get());
-        RecordingController::WindowHooks hooks;
-        hooks.closeWindow = [this] { ++f.closes; };
-        hooks.message = [this](const QString& t) { f.messages << t; };
-        hooks.mainMessage = [this](const QString& t) { f.mainMessages << t; };
-        hooks.offerToKeepAsFile = [this](const QString& t,
-                                         std::shared_ptr<const TPulseRecord> r) {
-            offers << t;
-            kept.push_back(std::move(r));
-        };
-        f.rec->setHooks(hooks);
-        f.rec->finishCreation();
-        f.rec->UpdateCaptionAndMethod(0);
-        EXPECT_TRUE(f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000));
-        fillAll(*f.rec);
-    }
-    // The kept record as a registration file would carry it, read back.
-    TPulseRecord roundTrip(const TPulseRecord& r) {
-        const QString path = files.dir.path(QStringLiteral("kept.vz4r"));
-        QString error;
-        EXPECT_TRUE(WriteRegistrationFile(r, path, &error)) << error.toStdString();
-        TPulseBuffer back;
-        EXPECT_TRUE(back.LoadText(path, &error)) << error.toStdString();
-        EXPECT_TRUE(back.ReadText(&error)) << error.toStdString();
-        return back;
-    }
-};
-
-} // namespace
-
 TEST(RecordingHandoff, ARecordingAReadOnlyArchiveCannotTakeMayBeKeptAsAFile) {
-    KeepingHandoff k(true);
+    ArchiveHandoff k(1, true);
+    ASSERT_TRUE(k.bound);
     ASSERT_TRUE(k.files.archive().isReadOnly());
     const int before = regCount(k.files.archive());
     EXPECT_FALSE(k.f.rec->BtnSaveClick());
@@ -299,7 +290,8 @@ TEST(RecordingHandoff, ARecordingAReadOnlyArchiveCannotTakeMayBeKeptAsAFile) {
 }
 
 TEST(RecordingHandoff, ARecordingTheFilesDidNotTakeMayBeKeptAtTheHandOffAndAtTheEnd) {
-    KeepingHandoff k(false);
+    ArchiveHandoff k(1);
+    ASSERT_TRUE(k.bound);
     // Someone writes the registrations behind the program's back: every later save of
     // this archive is refused.
     {
@@ -335,7 +327,7 @@ TEST(RecordingHandoff, ARecordingTheFilesDidNotTakeMayBeKeptAtTheHandOffAndAtThe
     EXPECT_EQ(back.Wave[11].CHANNEL, 12);
 
     // Without a recording of this program waiting, keeping files is not offered.
-    KeepingHandoff plain(false);
+    ArchiveHandoff plain(1);
     plain.files.users().edit();
     plain.files.users().field(u"JOB").setString(QStringLiteral("x"));
     plain.files.users().post();
@@ -347,22 +339,11 @@ TEST(RecordingHandoff, ARecordingTheFilesDidNotTakeMayBeKeptAtTheHandOffAndAtThe
 
 TEST(RecordingHandoff, ABoundPatientGoneFromTheArchiveUnbindsTheWindow) {
     for (bool recreated : {false, true}) {
-        ArchiveWindowFixture files;
-        files.prepare([](ArchiveData& a) {
-            addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
-            addPatient(a, QStringLiteral("Борисов"), QStringLiteral("Борис"));
-        });
-        ArchiveWindowController& archive = files.open();
-        ControllerArchive link(archive);
-        Handoff f;
-        f.rec = std::make_unique<RecordingController>(f.panel, f.main, &link);
-        RecordingController::WindowHooks hooks;
-        hooks.closeWindow = [&] { ++f.closes; };
-        hooks.message = [&](const QString& t) { f.messages << t; };
-        f.rec->setHooks(hooks);
-        f.rec->finishCreation();
-        ASSERT_TRUE(f.rec->BindPatient(1, 45000.5, QStringLiteral("Анисимова А."), 1, 20000));
-        fillAll(*f.rec);
+        ArchiveHandoff k(2);
+        ASSERT_TRUE(k.bound);
+        ArchiveWindowFixture& files = k.files;
+        ArchiveWindowController& archive = k.archive();
+        Handoff& f = k.f;
         ASSERT_TRUE(files.users().locate(QStringLiteral("ID"), {1}));
         files.users().deleteRecord();
         if (recreated) {
@@ -383,6 +364,7 @@ TEST(RecordingHandoff, ABoundPatientGoneFromTheArchiveUnbindsTheWindow) {
         EXPECT_EQ(regCount(archive.archive()), before);
         EXPECT_EQ(f.closes, 0);
         EXPECT_EQ(f.rec->Positions.unsaved, 1);
+        EXPECT_TRUE(k.offers.isEmpty());
         // The next click stores under the patient then current.
         ASSERT_TRUE(files.users().locate(QStringLiteral("ID"), {2}));
         EXPECT_TRUE(f.rec->BtnSaveClick());

@@ -35,7 +35,7 @@ namespace {
 struct WindowFixture {
     QStringList calls;
     PortFixture ports;
-    sensorsim::Simulator sim;
+    sensorsim::Simulator sim{{}, {}, sensorsim::narrowGaussianModel()};
     std::unique_ptr<sensorsim::FakeDevice> device;
     FakeSensorPanel panel{&calls};
     FakeMainWindowLink main;

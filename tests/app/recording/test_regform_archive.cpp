@@ -20,7 +20,7 @@ TEST(RegFormArchive, TheArchivesRecordingCommandOpensAndStartsTheWindow) {
         addPatient(a, QStringLiteral("Анисимова"), QStringLiteral("Анна"));
     });
     PortFixture ports;
-    sensorsim::Simulator sim;
+    sensorsim::Simulator sim{{}, {}, sensorsim::narrowGaussianModel()};
     sensorsim::FakeDevice device(sim, [&] { return ports.timing.now; });
     ports.line->setPeer(&device);
     QStringList calls;

@@ -19,7 +19,8 @@ struct SensorFormFixture {
     double day = 46000.5;
     std::atomic<int> abort{0};
     SharedPortName inUse;
-    sensorsim::Simulator sim;
+    // The narrow Gaussian: its beats pass the panel's checks at any filter settings.
+    sensorsim::Simulator sim{{}, {}, sensorsim::narrowGaussianModel()};
     sensorsim::FakeDevice device;
     serial::FakeSerialLine* line = nullptr;
     std::unique_ptr<TSensorForm> form; // last: goes first

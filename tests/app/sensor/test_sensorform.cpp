@@ -148,7 +148,7 @@ TEST(SensorForm, EveryControlStartsAtItsDefault) {
         {"CheckDiffY", "0"},
         {"CheckInvertY", "0"},
         {"CheckKu", "1"},
-        {"EditKu", "1"},
+        {"EditKu", "0.003"},
         {"CheckS0", "0"},
         {"CheckS1", "0"},
         {"CheckS2", "0"},
@@ -157,16 +157,16 @@ TEST(SensorForm, EveryControlStartsAtItsDefault) {
         {"EditS2", "4"},
         {"EditS1u", "1"},
         {"EditS2u", "1"},
-        {"CheckLf1", "0"},
+        {"CheckLf1", "1"},
         {"CheckLf2", "0"},
         {"CheckLf3", "0"},
-        {"EditLf1", "4"},
+        {"EditLf1", "16"},
         {"EditLf2", "4"},
         {"EditLf3", "4"},
-        {"CheckHf1", "0"},
+        {"CheckHf1", "1"},
         {"CheckHf2", "0"},
         {"CheckHf3", "0"},
-        {"EditHf1", "4"},
+        {"EditHf1", "12"},
         {"EditHf2", "4"},
         {"EditHf3", "4"},
         {"FiltreEnabled", "1"},
@@ -249,11 +249,11 @@ TEST(SensorForm, BrokenStoredValuesKeepTheirDefaults) {
                        {"CheckHf2.Checked", "1"},
                        {"EditLf1.Value", "9"}});
     TSensorForm& form = f.make();
-    EXPECT_EQ(valueOf(form, "CheckHf1"), "0");
+    EXPECT_EQ(valueOf(form, "CheckHf1"), "1");
     EXPECT_EQ(valueOf(form, "FTRegim"), "0");
     EXPECT_EQ(valueOf(form, "PageControl1"), "TabSheet1");
     EXPECT_EQ(valueOf(form, "Edit1P1"), "30");
-    EXPECT_EQ(valueOf(form, "EditKu"), "1");
+    EXPECT_EQ(valueOf(form, "EditKu"), "0.003");
     EXPECT_NE(form.pos(), QPoint(100000, 100000));
     EXPECT_EQ(valueOf(form, "CheckHf2"), "1");
     EXPECT_EQ(valueOf(form, "EditLf1"), "9");
@@ -291,8 +291,9 @@ TEST(SensorForm, EachHandlerGroupReachesItsObjectAtOnce) {
     TSensorForm& form = f.make();
     SensorPanel& p = form.panel();
 
+    const int lf1Was = p.InputFilter.Lf1On;
     f.get<QCheckBox>("CheckLf1")->click();
-    EXPECT_EQ(p.InputFilter.Lf1On, 1);
+    EXPECT_EQ(p.InputFilter.Lf1On, 1 - lf1Was);
     f.get<QSpinBox>("EditLf1")->setValue(17);
     EXPECT_EQ(p.InputFilter.Lf1, 17);
 

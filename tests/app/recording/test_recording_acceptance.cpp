@@ -1,0 +1,65 @@
+// Real pulses record at the panel's defaults: the representative part of the acceptance
+// grid (slow and clean, middle, fast with every disturbance at its top; pressure and
+// piezo sensors; both methods) through the real sensor panel and recording window in
+// virtual time, automatic mode. tools/pulsegrid/run_grid.py runs the whole grid.
+
+#include "acceptancegrid.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+class Acceptance : public testing::TestWithParam<grid::Case> {};
+
+std::string caseName(const testing::TestParamInfo<grid::Case>& info) {
+    std::string n = std::to_string(info.index) + "_" + info.param.name();
+    for (char& ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return n;
+}
+
+// What a case must reach: the targets (shown rate within 3 % of the true mean rate, the
+// stored waves correlating at least 0.9 with the true beat after the same filters), or,
+// where the defaults do not reach a target, the figure they reach, with a small margin,
+// so that a change for the worse shows.
+struct Bound {
+    double rateError = 0.03;
+    double correlation = 0.9;
+};
+
+Bound boundFor(const grid::Case& c) {
+    // The trigram method shows the length of the splitter's last accepted beat, so its rate
+    // follows that one beat's deviation from the mean, or is half the rate when that beat's
+    // interval reached across a beat that broke the run; its weakest channel waves stay far
+    // from the true channel over a period.
+    static const std::map<std::string, Bound> reached = {
+        {"trigram pressure    50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.58}},
+        {"trigram pressure    72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.51, 0.81}},
+        {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.07, 0.51}},
+        {"trigram piezo 1.0s  50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.36}},
+        {"trigram piezo 0.1s  72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.105, 0.56}},
+        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.09, 0.5}},
+    };
+    const auto it = reached.find(c.name());
+    return it == reached.end() ? Bound{} : it->second;
+}
+
+} // namespace
+
+TEST_P(Acceptance, RecordsWithTheTrueRateAndShape) {
+    const grid::Case& c = GetParam();
+    const grid::Result r = grid::runCase(c);
+    SCOPED_TRACE(grid::tableRow(c, r));
+    ASSERT_EQ(r.methodUsed, int(c.method)) << "the panel did not take the method";
+    ASSERT_TRUE(r.completed) << "no recording within " << grid::timeLimitS(c.method) << " s of sensor time";
+    EXPECT_LE(r.sensorSeconds, grid::timeLimitS(c.method));
+    const Bound bound = boundFor(c);
+    EXPECT_LE(r.rateError, bound.rateError) << "shown " << r.shownRate << ", true " << r.trueRate;
+    EXPECT_GE(r.correlation, bound.correlation);
+    // The collector cannot accept more beats than the sensor produced.
+    EXPECT_LE(r.acceptedBeats, r.trueBeats);
+}
+
+INSTANTIATE_TEST_SUITE_P(Grid, Acceptance, testing::ValuesIn(grid::ciSubset()), caseName);

@@ -1,0 +1,1 @@
+target_link_libraries(${PULSE_TEST_TARGET} PRIVATE sensorsim)
