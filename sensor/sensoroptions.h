@@ -19,17 +19,18 @@ struct SensorFilterControls {
     static constexpr double kMaxGain = 1000.0;
 
     // The defaults were chosen by measurement (tools/pulsegrid/search_filters.py over
-    // simulated radial pulses): a least-squares slope over 12 samples turns the pulse into
-    // its rate of change, whose peak-to-zero fall is as short as the beat checks expect of
-    // a beat; a moving average over 16 samples takes the noise the slope brings out; the
+    // simulated radial pulses, pressure and piezo sensors): the leaky mean over 50 samples
+    // taken off the pulse removes breathing wander and the slow run-off, and the
+    // least-squares slope over 16 samples turns what is left into its rate of change,
+    // whose fall from peak to zero is as short as the beat checks expect of a beat; the
     // small gain keeps the dicrotic notch's own small beat below the collector's closing
     // level, so that it does not split the beat.
-    bool CheckLf1 = true, CheckLf2 = false, CheckLf3 = false;
-    int EditLf1 = 16, EditLf2 = 4, EditLf3 = 4;
+    bool CheckLf1 = false, CheckLf2 = false, CheckLf3 = false;
+    int EditLf1 = 4, EditLf2 = 4, EditLf3 = 4;
     bool CheckHf1 = true, CheckHf2 = false, CheckHf3 = false;
-    double EditHf1 = 12.0, EditHf2 = 4.0, EditHf3 = 4.0;
-    bool CheckS0 = false, CheckS1 = false, CheckS2 = false;
-    int EditS0 = 500, EditS1 = 4, EditS2 = 4;
+    double EditHf1 = 16.0, EditHf2 = 4.0, EditHf3 = 4.0;
+    bool CheckS0 = true, CheckS1 = false, CheckS2 = false;
+    int EditS0 = 50, EditS1 = 4, EditS2 = 4;
     double EditS1u = 1.0, EditS2u = 1.0;
     bool CheckKu = true;
     double EditKu = 0.003;

@@ -217,14 +217,15 @@ Result runCase(const Case& c, const Filters& filters) {
     SensorPanel& logic = panel->panel();
     logic.Port.setScanAbortFlag(&abort);
     logic.Port.setPortInUse(&inUse);
-    if (filters) {
-        logic.controls.filters = *filters;
-        logic.ApplyFilterSettings();
-    }
     const char* methodButton = c.method == Method::Trigram ? "MetodPulse_1" : "MetodPulse_0";
     // A click, as the user does: it is what tells the panel and the window the method.
     panel->control<QRadioButton>(methodButton)->click();
     r.methodUsed = logic.pulseMethod();
+    // After the click: the form hands all its controls to the panel then.
+    if (filters) {
+        logic.controls.filters = *filters;
+        logic.ApplyFilterSettings();
+    }
 
     window = new TRegForm(*panel, main, &archive, dir.path("FormSetting.ini"));
     window->show();
@@ -363,6 +364,12 @@ std::vector<Case> searchSet() {
 }
 
 bool parseFilters(const std::string& text, SensorFilterControls& f, std::string& error) {
+    // A stage the text does not name is off, whatever the defaults switch on.
+    f.CheckLf1 = f.CheckLf2 = f.CheckLf3 = false;
+    f.CheckHf1 = f.CheckHf2 = f.CheckHf3 = false;
+    f.CheckS0 = f.CheckS1 = f.CheckS2 = false;
+    f.CheckKu = false;
+    f.CheckInvertY = false;
     std::istringstream in(text);
     std::string item;
     while (in >> item) {

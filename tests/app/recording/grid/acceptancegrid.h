@@ -66,7 +66,8 @@ std::vector<Case> ciSubset();
 // the roughest case and a mixed one.
 std::vector<Case> searchSet();
 
-// "lf1=4 hf1=6 s0=500 ku=2 ..." (0 or absent: the stage off) on top of the defaults.
+// "lf1=4 hf1=6 s0=500 ku=2 ..." (0 or absent: the stage off; sizes not named keep their
+// defaults).
 bool parseFilters(const std::string& text, SensorFilterControls& out, std::string& error);
 std::string describeFilters(const SensorFilterControls& f);
 
