@@ -13,6 +13,7 @@
 #include "platform/widgets/ledpanel.h"
 #include "sensor/sensorpanellinks.h"
 
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 
@@ -194,4 +195,7 @@ private:
     QImage figurePicture_; // as stretched over the navigation chart
     bool navigationShown_ = true;
     bool syncing_ = false;
+    // The style's icons, made once: the controls are synchronised with every batch of the
+    // stream, and a style makes its icons from files each time it is asked.
+    QIcon playIcon_, pauseIcon_;
 };

@@ -29,11 +29,16 @@ void TRegForm::syncControls() {
     syncing_ = true;
     const RecordingController& r = *rec_;
     setWindowTitle(r.caption);
-    const QIcon play = style()->standardIcon(QStyle::SP_MediaPlay);
-    const QIcon pause = style()->standardIcon(QStyle::SP_MediaPause);
+    if (playIcon_.isNull()) {
+        playIcon_ = style()->standardIcon(QStyle::SP_MediaPlay);
+        pauseIcon_ = style()->standardIcon(QStyle::SP_MediaPause);
+    }
+    const auto showIcon = [](QToolButton* button, const QIcon& icon) {
+        if (button->icon().cacheKey() != icon.cacheKey()) button->setIcon(icon);
+    };
     BtnStart->setEnabled(r.startEnabled);
-    BtnStart->setIcon(r.startEnabled ? play : pause);
-    BtnPause->setIcon(r.paused() ? play : pause);
+    showIcon(BtnStart, r.startEnabled ? playIcon_ : pauseIcon_);
+    showIcon(BtnPause, r.paused() ? playIcon_ : pauseIcon_);
     BtnStop->setEnabled(r.stopEnabled);
     BtnSave->setEnabled(r.saveEnabled);
     BtnAnalis->setEnabled(r.analisEnabled);

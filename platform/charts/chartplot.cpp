@@ -335,13 +335,14 @@ void ChartPlotBinder::applyAxisTicker(const ChartModel& model, AxisId id, QCPAxi
             if (category != id) continue;
             int labelled = 0;
             double widest = 0.0, closest = std::numeric_limits<double>::max(), prev = 0.0;
-            const QFontMetricsF fm(axis->tickLabelFont());
+            const QFont font = axis->tickLabelFont();
+            const QFontMetricsF fm(font);
             for (const ChartPoint& p : s->points()) {
                 if (p.label.isEmpty()) continue;
                 if (labelled > 0 && std::fabs(p.x - prev) > 0) closest = std::min(closest, std::fabs(p.x - prev));
                 prev = p.x;
                 ++labelled;
-                widest = std::max(widest, fm.horizontalAdvance(p.label));
+                widest = std::max(widest, labelWidth(font, p.label));
             }
             if (labelled == 0) continue;
             int step = std::max(1, labelled / 20 + (labelled % 20 ? 1 : 0));
@@ -388,9 +389,24 @@ void ChartPlotBinder::applyAxisTicker(const ChartModel& model, AxisId id, QCPAxi
         // The plot area is the chart less titles, the other axis' labels and margins; a
         // guess on the safe side, since it is only known once the plot is laid out.
         const double length = isHorizontal(id) ? view.width() - 90.0 : view.height() - 90.0;
-        const double per = across ? fm.horizontalAdvance(QStringLiteral("-000.00")) + 8.0 : 3.0 * fm.height();
+        const double per =
+            across ? labelWidth(axis->tickLabelFont(), QStringLiteral("-000.00")) + 8.0 : 3.0 * fm.height();
         axis->ticker()->setTickCount(std::clamp(static_cast<int>(length / per), 2, 5));
     }
+}
+
+double ChartPlotBinder::labelWidth(const QFont& font, const QString& text) {
+    if (!(font == measuredFont_)) {
+        labelWidths_.clear();
+        measuredFont_ = font;
+    }
+    const auto known = labelWidths_.constFind(text);
+    if (known != labelWidths_.cend()) return *known;
+    // Labels of a long run of points change as it scrolls: the cache stays bounded.
+    if (labelWidths_.size() >= 8192) labelWidths_.clear();
+    const double width = QFontMetricsF(font).horizontalAdvance(text);
+    labelWidths_.insert(text, width);
+    return width;
 }
 
 void ChartPlotBinder::applyAxes(const ChartModel& model) {

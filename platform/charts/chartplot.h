@@ -7,6 +7,8 @@
 #include "platform/charts/chartgeometry.h"
 #include "platform/charts/chartmodel.h"
 
+#include <QFont>
+#include <QHash>
 #include <qcustomplot.h>
 
 #include <vector>
@@ -57,6 +59,10 @@ private:
     void padAxesForData(const ChartModel& model);
     // The legend goes to the corner of the plot it covers no data in, else beside the plot.
     void placeLegend();
+    // Width of a tick label in the given font. A streaming chart labels every point and is
+    // redrawn many times a second with the same labels: shaping them anew each time costs
+    // more than the drawing, so widths are kept per font.
+    double labelWidth(const QFont& font, const QString& text);
 
     QCustomPlot& plot_;
     bool interactive_;
@@ -68,4 +74,6 @@ private:
     std::vector<Bound> bound_;
     std::vector<QCPAxis*> customAxes_;
     std::vector<QCPLayoutElement*> textElements_;
+    QFont measuredFont_;
+    QHash<QString, double> labelWidths_;
 };

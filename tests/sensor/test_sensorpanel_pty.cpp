@@ -4,6 +4,7 @@
 #include "core/system/qtposter.h"
 #include "tests/sensor/panelfixture.h"
 #include "tools/sensorsim/ptydevice.h"
+#include "support/eventwait.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -14,15 +15,6 @@ namespace {
 using sensorsim::Script;
 
 // Runs the event loop until the condition holds or the generous time-out passes.
-bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
-    QDeadlineTimer deadline(ms);
-    while (!condition()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
 // A recording window that opens the port and starts the stream, as the real one does.
 struct StreamingRecording : FakeRecording {
     TMPort* port = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/shell/mainform.h"
 #include "platform/shell/windowregistry.h"
+#include "support/eventwait.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -180,12 +181,7 @@ void Program::chooseFromMenu(QMenu* menu, const QString& itemText) {
 }
 
 bool Program::waitFor(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
+    return ::waitFor(done, ms);
 }
 
 void Program::settle() {

@@ -14,6 +14,7 @@
 #include <qcustomplot.h>
 
 #include "support/tempdir.h"
+#include "support/eventwait.h"
 
 #include <functional>
 
@@ -148,13 +149,11 @@ TEST(JourneyChecks, WarningsOffTheAllowListAndModalQuestionsAreReported) {
     QDialog question;
     question.setWindowTitle(QStringLiteral("Вопрос"));
     QTimer::singleShot(0, &question, [&question] { question.exec(); });
-    QElapsedTimer clock;
-    clock.start();
     QStringList modals;
-    while (modals.isEmpty() && clock.elapsed() < 20000) {
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&] {
         modals = watchdog.takeModals();
-    }
+        return !modals.isEmpty();
+    }, 20000);
     ASSERT_EQ(modals.size(), 1);
     EXPECT_TRUE(modals.front().contains(QStringLiteral("Вопрос")));
     EXPECT_FALSE(question.isVisible());

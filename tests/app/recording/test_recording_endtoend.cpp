@@ -15,6 +15,7 @@
 #include "platform/widgets/datasetnavigator.h"
 #include "tests/app/archive/archive_window_fixture.h"
 #include "tests/sensor/panelfixture.h"
+#include "support/eventwait.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/views/krv/krv_fixture.h"
 #include "tools/sensorsim/ptydevice.h"
@@ -35,14 +36,6 @@
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 } // namespace
 

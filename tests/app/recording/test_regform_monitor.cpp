@@ -8,6 +8,7 @@
 #include "platform/translations/languagemanager.h"
 #include "support/tempdir.h"
 #include "views/krv/krvsources.h"
+#include "support/eventwait.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -165,10 +166,7 @@ TEST(RegFormMonitor, DriverBatchesReachTheSweepThroughTheTimer) {
     auto* timer = w.form->findChild<QTimer*>(QStringLiteral("TimerVievData"));
     ASSERT_NE(timer, nullptr);
     EXPECT_TRUE(timer->isActive());
-    QElapsedTimer clock;
-    clock.start();
-    while (w.rec().SampleQueue.Count() > 0 && clock.elapsed() < 30000)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    waitFor([&] { return w.rec().SampleQueue.Count() == 0; }, 30000);
     EXPECT_EQ(w.rec().SampleQueue.Count(), 0);
     EXPECT_DOUBLE_EQ(w.rec().Series1->y(100), xs[100]);
 }

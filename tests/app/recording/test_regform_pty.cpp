@@ -4,6 +4,7 @@
 
 #include "app/recording/regform.h"
 #include "fakesensorpanel.h"
+#include "support/eventwait.h"
 #include "support/fakeshelllinks.h"
 #include "support/tempdir.h"
 #include "sensor/mport.h"
@@ -18,14 +19,6 @@
 #include <functional>
 
 namespace {
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    return done();
-}
 
 struct PtyWindow {
     sensorsim::PtyDevice device;

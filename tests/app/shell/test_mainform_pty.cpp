@@ -10,6 +10,7 @@
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
 #include "sensor/comportwait.h"
+#include "support/eventwait.h"
 #include "support/tempdir.h"
 #include "tools/sensorsim/ptydevice.h"
 
@@ -26,15 +27,6 @@ namespace {
 // The variable this test hands the simulator's path through, so that the real port list
 // (the machine's serial ports plus the named paths) is what the scanner walks.
 constexpr const char* kPortsVariable = "PULSE_TEST_MAINFORM_PTY_PORTS";
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 struct ProgramOnPty {
     TestDir dir;

@@ -6,6 +6,7 @@
 #include "platform/translations/languagemanager.h"
 #include "platform/widgets/datasetnavigator.h"
 #include "platform/widgets/numberedit.h"
+#include "support/eventwait.h"
 #include "support/textsweep.h"
 #include "tests/support/contentchecks.h"
 #include "tests/support/fakeshelllinks.h"
@@ -35,16 +36,6 @@ QByteArray fileHash(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-template <class Pred>
-bool waitFor(Pred pred, int ms = 60000) {
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
 }
 
 void settle() {

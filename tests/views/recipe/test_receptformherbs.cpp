@@ -2,6 +2,7 @@
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
 #include "platform/shell/windowregistry.h"
+#include "support/eventwait.h"
 #include "tests/support/fakeshelllinks.h"
 #include "tests/views/recipe/recipe_fixture.h"
 #include "views/recipe/herbeditorpages.h"
@@ -23,16 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-template <class Pred>
-bool waitFor(Pred pred, int ms = 60000) {
-    QDeadlineTimer deadline(ms);
-    while (!pred()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 void settle() {
     QCoreApplication::processEvents();
