@@ -317,7 +317,9 @@ TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
             }
             return false;
         },
-        240000);
+        // The simulated pulse varies from run to run as a real one does: a trigram series
+        // has been seen to take from 10 s to nearly 3 minutes before it is accepted.
+        420000);
     ASSERT_TRUE(saved) << "the recording did not end; last position " << lastPosition;
     ASSERT_TRUE(p.waitFor([&] { return p.child("TKrvForm") != nullptr; }, 10000))
         << "no KRV window after the save";
