@@ -63,6 +63,26 @@ struct FakeRecording : SensorRecordingLink {
     }
 };
 
+// The panel's links to a simulated sensor on a fake line named "ttyS1", timers off: each
+// fixture adds its recording link and its clock. `line`, when given, receives the fake line.
+inline SensorPanel::Setup fakeLineSetup(sensorsim::FakeDevice& device, HookTiming& timing,
+                                        TaskQueuePoster& poster, SensorPanelHost& host,
+                                        const QString& folder,
+                                        serial::FakeSerialLine** line = nullptr) {
+    auto fake = std::make_unique<serial::FakeSerialLine>();
+    if (line) *line = fake.get();
+    fake->setPeer(&device);
+    SensorPanel::Setup s;
+    s.line = std::move(fake);
+    s.lister = std::make_shared<serial::FixedPortLister>(std::vector<std::string>{"ttyS1"});
+    s.timing = &timing;
+    s.poster = &poster;
+    s.host = &host;
+    s.folder = folder;
+    s.startTimers = false;
+    return s;
+}
+
 struct PanelFixture {
     QStringList calls;
     TestDir dir;
@@ -81,17 +101,8 @@ struct PanelFixture {
 
     explicit PanelFixture(sensorsim::Identity identity = {}, sensorsim::Script script = {})
         : sim(std::move(identity), script, sensorsim::narrowGaussianModel()), device(sim, [this] { return timing.now; }) {
-        auto fake = std::make_unique<serial::FakeSerialLine>();
-        line = fake.get();
-        line->setPeer(&device);
-        SensorPanel::Setup s;
-        s.line = std::move(fake);
-        s.lister = std::make_shared<serial::FixedPortLister>(std::vector<std::string>{"ttyS1"});
-        s.timing = &timing;
-        s.poster = &poster;
-        s.host = &host;
+        SensorPanel::Setup s = fakeLineSetup(device, timing, poster, host, dir.path(), &line);
         s.recording = [this]() -> SensorRecordingLink* { return recordingExists ? &rec : nullptr; };
-        s.folder = dir.path();
         s.clock = [this] { return day; };
         s.startTimers = false;
         panel = std::make_unique<SensorPanel>(std::move(s));

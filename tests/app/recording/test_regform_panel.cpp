@@ -25,17 +25,9 @@ TEST(RegFormPanel, TheWindowOnTheRealSensorPanel) {
     FakeArchiveLink archive;
     QPointer<TRegForm> window;
 
-    auto line = std::make_unique<serial::FakeSerialLine>();
-    serial::FakeSerialLine* fake = line.get();
-    fake->setPeer(&device);
-    SensorPanel::Setup s;
-    s.line = std::move(line);
-    s.lister = std::make_shared<serial::FixedPortLister>(std::vector<std::string>{"ttyS1"});
-    s.timing = &timing;
-    s.poster = &poster;
-    s.host = &host;
+    serial::FakeSerialLine* fake = nullptr;
+    SensorPanel::Setup s = fakeLineSetup(device, timing, poster, host, dir.path(), &fake);
     s.recording = [&]() -> SensorRecordingLink* { return window.data(); };
-    s.folder = dir.path();
     s.clock = [] { return 46000.5; };
     s.startTimers = false;
     auto panel = std::make_unique<TSensorForm>(std::move(s), dir.path("FormSetting.ini"));

@@ -32,17 +32,8 @@ struct SensorFormFixture {
 
     TSensorForm& make() {
         form.reset();
-        auto fake = std::make_unique<serial::FakeSerialLine>();
-        line = fake.get();
-        line->setPeer(&device);
-        SensorPanel::Setup s;
-        s.line = std::move(fake);
-        s.lister = std::make_shared<serial::FixedPortLister>(std::vector<std::string>{"ttyS1"});
-        s.timing = &timing;
-        s.poster = &poster;
-        s.host = &host;
+        SensorPanel::Setup s = fakeLineSetup(device, timing, poster, host, dir.path(), &line);
         s.recording = [this]() -> SensorRecordingLink* { return recordingExists ? &rec : nullptr; };
-        s.folder = dir.path();
         s.clock = [this] { return day; };
         s.startTimers = false;
         form = std::make_unique<TSensorForm>(std::move(s), ini());

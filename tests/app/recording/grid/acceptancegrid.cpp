@@ -201,16 +201,8 @@ Result runCase(const Case& c, const Filters& filters) {
     archive.patient = ArchivePatient{1, 45000.5, QStringLiteral("Андреев А."), 0, 20000};
     archive.saveResult.outcome = SaveOutcome::Saved;
 
-    auto fake = std::make_unique<serial::FakeSerialLine>();
-    fake->setPeer(&device);
-    SensorPanel::Setup s;
-    s.line = std::move(fake);
-    s.lister = std::make_shared<serial::FixedPortLister>(std::vector<std::string>{"ttyS1"});
-    s.timing = &timing;
-    s.poster = &poster;
-    s.host = &host;
+    SensorPanel::Setup s = fakeLineSetup(device, timing, poster, host, dir.path());
     s.recording = [&]() -> SensorRecordingLink* { return window.data(); };
-    s.folder = dir.path();
     s.clock = [] { return 46000.5; };
     s.startTimers = false;
     auto panel = std::make_unique<TSensorForm>(std::move(s), dir.path("FormSetting.ini"));
