@@ -288,7 +288,10 @@ int TMPort::Read() {
         Bytes.PushBlock(ReadBuffer, static_cast<int>(ReadCount));
         Decode();
         // The rest of a backlog is stale: drop it. The caller still learns what was read.
-        if (backlog) PurgeInput();
+        if (backlog) {
+            if (StreamState() == 1) ++StreamGaps;
+            PurgeInput();
+        }
     }
     switchTimer(PresenceTimer.get(), true);
     return count;

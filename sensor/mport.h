@@ -79,6 +79,9 @@ public:
     double DataStop = 0;
     double SampleRate = 377.0;
     int DecodeOn = 0;
+    // Counts the streaming backlogs dropped after a read: the batch after such a read does
+    // not follow the one before, and a reader that measures across batches must know.
+    std::uint64_t StreamGaps = 0;
 
     // --- port layer ---
     int ReadPortList();

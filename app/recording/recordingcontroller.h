@@ -13,7 +13,7 @@
 #include "app/recording/seriesdata.h"
 #include "archive/pulse_record.h"
 #include "core/wave/pulswavepacket.h"
-#include "core/wave/ringbuff.h"
+#include "core/wave/streamqueue.h"
 #include "core/wave/wavefiltr.h"
 #include "platform/charts/chartmodel.h"
 #include "platform/widgets/ledcolor.h"
@@ -217,8 +217,12 @@ public:
     void TakeTrigramWaves();
     double sampleStepOfDriver() const;
 
-    TRingBuff SampleQueue{kQueueCapacity};
+    StreamQueue SampleQueue{kQueueCapacity};
+    // The driver's count of dropped backlogs when its last batch was queued.
+    std::uint64_t driverGapsSeen_ = 0;
     std::array<double, kTickSamples> TickSignal{};
+    // Whether samples were lost just before the tick's sample k.
+    std::array<bool, kTickSamples> TickAfterGap{};
     std::array<double, kTickSamples> TickFrequency{};
     std::array<double, kTickSamples> TickPeriod{};
     std::array<double, kTickSamples> TickAmplitude{};

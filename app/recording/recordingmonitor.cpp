@@ -194,6 +194,7 @@ void RecordingController::MonitorTick() {
     }
     setEnergyLabel(TickSmoothedEnergy[static_cast<std::size_t>(n - 1)]);
     for (int k = 0; k < n; ++k) {
+        if (TickAfterGap[static_cast<std::size_t>(k)]) Frame->ForgetBeatInProgress();
         Frame->AddSample(TickSignal[static_cast<std::size_t>(k)]);
         if (!Frame->TakeBeatDone()) continue;
         if (hooks_.setAlarm) hooks_.setAlarm(false);

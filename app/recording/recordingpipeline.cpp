@@ -36,12 +36,21 @@ void RecordingController::setProcessing(bool on) {
 }
 
 void RecordingController::AcceptSampleBlock(TMPort* port) {
-    if (paused() || handingOver_) return;
+    if (paused() || handingOver_) {
+        // The batch is dropped: the stream resumes after a gap.
+        SampleQueue.MarkGap();
+        return;
+    }
     if (port && port != SensorPort) SensorPort = port;
     if (!SensorPort) return;
     // The batch lives only until the driver's next read.
     if (SensorPort->Samples && SensorPort->SampleCount > 0)
         SampleQueue.PushBlock(SensorPort->Samples, SensorPort->SampleCount);
+    // The driver dropped its backlog after this batch: the next one follows a gap.
+    if (SensorPort->StreamGaps != driverGapsSeen_) {
+        driverGapsSeen_ = SensorPort->StreamGaps;
+        SampleQueue.MarkGap();
+    }
     setProcessing(true);
 }
 
@@ -61,10 +70,12 @@ bool RecordingController::ProcessSampleTick() {
     SampleStep = sampleStepOfDriver();
     int i = 0;
     for (; i < kTickSamples && SampleQueue.Count() > 0; ++i) {
-        double x = SampleQueue.Pop();
+        const auto k = static_cast<std::size_t>(i);
+        bool afterGap = false;
+        double x = SampleQueue.Pop(&afterGap);
+        TickAfterGap[k] = afterGap;
         if (InputFilter) x = InputFilter->Apply(x);
         if (Cft) x = Cft->Process(x);
-        const auto k = static_cast<std::size_t>(i);
         TickSignal[k] = x;
         const double f = Cft ? Cft->DominantFrequency() : 0.0;
         TickPeriod[k] = f < 0.1 ? 10.0 : 1.0 / f;
@@ -101,6 +112,10 @@ bool RecordingController::RecordPositionsTick() {
     bool changed = false;
     for (int k = 0; k < TickCount; ++k) {
         const double x = TickSignal[static_cast<std::size_t>(k)];
+        if (TickAfterGap[static_cast<std::size_t>(k)]) {
+            Frame->ForgetBeatInProgress();
+            if (trigram) Split->collector().ForgetBeatInProgress();
+        }
         Frame->AddSample(x);
         if (trigram) Split->Update(x);
         if (Frame->silenceCountdown() < 0 || trigram) {

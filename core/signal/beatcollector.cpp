@@ -180,6 +180,15 @@ int TWAVE_FRAME::TakeBeatDone() {
     return updated;
 }
 
+void TWAVE_FRAME::ForgetBeatInProgress() {
+    current.Reset();
+    positivePhase = negativePhase = 0;
+    // The next beat starts at the first upward crossing after the gap, not at the gap.
+    previous = 0;
+    lastCandidate.Reset();
+    candidateBefore.Reset();
+}
+
 void TWAVE_FRAME::Restart() {
     countdown = beatStart = beatLength = acceptedRun = 0;
     lastSymmetry = lastCorrelation = 0;

@@ -28,6 +28,11 @@ public:
     void Reset();
     // Forgets beats and template; history and settings stay.
     void Restart();
+    // Samples were lost between the last sample and the next one. The beat in progress
+    // and the last rhythm candidate lie across the gap: a beat closed from them would be
+    // two pieces of the pulse joined, with a wrong shape and interval. Both are forgotten;
+    // closed beats, the template and the series in progress stay.
+    void ForgetBeatInProgress();
     void CopySettings(const TWAVE_FRAME* other);
     // Beat i of the recent list (0 = newest); null outside it.
     const P5* GetBeat(int i) const;

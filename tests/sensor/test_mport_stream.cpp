@@ -266,6 +266,23 @@ TEST(MPortStream, ReadTimerRaisesDataOnlyForKeptSamples) {
     f.port->OnReadTimer(); // no closure: nothing to call
 }
 
+TEST(MPortStream, ADroppedBacklogIsCountedAsAGapOnlyWhileStreaming) {
+    StreamFixture f;
+    EXPECT_EQ(f.feedAndRead(frames(100)), 200);
+    EXPECT_EQ(f.port->StreamGaps, 0u) << "a read of everything queued leaves no gap";
+    EXPECT_EQ(f.feedAndRead(frames(1500)), 2047);
+    EXPECT_EQ(f.port->StreamGaps, 1u);
+    EXPECT_EQ(f.line->pendingInput(), 0u);
+    EXPECT_EQ(f.feedAndRead(frames(10)), 20);
+    EXPECT_EQ(f.port->StreamGaps, 1u);
+
+    // Before the stream starts, dropped bytes are no gap in it.
+    f.port->Mode = 1;
+    f.line->feed(Bytes(5000, 0x25));
+    f.port->Read();
+    EXPECT_EQ(f.port->StreamGaps, 1u);
+}
+
 TEST(MPortStream, ExceptionInTheReadTimerClosesThePort) {
     StreamFixture f;
     f.port->OnData = [] { throw std::runtime_error("handler failed"); };

@@ -317,6 +317,41 @@ TEST(RecordingPipeline, SeriesOfOneFillsEveryPositionInTurnAndSavesOnce) {
     }
 }
 
+// The driver drops a backlog now and then (the machine stalled), and the window drops the
+// batches that arrive while it is paused. Every position still stores one whole period.
+TEST(RecordingPipeline, StreamGapsJoinNoBeatIntoAPosition) {
+    PipelineFixture f(1);
+    ASSERT_TRUE(f.startStreaming());
+    f.rec->autoRegDown = true;
+    const auto xs = PipelineFixture::pulse(40);
+    TMPort& port = f.port();
+    std::size_t at = 0;
+    int batches = 0, gaps = 0;
+    while (at < xs.size() && !f.rec->Positions.AllFilled()) {
+        const int n = static_cast<int>(std::min<std::size_t>(38, xs.size() - at));
+        port.Samples = xs.data() + at;
+        port.SampleCount = n;
+        at += static_cast<std::size_t>(n);
+        ++batches;
+        if (batches % 23 == 0) {
+            // A purge after this batch: 0.3 s of the stream never arrives.
+            ++port.StreamGaps;
+            at += static_cast<std::size_t>(0.3 * PipelineFixture::kRate);
+            ++gaps;
+        }
+        const bool pauseNow = batches % 31 == 0;
+        if (pauseNow) f.rec->SetPause(1);
+        f.rec->AcceptSampleBlock(&port);
+        if (pauseNow) f.rec->SetPause(0);
+        while (f.rec->SampleQueue.Count() > 0 && !f.rec->Positions.AllFilled())
+            if (f.rec->ProcessSampleTick()) break;
+    }
+    EXPECT_GE(gaps, 5);
+    ASSERT_TRUE(f.rec->Positions.AllFilled());
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(f.rec->Positions.period[static_cast<std::size_t>(i)], 1 / 1.2, 0.01) << i;
+}
+
 TEST(RecordingPipeline, SeriesOfThreeStoresEveryThirdBeatWithTheGauge) {
     PipelineFixture f(3);
     f.main.state.autoTag = 1; // manual with automatic positions

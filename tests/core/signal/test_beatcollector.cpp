@@ -283,6 +283,46 @@ TEST(TWAVE_FRAME, AcceptedRunRestartsAfterAGap) {
     EXPECT_EQ(f.beatCount(), 1);
 }
 
+// Stretches of the stream are lost (a purged backlog) at different points of the beat.
+// Every beat taken afterwards, in both modes, is one whole period: none joins the piece
+// before a gap to the piece after it.
+TEST(TWAVE_FRAME, NoBeatIsJoinedAcrossAGap) {
+    testpulse::PulseStream stream;
+    const auto xs = stream.generate(static_cast<int>(stream.sampleRate * 40));
+    const double period = stream.samplesPerBeat();
+    for (int mode : {0, 1}) {
+        for (double cutAt : {0.1, 0.35, 0.6, 0.85}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << ", cut at " << cutAt);
+            TWAVE_FRAME f;
+            f.mode = mode;
+            f.sampleRate = stream.sampleRate;
+            f.setSeriesLength(50);
+            std::vector<double> intervals;
+            std::size_t i = 0;
+            int gaps = 0;
+            while (i < xs.size()) {
+                // Every fifth beat, 0.4 of a period goes missing.
+                const auto beat = static_cast<int>(i / period);
+                if (beat % 5 == 4 && static_cast<int>((i - 1) / period) == beat &&
+                    std::fmod(i / period, 1.0) >= cutAt &&
+                    std::fmod((i - 1) / period, 1.0) < cutAt) {
+                    i += static_cast<std::size_t>(0.4 * period);
+                    f.ForgetBeatInProgress();
+                    ++gaps;
+                    continue;
+                }
+                f.AddSample(xs[i++]);
+                if (!f.TakeBeatDone()) continue;
+                intervals.push_back(mode == 1 ? f.beatLength : f.GetBeat(0)->interval);
+            }
+            EXPECT_GE(gaps, 6);
+            EXPECT_GE(intervals.size(), 15u);
+            for (double interval : intervals)
+                EXPECT_NEAR(interval, period, 3.0);
+        }
+    }
+}
+
 TEST(TWAVE_FRAME, CountdownClearsMeasuresAfterTwoSeconds) {
     testpulse::PulseStream stream;
     TWAVE_FRAME f;
