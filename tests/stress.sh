@@ -11,7 +11,7 @@ pulse_install_packages
 REPEAT="${1:-20}"
 BUILD="${PULSE_STRESS_BUILD:-build-asan}"
 JOBS="$(pulse_jobs)"
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSE_SANITIZE=ON >/dev/null
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSE_SHARED_LAYERS=ON -DPULSE_SANITIZE=ON >/dev/null
 cmake --build "$BUILD" -j "$JOBS" --target realtime_tests
 
 export QT_QPA_PLATFORM=offscreen

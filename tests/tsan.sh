@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 . ./scripts_common.sh
 pulse_install_packages
 BUILD=build-tsan
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSE_TSAN=ON \
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPULSE_SHARED_LAYERS=ON -DPULSE_TSAN=ON \
     -DPULSE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$BUILD" -j "${PULSE_JOBS:-$(pulse_jobs)}" --target tsan_tests
 cd "$BUILD"
