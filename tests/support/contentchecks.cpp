@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <QScrollBar>
 #include <QPainter>
 #include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTextItem>
 #include <QTreeView>
@@ -500,6 +502,22 @@ QStringList controls(QWidget& w) {
         out << QStringLiteral("%1/%2: its widest line is %3 px wider than the memo")
                    .arg(name, e->objectName())
                    .arg(e->horizontalScrollBar()->maximum());
+    }
+    // A closed list box shows its chosen item's whole text in its edit field.
+    for (QComboBox* b : w.findChildren<QComboBox*>()) {
+        if (!b->isVisible() || b->isEditable() || b->currentText().isEmpty()) continue;
+        QStyleOptionComboBox opt;
+        opt.initFrom(b);
+        opt.editable = false;
+        opt.currentText = b->currentText();
+        const QRect field = b->style()->subControlRect(QStyle::CC_ComboBox, &opt,
+                                                       QStyle::SC_ComboBoxEditField, b);
+        const int need = QFontMetrics(b->font()).horizontalAdvance(b->currentText());
+        if (need > field.width())
+            out << QStringLiteral("%1/%2: list box text \"%3\" needs %4 px, it has %5")
+                       .arg(name, b->objectName(), b->currentText())
+                       .arg(need)
+                       .arg(field.width());
     }
     for (QAbstractButton* b : w.findChildren<QAbstractButton*>()) {
         if (!b->isVisible() || b->text().isEmpty()) continue;

@@ -102,7 +102,7 @@ void TVezForm::buildUi() {
 
     MenuPanel = new QWidget;
     MenuPanel->setObjectName(QStringLiteral("MenuPanel"));
-    MenuPanel->setFixedWidth(150);
+    MenuPanel->setFixedWidth(kMenuPanelWidth);
     auto* menu = new QVBoxLayout(MenuPanel);
     menu->setContentsMargins(4, 4, 4, 4);
     menu->setSpacing(2);
@@ -116,6 +116,8 @@ void TVezForm::buildUi() {
     PlaneList = new QComboBox;
     PlaneList->setObjectName(QStringLiteral("PlaneList"));
     PlaneList->setMaxVisibleItems(kViewCount);
+    ObjectList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    PlaneList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     BtrPrintA = new QPushButton;
     BtrPrintA->setObjectName(QStringLiteral("BtrPrintA"));
     for (int i = 0; i < kObjectCount; ++i)
@@ -162,6 +164,8 @@ void TVezForm::buildUi() {
     CheckSmoothMC->setObjectName(QStringLiteral("CheckSmoothMC"));
     TypeBox = new QComboBox;
     TypeBox->setObjectName(QStringLiteral("TypeBox"));
+    // The widest item of the current language, not of the language at the first show.
+    TypeBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     for (int i = 0; i < 3; ++i)
         TypeBox->addItem(QString());
     CheckUSin = new QCheckBox;
@@ -316,6 +320,15 @@ void TVezForm::retranslateUi() {
         PlaneList->setItemText(i, t.views[static_cast<std::size_t>(i)]);
     for (int i = 0; i < 3; ++i)
         TypeBox->setItemText(i, t.types[static_cast<std::size_t>(i)]);
+    fitMenuPanel();
+}
+
+// The menu keeps its narrow width unless a view's or an object's name in this language
+// needs more: a list box shows its chosen name whole.
+void TVezForm::fitMenuPanel() {
+    const QMargins m = MenuPanel->layout()->contentsMargins();
+    const int lists = std::max(ObjectList->sizeHint().width(), PlaneList->sizeHint().width());
+    MenuPanel->setFixedWidth(std::max(kMenuPanelWidth, lists + m.left() + m.right()));
 }
 
 QString TVezForm::MemoTextSource(int line) const {

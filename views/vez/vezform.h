@@ -227,6 +227,8 @@ private:
     void buildQiPages();
     void applyChart3Width();
     void retranslateUi();
+    void fitMenuPanel();
+    static constexpr int kMenuPanelWidth = 150;
     void FormCreate();
     void FormResize();
     void FormClose();
