@@ -39,7 +39,10 @@ TEST(StreamPty, FiveSecondsOfTheSimulatorsWaveform) {
     port->OnData = nullptr;
     const double ranSeconds = clock.elapsed() / 1000.0;
     EXPECT_EQ(port->StreamState(), 1);
-    EXPECT_TRUE(log.contains("Start data"));
+    // The sensor's "ADC Start" starts the stream; when a loaded machine reads so late that
+    // the text has left the driver's byte ring, the valid frames start it instead.
+    EXPECT_TRUE(log.contains("Start data") || log.contains("Auto Start data"))
+        << log.join('\n').toStdString();
 
     // 377 Hz for the time it ran (five seconds, more on a loaded machine), less the time
     // to the first "Run" and the batch that carried "ADC Start"; a read held up for long
