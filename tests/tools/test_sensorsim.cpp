@@ -253,10 +253,11 @@ TEST(SensorSimPty, VanishingRemovesTheDevice) {
     // Gone, or its number already taken by a pseudo-terminal another test opened meanwhile:
     // then it is another device, made after this one.
     struct stat after {};
-    if (::stat(device.path().c_str(), &after) == 0)
+    if (::stat(device.path().c_str(), &after) == 0) {
         EXPECT_TRUE(after.st_ctim.tv_sec != st.st_ctim.tv_sec ||
                     after.st_ctim.tv_nsec != st.st_ctim.tv_nsec)
             << device.path() << " is still the simulator's device";
+    }
 }
 
 } // namespace

@@ -115,8 +115,9 @@ TEST(ArchiveController, ReasonOfAFailedOpenIsInTheInterfaceLanguage) {
         EXPECT_TRUE(shown.startsWith(QString::fromUtf8(k.lead))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QString::fromUtf8(k.reason))) << shown.toStdString();
         EXPECT_TRUE(shown.contains(QStringLiteral("vz4_reg.cds"))) << shown.toStdString();
-        if (k.language != LanguageManager::Russian)
+        if (k.language != LanguageManager::Russian) {
             EXPECT_FALSE(shown.contains(cyrillic)) << shown.toStdString();
+        }
     }
 }
 

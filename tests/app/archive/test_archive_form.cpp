@@ -464,7 +464,9 @@ TEST(ArchiveForm, TheStoredPlaceKeepsTheWindowInsideTheChildArea) {
         ASSERT_NE(sub, nullptr);
         const QRect inside(QPoint(0, 0), f.area.viewport()->size());
         EXPECT_TRUE(inside.contains(sub->geometry())) << stored.x() << "," << stored.y();
-        if (inside.contains(QRect(stored, sub->size()))) EXPECT_EQ(sub->pos(), stored);
+        if (inside.contains(QRect(stored, sub->size()))) {
+            EXPECT_EQ(sub->pos(), stored);
+        }
     }
 }
 

@@ -216,7 +216,7 @@ TEST(RecordingHandoff, SaveOutcomesWithAFakeArchive) {
     {
         Handoff f;
         f.archive.patient = ArchivePatient{2, 45000.5, QStringLiteral("Б Б.Б."), 0, 0};
-        f.archive.saveResult = {SaveOutcome::StoredNotWritten, 9, QStringLiteral("диск полон")};
+        f.archive.saveResult = {SaveOutcome::StoredNotWritten, 9, QStringLiteral("диск полон"), nullptr};
         fillAll(*f.rec);
         EXPECT_TRUE(f.rec->BtnSaveClick());
         EXPECT_FALSE(f.rec->BtnSaveClick());

@@ -51,8 +51,12 @@ TEST(CoverSeriesData, WidensAFixedRangeToItsDataWithAMargin) {
         EXPECT_GT(a.maximum, c.wantHi - 1e-9);
         const double span = a.maximum - a.minimum;
         // A margin on the side that grew, about 5 % of the new span.
-        if (c.wantHi > c.hi) EXPECT_NEAR(a.maximum - c.wantHi, 0.05 * span, 1e-9);
-        if (c.wantLo < c.lo) EXPECT_NEAR(c.wantLo - a.minimum, 0.05 * span, 1e-9);
+        if (c.wantHi > c.hi) {
+            EXPECT_NEAR(a.maximum - c.wantHi, 0.05 * span, 1e-9);
+        }
+        if (c.wantLo < c.lo) {
+            EXPECT_NEAR(c.wantLo - a.minimum, 0.05 * span, 1e-9);
+        }
     }
     // An inverted axis keeps its direction.
     ChartModel m;

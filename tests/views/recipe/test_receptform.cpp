@@ -381,8 +381,9 @@ TEST(ReceptForm, GridCaptionsAreWordsInEachLanguage) {
             EXPECT_EQ(header(grid, 1), QString::fromUtf8(s.full));
         }
         EXPECT_EQ(header(form->GridRecept, 10), QString::fromUtf8(s.liver));
-        if (s.threeCavities)
+        if (s.threeCavities) {
             EXPECT_EQ(header(form->GridRecept, 21), QString::fromUtf8(s.threeCavities));
+        }
     }
     form->close();
     settle();
