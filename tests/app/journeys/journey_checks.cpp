@@ -104,6 +104,8 @@ void LoopWatchdog::beat() {
     last_ = now;
     QWidget* modal = QApplication::activeModalWidget();
     if (!modal || answerPending_ || modal->inherits("QProgressDialog")) return;
+    for (const QPointer<QWidget>& w : answering_)
+        if (w == modal) return;
     if (!expected_.empty() && modal->inherits(expected_.front().className.constData())) {
         std::function<void(QWidget*)> answer = std::move(expected_.front().answer);
         expected_.pop_front();
@@ -111,7 +113,10 @@ void LoopWatchdog::beat() {
         QPointer<QWidget> target(modal);
         QTimer::singleShot(0, this, [this, target, answer] {
             answerPending_ = false;
-            if (target) answer(target.data());
+            if (!target) return;
+            answering_.push_back(target);
+            answer(target.data());
+            std::erase_if(answering_, [&target](const QPointer<QWidget>& w) { return !w || w == target; });
         });
         return;
     }

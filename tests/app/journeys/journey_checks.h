@@ -17,6 +17,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <vector>
 #include <functional>
 
 class QMdiArea;
@@ -67,6 +68,9 @@ private:
     };
     std::deque<Expected> expected_;
     bool answerPending_ = false;
+    // The windows whose answers are running. An answer may wait for the loop (a window to
+    // become active), and its window, still modal meanwhile, is no unexpected question.
+    std::vector<QPointer<QWidget>> answering_;
 };
 
 // The smallest sizes seen for each window's stored section while it was open, to judge

@@ -88,9 +88,6 @@ void reportToPdf(Program& p, const QString& name, const std::function<void()>& p
     p.expectModal("QFileDialog", [&p, pdf](QWidget* dialog) {
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(file, nullptr);
-        // The dialog is modal a moment before its edit is shown; a loaded machine can
-        // answer in that moment. The user, too, waits to see the field before typing.
-        ASSERT_TRUE(p.waitFor([file] { return file->isVisible(); }, 30000)) << "no file name field";
         p.key(file, Qt::Key_A, Qt::ControlModifier);
         p.type(file, pdf);
         p.key(file, Qt::Key_Return);

@@ -159,4 +159,27 @@ TEST(JourneyChecks, WarningsOffTheAllowListAndModalQuestionsAreReported) {
     EXPECT_FALSE(question.isVisible());
 }
 
+// An answer that waits for the loop (as activating a window does on a loaded machine)
+// keeps its window: the watchdog closes no window whose answer is running, even when the
+// next window expected is of another kind.
+TEST(JourneyChecks, AnAnswerThatWaitsKeepsItsWindow) {
+    journeys::LoopWatchdog watchdog;
+    QDialog question;
+    bool stillOpen = false;
+    bool answered = false;
+    watchdog.expectModal("QDialog", [&](QWidget* w) {
+        waitFor([] { return false; }, 10 * journeys::LoopWatchdog::kBeatMs);
+        stillOpen = w->isVisible();
+        answered = true;
+        static_cast<QDialog*>(w)->accept();
+    });
+    watchdog.expectModal("QFileDialog", [](QWidget*) {});
+    QTimer::singleShot(0, &question, [&question] { question.exec(); });
+    waitFor([&] { return answered; }, 20000);
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(watchdog.takeModals().isEmpty());
+    EXPECT_EQ(watchdog.expectedModalsLeft(), 1);
+}
+
 } // namespace
