@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace archive {
 
@@ -206,6 +209,16 @@ QString lockFailure(const ArchiveLock& lock, const QString& folder) {
         .arg(lockFile, QString::fromLocal8Bit(std::strerror(lock.systemError())));
 }
 
+// The folder or the first of its files this user may not write; empty when all may be.
+QString firstNotWritable(const QString& folder, const QStringList& files) {
+    for (const QString& p : QStringList{folder} + files) {
+        if (::faccessat(AT_FDCWD, QFile::encodeName(p).constData(), W_OK, AT_EACCESS) != 0 &&
+            errno != ENOENT)
+            return QDir::toNativeSeparators(QFileInfo(p).absoluteFilePath());
+    }
+    return {};
+}
+
 QString unlocked(const QString& folder, const QString& why) {
     return QCoreApplication::translate("ArchiveData",
                                        "Архив в папке %1 открыт только для чтения: %2; "
@@ -270,15 +283,6 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     // The folder is held while its archive is open: a second program opens it read-only,
     // and so does one that cannot make or open the lock file (it cannot tell who else
     // writes there). Reopening the folder this object holds, by any name, keeps its lock.
-    ArchiveLock newLock;
-    ArchiveLock::Result lockResult = ArchiveLock::Result::Held;
-    const bool sameFolder = lock_.held() && lock_.folder() == ArchiveLock::identity(base);
-    if (!sameFolder) lockResult = newLock.acquire(base);
-    const bool readOnly = lockResult != ArchiveLock::Result::Held;
-    const QString readOnlyReason =
-        lockResult == ArchiveLock::Result::Elsewhere ? heldElsewhere(base)
-        : readOnly                                   ? unlocked(base, lockFailure(newLock, base))
-                                                     : QString();
     Dataset* sets[4] = {&HistoryDataSet, &WaveDataSet, &RegDataSet, &UserDataSet};
     const char* names[4] = {archive::kHistoryFile, archive::kWaveFile, archive::kRegFile,
                             archive::kUserFile};
@@ -286,6 +290,28 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     for (int i = 0; i < 4; ++i)
         paths[i] = base + QString::fromLatin1(names[i]);
 
+    ArchiveLock newLock;
+    ArchiveLock::Result lockResult = ArchiveLock::Result::Held;
+    const bool sameFolder = lock_.holds(base);
+    if (!sameFolder) lockResult = newLock.acquire(base);
+    // The lock stands for writing: one who may not write the folder or its files lets it
+    // go again, so that the folder's owner is not locked out by a reader.
+    QString noWrite;
+    if (!sameFolder && lockResult == ArchiveLock::Result::Held) {
+        const QString denied = firstNotWritable(base, {paths[0], paths[1], paths[2], paths[3]});
+        if (!denied.isEmpty()) {
+            newLock.release();
+            lockResult = ArchiveLock::Result::NoLock;
+            noWrite =
+                QCoreApplication::translate("ArchiveData", "нет прав на запись в %1").arg(denied);
+        }
+    }
+    const bool readOnly = lockResult != ArchiveLock::Result::Held;
+    const QString why = noWrite.isEmpty() && readOnly ? lockFailure(newLock, base) : noWrite;
+    const QString readOnlyReason = lockResult == ArchiveLock::Result::Elsewhere
+                                       ? heldElsewhere(base)
+                                   : readOnly ? unlocked(base, why)
+                                              : QString();
     // Missing files are made empty first; should the folder fail, they go again.
     QStringList created;
     auto undoCreated = [&]() {
@@ -299,12 +325,11 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
         // The program that holds the folder makes its files; this one writes nothing there.
         if (readOnly) {
             undoCreated();
-            return failWith(lockResult == ArchiveLock::Result::Elsewhere
-                                ? heldElsewhere(base)
-                                : QCoreApplication::translate("ArchiveData",
-                                                              "Архив в папке %1 не создан: %2")
-                                      .arg(QDir::toNativeSeparators(QDir(base).absolutePath()),
-                                           lockFailure(newLock, base)));
+            return failWith(
+                lockResult == ArchiveLock::Result::Elsewhere
+                    ? heldElsewhere(base)
+                    : QCoreApplication::translate("ArchiveData", "Архив в папке %1 не создан: %2")
+                          .arg(QDir::toNativeSeparators(QDir(base).absolutePath()), why));
         }
         Dataset empty;
         empty.setFieldDefs(sets[i]->fieldDefs());
@@ -319,7 +344,8 @@ bool ArchiveData::OpenArchive(const QString& folder, QString* error) {
     }
     DatasetContent content[4];
     for (int i = 0; i < 4; ++i) {
-        if (!DatasetStorage::read(paths[i], &content[i], &err, sets[i])) {
+        // A read-only archive is only read: no index made, no broken save rolled back.
+        if (!DatasetStorage::read(paths[i], &content[i], &err, sets[i], readOnly)) {
             undoCreated();
             return failWith(err);
         }

@@ -18,18 +18,24 @@ public:
     Result acquire(const QString& folder);
     void release();
     bool held() const { return lock_.held(); }
-    // The folder held, as a canonical path (links resolved); empty when none.
-    const QString& folder() const { return folder_; }
+    // Whether the folder held is this one, however it is reached (relative, through links,
+    // through another mount of the same folder).
+    bool holds(const QString& folder) const;
     FileLock::Failure failure() const { return lock_.failure(); }
     int systemError() const { return lock_.systemError(); }
-
-    // The one name of a folder, however it is reached (relative, through links): what the
-    // lock's identity is compared by.
-    static QString identity(const QString& folder);
 
     static constexpr const char* kFileName = "vz4.lock";
 
 private:
+    struct FolderId {
+        quint64 device = 0;
+        quint64 inode = 0;
+        bool operator==(const FolderId&) const = default;
+    };
+    // A path names a folder only while nothing is mounted over or beside it; the device
+    // and inode are the folder itself.
+    static bool idOf(const QString& folder, FolderId* id);
+
     FileLock lock_;
-    QString folder_;
+    FolderId folder_;
 };

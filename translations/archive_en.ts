@@ -47,6 +47,10 @@
         <source>Архив в папке %1 не создан: %2</source>
         <translation>No archive was created in the folder %1: %2</translation>
     </message>
+    <message>
+        <source>нет прав на запись в %1</source>
+        <translation>no permission to write to %1</translation>
+    </message>
 </context>
 <context>
     <name>OlderArchiveImport</name>

@@ -47,6 +47,10 @@
         <source>Архив в папке %1 не создан: %2</source>
         <translation>未能在文件夹 %1 中创建档案：%2</translation>
     </message>
+    <message>
+        <source>нет прав на запись в %1</source>
+        <translation>没有写入 %1 的权限</translation>
+    </message>
 </context>
 <context>
     <name>OlderArchiveImport</name>

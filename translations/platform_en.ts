@@ -4,24 +4,24 @@
 <context>
     <name>Dataset</name>
     <message>
-        <source>повреждён: у строк нет столбца одного из полей (%1)</source>
-        <translation>damaged: its rows lack the column of one of its fields (%1)</translation>
+        <source>повреждён: у строк нет столбца одного из полей</source>
+        <translation>damaged: its rows lack the column of one of its fields</translation>
     </message>
     <message>
-        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
-        <translation>cannot be written: the file or its folder is read-only or belongs to another user (%1)</translation>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю</source>
+        <translation>cannot be written: the file or its folder is read-only or belongs to another user</translation>
     </message>
     <message>
-        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен) (%1)</source>
-        <translation>cannot be written: nothing can be created in its folder (the folder is read-only or the disk is full) (%1)</translation>
+        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен)</source>
+        <translation>cannot be written: nothing can be created in its folder (the folder is read-only or the disk is full)</translation>
     </message>
     <message>
-        <source>не записывается: диск заполнен (%1)</source>
-        <translation>cannot be written: the disk is full (%1)</translation>
+        <source>не записывается: диск заполнен</source>
+        <translation>cannot be written: the disk is full</translation>
     </message>
     <message>
-        <source>не записывается: ошибка диска (%1)</source>
-        <translation>cannot be written: a disk error (%1)</translation>
+        <source>не записывается: ошибка диска</source>
+        <translation>cannot be written: a disk error</translation>
     </message>
     <message>
         <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
@@ -132,40 +132,44 @@
         <translation>out of memory</translation>
     </message>
     <message>
-        <source>заблокирован другой программой (%1); повторите, когда она закончит</source>
-        <translation>locked by another program (%1); try again once it is done</translation>
+        <source>заблокирован другой программой; повторите, когда она закончит</source>
+        <translation>locked by another program; try again once it is done</translation>
     </message>
     <message>
-        <source>не файл набора данных (%1)</source>
-        <translation>not a dataset file (%1)</translation>
+        <source>не файл набора данных</source>
+        <translation>not a dataset file</translation>
     </message>
     <message>
-        <source>повреждён (%1)</source>
-        <translation>damaged (%1)</translation>
+        <source>прерванное сохранение оставило журнал, который нельзя откатить там, где лежит файл (только чтение); откройте его там, где его можно записать</source>
+        <translation>a broken save left a journal that cannot be rolled back where the file lies (read-only); open it where it can be written</translation>
     </message>
     <message>
-        <source>прерванное сохранение оставило журнал, который нельзя откатить там, где лежит файл (только чтение); откройте его там, где его можно записать (%1)</source>
-        <translation>a broken save left a journal that cannot be rolled back where the file lies (read-only); open it where it can be written (%1)</translation>
+        <source>не записывается</source>
+        <translation>cannot be written</translation>
     </message>
     <message>
-        <source>не записывается (%1)</source>
-        <translation>cannot be written (%1)</translation>
+        <source>диск заполнен</source>
+        <translation>the disk is full</translation>
     </message>
     <message>
-        <source>диск заполнен (%1)</source>
-        <translation>the disk is full (%1)</translation>
+        <source>не читается</source>
+        <translation>cannot be read</translation>
     </message>
     <message>
-        <source>не читается (%1)</source>
-        <translation>cannot be read (%1)</translation>
+        <source>ошибка базы данных</source>
+        <translation>database error</translation>
     </message>
     <message>
-        <source>не файл набора данных этой программы (%1)</source>
-        <translation>not a dataset file of this program (%1)</translation>
+        <source>%1: повреждён: данные в нём испорчены (сообщение SQLite: %2)</source>
+        <translation>%1: damaged: its data is corrupt (SQLite message: %2)</translation>
     </message>
     <message>
-        <source>ошибка базы данных (%1)</source>
-        <translation>database error (%1)</translation>
+        <source>%1 (сообщение SQLite: %2)</source>
+        <translation>%1 (SQLite message: %2)</translation>
+    </message>
+    <message>
+        <source>повреждён: данные в нём испорчены</source>
+        <translation>damaged: its data is corrupt</translation>
     </message>
 </context>
 <context>
@@ -227,6 +231,13 @@
     </message>
 </context>
 <context>
+    <name>FormStorage</name>
+    <message>
+        <source>настройки не удаётся подготовить к записи</source>
+        <translation>the settings cannot be prepared for writing</translation>
+    </message>
+</context>
+<context>
     <name>RegularFile</name>
     <message>
         <source>ссылка на несуществующий файл; на её месте ничего не создано</source>
@@ -235,6 +246,14 @@
     <message>
         <source>не файл (папка, канал или устройство); не открыт</source>
         <translation>not a file (a folder, pipe or device); not opened</translation>
+    </message>
+    <message>
+        <source>файл подменён во время записи; не заменён</source>
+        <translation>the file was swapped while it was being written; not replaced</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>file not found</translation>
     </message>
 </context>
 <context>

@@ -4,24 +4,24 @@
 <context>
     <name>Dataset</name>
     <message>
-        <source>повреждён: у строк нет столбца одного из полей (%1)</source>
-        <translation>已损坏：数据行缺少某个字段的列（%1）</translation>
+        <source>повреждён: у строк нет столбца одного из полей</source>
+        <translation>已损坏：数据行缺少某个字段的列</translation>
     </message>
     <message>
-        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю (%1)</source>
-        <translation>无法写入：文件或其文件夹为只读，或属于其他用户（%1）</translation>
+        <source>не записывается: файл или его папка только для чтения или принадлежат другому пользователю</source>
+        <translation>无法写入：文件或其文件夹为只读，或属于其他用户</translation>
     </message>
     <message>
-        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен) (%1)</source>
-        <translation>无法写入：无法在其文件夹中创建任何文件（文件夹为只读或磁盘已满）（%1）</translation>
+        <source>не записывается: в его папке ничего нельзя создать (папка только для чтения или диск заполнен)</source>
+        <translation>无法写入：无法在其文件夹中创建任何文件（文件夹为只读或磁盘已满）</translation>
     </message>
     <message>
-        <source>не записывается: диск заполнен (%1)</source>
-        <translation>无法写入：磁盘已满（%1）</translation>
+        <source>не записывается: диск заполнен</source>
+        <translation>无法写入：磁盘已满</translation>
     </message>
     <message>
-        <source>не записывается: ошибка диска (%1)</source>
-        <translation>无法写入：磁盘错误（%1）</translation>
+        <source>не записывается: ошибка диска</source>
+        <translation>无法写入：磁盘错误</translation>
     </message>
     <message>
         <source>изменён другой программой после открытия; ничего не сохранено (откройте архив заново)</source>
@@ -132,40 +132,44 @@
         <translation>内存不足</translation>
     </message>
     <message>
-        <source>заблокирован другой программой (%1); повторите, когда она закончит</source>
-        <translation>被其他程序锁定（%1）；请在其完成后重试</translation>
+        <source>заблокирован другой программой; повторите, когда она закончит</source>
+        <translation>被其他程序锁定；请在其完成后重试</translation>
     </message>
     <message>
-        <source>не файл набора данных (%1)</source>
-        <translation>不是数据集文件（%1）</translation>
+        <source>не файл набора данных</source>
+        <translation>不是数据集文件</translation>
     </message>
     <message>
-        <source>повреждён (%1)</source>
-        <translation>已损坏（%1）</translation>
+        <source>прерванное сохранение оставило журнал, который нельзя откатить там, где лежит файл (только чтение); откройте его там, где его можно записать</source>
+        <translation>中断的保存留下了无法在文件所在位置（只读）回滚的日志；请在可写的位置打开它</translation>
     </message>
     <message>
-        <source>прерванное сохранение оставило журнал, который нельзя откатить там, где лежит файл (только чтение); откройте его там, где его можно записать (%1)</source>
-        <translation>中断的保存留下了无法在文件所在位置（只读）回滚的日志；请在可写的位置打开它（%1）</translation>
+        <source>не записывается</source>
+        <translation>无法写入</translation>
     </message>
     <message>
-        <source>не записывается (%1)</source>
-        <translation>无法写入（%1）</translation>
+        <source>диск заполнен</source>
+        <translation>磁盘已满</translation>
     </message>
     <message>
-        <source>диск заполнен (%1)</source>
-        <translation>磁盘已满（%1）</translation>
+        <source>не читается</source>
+        <translation>无法读取</translation>
     </message>
     <message>
-        <source>не читается (%1)</source>
-        <translation>无法读取（%1）</translation>
+        <source>ошибка базы данных</source>
+        <translation>数据库错误</translation>
     </message>
     <message>
-        <source>не файл набора данных этой программы (%1)</source>
-        <translation>不是本程序的数据集文件（%1）</translation>
+        <source>%1: повреждён: данные в нём испорчены (сообщение SQLite: %2)</source>
+        <translation>%1：已损坏：其中的数据已被破坏（SQLite 消息：%2）</translation>
     </message>
     <message>
-        <source>ошибка базы данных (%1)</source>
-        <translation>数据库错误（%1）</translation>
+        <source>%1 (сообщение SQLite: %2)</source>
+        <translation>%1（SQLite 消息：%2）</translation>
+    </message>
+    <message>
+        <source>повреждён: данные в нём испорчены</source>
+        <translation>已损坏：其中的数据已被破坏</translation>
     </message>
 </context>
 <context>
@@ -227,6 +231,13 @@
     </message>
 </context>
 <context>
+    <name>FormStorage</name>
+    <message>
+        <source>настройки не удаётся подготовить к записи</source>
+        <translation>无法准备写入设置</translation>
+    </message>
+</context>
+<context>
     <name>RegularFile</name>
     <message>
         <source>ссылка на несуществующий файл; на её месте ничего не создано</source>
@@ -235,6 +246,14 @@
     <message>
         <source>не файл (папка, канал или устройство); не открыт</source>
         <translation>不是文件（文件夹、管道或设备）；未打开</translation>
+    </message>
+    <message>
+        <source>файл подменён во время записи; не заменён</source>
+        <translation>文件在写入期间被替换；未覆盖</translation>
+    </message>
+    <message>
+        <source>файл не найден</source>
+        <translation>找不到文件</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "core/krv/krv_tables.h"
 
+#include "core/system/regularfile.h"
+
 #include "core/system/appfolders.h"
 #include "core/text/charx.h"
 #include "core/text/numtext.h"
@@ -96,7 +98,8 @@ void TTabChange::LoadConst(const QString& fileName) {
     readError.clear();
     constLines.clear();
     const QString file = BuildPath(fileName);
-    if (!QFileInfo::exists(file)) {
+    // Only nothing under the name is a missing file: a link to nothing is told as unreadable.
+    if (regularfile::kindOf(file) == regularfile::Kind::Missing) {
         constError = 1;
         return;
     }
@@ -112,7 +115,8 @@ int TTabChange::Load(const QString& fileName) {
     const QString file = BuildPath(fileName);
     // The base table's reading error stays told beside this one's.
     QString changeReadError;
-    if (QFileInfo::exists(file)) changeLines = readTableLines(file, &changeReadError);
+    if (regularfile::kindOf(file) != regularfile::Kind::Missing)
+        changeLines = readTableLines(file, &changeReadError);
     if (!changeReadError.isEmpty())
         readError = readError.isEmpty() ? changeReadError
                                         : readError + QLatin1Char('\n') + changeReadError;
@@ -220,7 +224,8 @@ int TTabChange::ParseChange() {
 }
 
 int TTabChange::SaveLines(const QString& fileName, const QStringList& lines) {
-    return textfile::writeLines(BuildPath(fileName), lines) ? 1 : 0;
+    writeError.clear();
+    return textfile::writeLines(BuildPath(fileName), lines, &writeError) ? 1 : 0;
 }
 
 int TTabChange::SaveChange(const QString& fileName) {
@@ -290,7 +295,7 @@ int T_SignFile::LoadIfExists() {
     lines.clear();
     const QString dir = folder_.isEmpty() ? QDir::currentPath() : folder_;
     const QString file = QDir(dir).filePath(fileName);
-    if (!QFileInfo::exists(file)) return 0;
+    if (regularfile::kindOf(file) == regularfile::Kind::Missing) return 0;
     lines = readTableLines(file, &readError);
     return 1;
 }

@@ -51,6 +51,8 @@ public:
     // plain file), a line per file, each naming its file; empty otherwise. The error flags
     // are set as for a missing file.
     QString readError;
+    // Why the last save failed, in words; empty after a save that went through.
+    QString writeError;
     QString path;
 
     // The folder of "DefaultConst.txt" and "DefaultChange.txt".

@@ -50,22 +50,27 @@ FileLock::Result FileLock::acquire(const QString& lockFile) {
     failure_ = Failure::None;
     errno_ = 0;
     const QByteArray path = QFile::encodeName(lockFile);
-    // A dangling link is no free lock: creating its target would put a file somewhere
-    // nobody chose. O_NONBLOCK keeps a pipe under the name from holding the open.
-    struct stat st {};
-    if (::lstat(path.constData(), &st) == 0 && S_ISLNK(st.st_mode) &&
-        ::stat(path.constData(), &st) != 0) {
-        errno_ = ENOENT;
-        failure_ = Failure::NotAFile;
-        return Result::NoLock;
-    }
-    int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
-    if (fd < 0 && errno == EACCES) { // another user's file, or a folder closed to writing
-        const int denied = errno;
-        fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) return fail(errno == ENOENT ? denied : errno);
+    // A lock stands for the right to write: only a descriptor open for writing takes it, so
+    // that one who may only read the folder never locks its owner out. The name is opened
+    // once and judged on what was opened; O_NONBLOCK keeps a pipe under it from holding
+    // the open.
+    const int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    int fd = ::open(path.constData(), flags);
+    if (fd < 0 && errno == ENOENT) {
+        // O_EXCL never follows a link: a link to nothing stays as it is instead of making a
+        // file somewhere nobody chose.
+        fd = ::open(path.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno == EEXIST) {
+            fd = ::open(path.constData(), flags); // made meanwhile, or a link to nothing
+            if (fd < 0 && errno == ENOENT) {
+                errno_ = ENOENT;
+                failure_ = Failure::NotAFile;
+                return Result::NoLock;
+            }
+        }
     }
     if (fd < 0) return fail(errno);
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         failure_ = Failure::NotAFile;

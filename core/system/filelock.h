@@ -31,6 +31,7 @@ public:
 
     // Locks lockFile, creating it when missing (following a link to a regular file, never
     // creating one at a dangling link's target) (releasing any other lock this object held).
+    // The lock file must open for writing: a user who may only read it gets NoLock.
     Result acquire(const QString& lockFile);
     void release();
     bool held() const { return fd_ >= 0; }

@@ -21,4 +21,10 @@ Kind kindOf(const QString& path);
 // missingIsFine, for a name with nothing under it (a file to be made).
 QString refusal(const QString& path, bool missingIsFine = false);
 
+// Opens path for reading once and judges what was opened, not what the name showed a
+// moment before: the open never waits (a pipe swapped in cannot hold it) and the
+// descriptor must be a plain file. The descriptor (close-on-exec), or -1 with *why in
+// words.
+int openForReading(const QString& path, QString* why);
+
 } // namespace regularfile

@@ -1,15 +1,19 @@
 #include "core/text/textfile.h"
 
+#include "core/system/atomicfile.h"
+#include "core/system/oserror.h"
 #include "core/system/regularfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <optional>
+#include <unistd.h>
 
 namespace textfile {
 
@@ -125,28 +129,36 @@ QStringList splitLines(const QString& text) {
 ReadResult readLines(const QString& path, qint64 maxBytes) {
     ReadResult r;
     const QString shown = QFileInfo(path).absoluteFilePath();
-    // A pipe under the name would hold the open until someone writes into it.
-    if (const QString refused = regularfile::refusal(path); !refused.isEmpty()) {
-        r.error = QStringLiteral("%1: %2").arg(shown, refused);
+    // Opened once and judged on what was opened: a pipe under the name would hold the
+    // open until someone writes into it.
+    QString why;
+    const int fd = regularfile::openForReading(path, &why);
+    if (fd < 0) {
+        r.error = QStringLiteral("%1: %2").arg(shown, why);
         return r;
     }
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         r.error = QStringLiteral("%1: %2").arg(shown, f.errorString());
         return r;
     }
     // The size is checked on what is read, not only on what the file says of itself, so
-    // that a device or a growing file cannot slip past it.
+    // that a growing file cannot slip past it.
+    errno = 0;
     QByteArray bytes = f.read(maxBytes + 1);
+    const int readError = errno;
     if (bytes.size() > maxBytes) {
-        r.error = QStringLiteral("%1: the file is larger than %2 bytes, more than any file "
-                                 "of its kind; not read")
+        r.error = QCoreApplication::translate("RegularFile",
+                                              "%1: файл больше %2 байт, больше любого файла "
+                                              "своего рода; не прочитан")
                       .arg(shown)
                       .arg(maxBytes);
         return r;
     }
     if (f.error() != QFileDevice::NoError) {
-        r.error = QStringLiteral("%1: %2").arg(shown, f.errorString());
+        r.error = QStringLiteral("%1: %2").arg(shown, readError ? oserror::reason(readError)
+                                                                : f.errorString());
         return r;
     }
     r.lines = splitLines(decode(bytes, &r.encoding));
@@ -155,25 +167,10 @@ ReadResult readLines(const QString& path, qint64 maxBytes) {
 }
 
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    if (const QString refused = regularfile::refusal(path, true); !refused.isEmpty()) {
-        if (error) *error = refused;
-        return false;
-    }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    if (f.write(bytes) != bytes.size()) {
-        if (error) *error = f.errorString();
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit()) {
-        if (error) *error = f.errorString();
-        return false;
-    }
-    return true;
+    AtomicFile f(path);
+    if (f.open() && f.write(bytes) && f.commit()) return true;
+    if (error) *error = f.errorString();
+    return false;
 }
 
 namespace {
@@ -183,7 +180,7 @@ namespace {
 // encoded copy and their page faults cost more than the encoding itself.
 class ChunkedWriter {
 public:
-    explicit ChunkedWriter(QSaveFile& file) : file_(file) { buffer_.reserve(kChunk); }
+    explicit ChunkedWriter(AtomicFile& file) : file_(file) { buffer_.reserve(kChunk); }
 
     // Room for at most bytes more at the end; nullptr when a flush to make it failed.
     char* room(qsizetype bytes) {
@@ -198,15 +195,14 @@ public:
 
     // False once a write failed.
     bool flush() {
-        if (!buffer_.isEmpty())
-            ok_ = ok_ && file_.write(buffer_.constData(), buffer_.size()) == buffer_.size();
+        if (!buffer_.isEmpty()) ok_ = ok_ && file_.write(buffer_.constData(), buffer_.size());
         buffer_.resize(0);
         return ok_;
     }
 
 private:
     static constexpr qsizetype kChunk = 64 * 1024;
-    QSaveFile& file_;
+    AtomicFile& file_;
     QByteArray buffer_;
     bool ok_ = true;
 };
@@ -216,8 +212,8 @@ enum class Outcome { Written, Failed, DoesNotFit };
 Outcome writeEncoded(const QString& path, qsizetype count, const LineSource& lineAt, bool utf8,
                      QString* error, const WriteOptions& options) {
     const Cp1251Table& table = cp1251();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    AtomicFile f(path);
+    if (!f.open()) {
         if (error) *error = f.errorString();
         return Outcome::Failed;
     }
@@ -237,7 +233,7 @@ Outcome writeEncoded(const QString& path, qsizetype count, const LineSource& lin
             const QByteArray bytes = line.toUtf8();
             p = std::copy(bytes.begin(), bytes.end(), p);
         } else if (!(p = encodeCp1251(table, line, p))) {
-            f.cancelWriting();
+            f.cancel();
             return Outcome::DoesNotFit;
         }
         if (options.trailingLineEnd || i + 1 < count) p = std::copy(end.begin(), end.end(), p);
@@ -245,7 +241,7 @@ Outcome writeEncoded(const QString& path, qsizetype count, const LineSource& lin
     }
     if (!out.flush()) {
         if (error) *error = f.errorString();
-        f.cancelWriting();
+        f.cancel();
         return Outcome::Failed;
     }
     if (!f.commit()) {
@@ -260,6 +256,7 @@ Outcome writeEncoded(const QString& path, qsizetype count, const LineSource& lin
 bool writeLines(const QString& path, qsizetype count, const LineSource& lineAt, QString* error,
                 const WriteOptions& options) {
     // Only a plain file or nothing is replaced: a pipe, folder or link to nothing stays.
+    // The writer judges the name again when it opens; this look spares the lines' making.
     if (const QString refused = regularfile::refusal(path, true); !refused.isEmpty()) {
         if (error) *error = refused;
         return false;

@@ -2,6 +2,7 @@
 
 #include "platform/datasets/sqlite_db.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 DatasetFileCheck::DatasetFileCheck(const QStringList& paths)
@@ -21,7 +22,8 @@ void DatasetFileCheck::run(const QStringList& paths) {
     for (const QString& path : paths) {
         if (cancel_.load()) break;
         SqliteDb db;
-        if (!db.open(path, SqliteDb::Mode::ReadWrite)) continue; // the save will tell
+        // The check only reads: it never rolls a journal back or writes anything.
+        if (!db.open(path, SqliteDb::Mode::ReadOnly)) continue; // the save will tell
         // A check cut short by the destructor answers SQLITE_INTERRUPT: no verdict.
         sqlite3_progress_handler(
             db.handle(), 1000,
@@ -37,10 +39,16 @@ void DatasetFileCheck::run(const QStringList& paths) {
         // Only damage is a verdict; a lock or a read error leaves the file unjudged (the
         // save that follows meets it and tells it).
         const int kind = rc & 0xff;
-        if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) problems << db.reason();
-        if (!problems.isEmpty() && !cancel_.load())
+        if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) {
             damaged_ << QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(),
-                                                      problems.first());
+                                                     db.reason());
+        } else if (!problems.isEmpty() && !cancel_.load()) {
+            // The check's own lines are for support: the damage is said in words first.
+            damaged_ << QCoreApplication::translate("Dataset",
+                                                    "%1: повреждён: данные в нём испорчены "
+                                                    "(сообщение SQLite: %2)")
+                            .arg(QFileInfo(path).absoluteFilePath(), problems.first());
+        }
     }
     done_.store(true, std::memory_order_release);
 }

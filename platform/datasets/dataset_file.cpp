@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <unistd.h>
 
 namespace {
 
@@ -129,8 +130,15 @@ bool readDefs(SqliteDb& db, const QString& path, QList<FieldDef>* fields, QList<
 // read as blank rows. The header tells the database's size in pages whenever it is valid
 // (its change counter equals the "valid for" number); a shorter file is refused.
 bool shorterThanItsHeader(const QString& path, QString* why) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
+    // Opened once without waiting: a pipe swapped in under the name cannot hold the open.
+    QString notAFile;
+    const int fd = regularfile::openForReading(path, &notAFile);
+    if (fd < 0) return false; // the database's own open tells
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     const QByteArray h = f.read(100);
     if (h.size() < 100) return false; // an empty database has no header yet
     const auto* b = reinterpret_cast<const uchar*>(h.constData());
@@ -231,7 +239,7 @@ bool DatasetStorage::load(Dataset& ds, const QString& path, QString* error) {
 }
 
 bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* error,
-                          const Dataset* reader) {
+                          const Dataset* reader, bool readOnly) {
     if (const QString refused = regularfile::refusal(path); !refused.isEmpty()) {
         *error = fileError(path, refused);
         return false;
@@ -245,7 +253,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
         return false;
     }
     SqliteDb db;
-    if (!db.open(path, SqliteDb::Mode::ReadWrite)) {
+    if (!db.open(path, readOnly ? SqliteDb::Mode::ReadOnly : SqliteDb::Mode::ReadWrite)) {
         *error = fileError(path, db.reason());
         return false;
     }
@@ -266,7 +274,7 @@ bool DatasetStorage::read(const QString& path, DatasetContent* out, QString* err
     auto leftInFile = [&](const QStringList& lookups) {
         db.close();
         std::int64_t maxRid = 0;
-        auto store = RowStore::open(path, defs, lookups, error);
+        auto store = RowStore::open(path, defs, lookups, error, readOnly);
         if (!store || !store->maxRid(&maxRid, error)) return false;
         if (maxRid == std::numeric_limits<std::int64_t>::max()) {
             *error = fileError(path, QCoreApplication::translate(

@@ -41,8 +41,10 @@ public:
     static bool load(Dataset& ds, const QString& path, QString* error);
     // The two halves of load, so that several files can be read before any dataset changes.
     // With a reader that reads its rows on demand, the rows stay in the file.
+    // readOnly: the file is only read, nothing written to it (no index made, no journal
+    // of a broken save rolled back).
     static bool read(const QString& path, DatasetContent* out, QString* error,
-                     const Dataset* reader = nullptr);
+                     const Dataset* reader = nullptr, bool readOnly = false);
     static void apply(Dataset& ds, DatasetContent&& content);
     // Writes the whole dataset to path through a temporary file and a rename.
     static bool writeWhole(Dataset& ds, const QString& path, QString* error);

@@ -83,8 +83,8 @@ struct ResetOnExit {
 
 } // namespace
 
-RowStore::RowStore(const QString& path, const QList<FieldDef>& defs)
-    : path_(path), defs_(defs), layout_(RowLayout::build(defs)), cols_(defs) {}
+RowStore::RowStore(const QString& path, const QList<FieldDef>& defs, bool readOnly)
+    : path_(path), defs_(defs), layout_(RowLayout::build(defs)), cols_(defs), readOnly_(readOnly) {}
 
 RowStore::~RowStore() {
     byKey_.clear();
@@ -94,8 +94,10 @@ RowStore::~RowStore() {
 }
 
 std::shared_ptr<RowStore> RowStore::open(const QString& path, const QList<FieldDef>& defs,
-                                         const QStringList& indexes, QString* error) {
-    const QString key = absolute(path);
+                                         const QStringList& indexes, QString* error,
+                                         bool readOnly) {
+    const QString file = absolute(path);
+    const QString key = readOnly ? file + QStringLiteral("\n(read-only)") : file;
     std::shared_ptr<RowStore> store;
     {
         std::lock_guard<std::mutex> lock(registryMutex());
@@ -105,7 +107,7 @@ std::shared_ptr<RowStore> RowStore::open(const QString& path, const QList<FieldD
         auto it = reg.find(key);
         if (it != reg.end()) store = it->second.lock();
         if (!store || store->defs_ != defs) {
-            store.reset(new RowStore(key, defs));
+            store.reset(new RowStore(file, defs, readOnly));
             reg[key] = store;
         }
     }
@@ -132,14 +134,14 @@ bool RowStore::connect(QString* error) {
     dropCache();
     count_ = -1;
     dataVersion_ = -1;
-    if (!db_.open(path_, SqliteDb::Mode::ReadWrite)) {
+    if (!db_.open(path_, readOnly_ ? SqliteDb::Mode::ReadOnly : SqliteDb::Mode::ReadWrite)) {
         fail(error, db_.reason());
         db_.close();
         return false;
     }
     // Lookups go through indexes on the key columns; a file written before they were
     // asked for gets them now. A file that cannot take one is still read, only slower.
-    for (const QString& ix : indexes_) {
+    for (const QString& ix : readOnly_ ? QStringList() : indexes_) {
         QByteArray name = "dataset_rows", columns;
         bool usable = true;
         for (const QString& f : splitFieldNames(ix)) {
@@ -197,9 +199,10 @@ bool RowStore::checkIntegers(QString* error) {
                                   ") = 'integer' AND (" + c + " > 2147483647 OR " + c +
                                   " < -2147483648)))";
         const QByteArray index = "dataset_rows_" + c + "_beyond_int32";
-        db_.exec(("CREATE INDEX IF NOT EXISTS " + index + " ON dataset_rows(" + c + ") WHERE " +
-                  beyond)
-                     .constData());
+        if (!readOnly_)
+            db_.exec(("CREATE INDEX IF NOT EXISTS " + index + " ON dataset_rows(" + c + ") WHERE " +
+                      beyond)
+                         .constData());
         const QByteArray select = "SELECT rid, " + c + " FROM dataset_rows";
         const QByteArray where = " WHERE " + beyond + " LIMIT 1";
         // A file that could not take the index is searched as a whole.

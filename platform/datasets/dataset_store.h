@@ -50,8 +50,11 @@ public:
     // The store of the file at path, shared by every dataset of this process that reads the
     // file on demand. indexes: the column sets ("ID_REG;ID_USER") that lookups use; an index
     // missing from the file is created (a file that cannot take one is read without).
+    // readOnly: the file is only read, through a store of its own that never writes to
+    // it (no index is made; lookups search the file without one).
     static std::shared_ptr<RowStore> open(const QString& path, const QList<FieldDef>& defs,
-                                          const QStringList& indexes, QString* error);
+                                          const QStringList& indexes, QString* error,
+                                          bool readOnly = false);
     ~RowStore();
     RowStore(const RowStore&) = delete;
     RowStore& operator=(const RowStore&) = delete;
@@ -89,7 +92,7 @@ public:
     void committed(const StoreWrite& w);
 
 private:
-    RowStore(const QString& path, const QList<FieldDef>& defs);
+    RowStore(const QString& path, const QList<FieldDef>& defs, bool readOnly);
     bool connect(QString* error);
     bool checkIntegers(QString* error);
     bool ready(QString* error); // connected to the file now at path, cache still valid
@@ -105,6 +108,7 @@ private:
     RowLayout layout_;
     DatasetColumns cols_;
     QStringList indexes_;
+    bool readOnly_ = false;
 
     SqliteDb db_;
     std::uint64_t fileId_[2] = {0, 0}; // device and inode of the file connected to

@@ -134,7 +134,14 @@ const void* SqliteStatement::blobData(int col, int* size) const {
     return p;
 }
 
-// The words point at the real cause; SQLite's own text stays in brackets for support.
+namespace {
+// The words point at the real cause; SQLite's own text follows them, named, for support.
+QString detailed(const QString& words, const QString& sqliteText) {
+    return QCoreApplication::translate("Dataset", "%1 (сообщение SQLite: %2)")
+        .arg(words, sqliteText);
+}
+} // namespace
+
 QString SqliteDb::reason(bool writing) const {
     const QString text = errorText();
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
@@ -142,21 +149,21 @@ QString SqliteDb::reason(bool writing) const {
         switch (code & 0xff) {
         case SQLITE_READONLY:
         case SQLITE_PERM:
-            return QCoreApplication::translate(
-                       "Dataset", "не записывается: файл или его папка только для чтения или "
-                                  "принадлежат другому пользователю (%1)")
-                .arg(text);
+            return detailed(QCoreApplication::translate(
+                                "Dataset", "не записывается: файл или его папка только для чтения "
+                                           "или принадлежат другому пользователю"),
+                            text);
         case SQLITE_CANTOPEN:
-            return QCoreApplication::translate(
-                       "Dataset", "не записывается: в его папке ничего нельзя создать (папка "
-                                  "только для чтения или диск заполнен) (%1)")
-                .arg(text);
+            return detailed(QCoreApplication::translate(
+                                "Dataset", "не записывается: в его папке ничего нельзя создать "
+                                           "(папка только для чтения или диск заполнен)"),
+                            text);
         case SQLITE_FULL:
-            return QCoreApplication::translate("Dataset", "не записывается: диск заполнен (%1)")
-                .arg(text);
+            return detailed(
+                QCoreApplication::translate("Dataset", "не записывается: диск заполнен"), text);
         case SQLITE_IOERR:
-            return QCoreApplication::translate("Dataset", "не записывается: ошибка диска (%1)")
-                .arg(text);
+            return detailed(QCoreApplication::translate("Dataset", "не записывается: ошибка диска"),
+                            text);
         default:
             break;
         }
@@ -164,37 +171,40 @@ QString SqliteDb::reason(bool writing) const {
     switch (code & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QCoreApplication::translate(
-                   "Dataset", "заблокирован другой программой (%1); повторите, когда она закончит")
-            .arg(text);
+        return detailed(
+            QCoreApplication::translate(
+                "Dataset", "заблокирован другой программой; повторите, когда она закончит"),
+            text);
     case SQLITE_NOTADB:
-        return QCoreApplication::translate("Dataset", "не файл набора данных (%1)").arg(text);
+        return detailed(QCoreApplication::translate("Dataset", "не файл набора данных"), text);
     case SQLITE_CORRUPT:
-        return QCoreApplication::translate("Dataset", "повреждён (%1)").arg(text);
+        return detailed(QCoreApplication::translate("Dataset", "повреждён: данные в нём испорчены"),
+                        text);
     case SQLITE_READONLY:
         if (code == SQLITE_READONLY_ROLLBACK)
-            return QCoreApplication::translate(
-                       "Dataset", "прерванное сохранение оставило журнал, который нельзя откатить "
-                                  "там, где лежит файл (только чтение); откройте его там, где его "
-                                  "можно записать (%1)")
-                .arg(text);
-        return QCoreApplication::translate("Dataset", "не записывается (%1)").arg(text);
+            return detailed(
+                QCoreApplication::translate(
+                    "Dataset",
+                    "прерванное сохранение оставило журнал, который нельзя откатить там, где лежит "
+                    "файл (только чтение); откройте его там, где его можно записать"),
+                text);
+        return detailed(QCoreApplication::translate("Dataset", "не записывается"), text);
     case SQLITE_FULL:
-        return QCoreApplication::translate("Dataset", "диск заполнен (%1)").arg(text);
+        return detailed(QCoreApplication::translate("Dataset", "диск заполнен"), text);
     case SQLITE_CANTOPEN:
     case SQLITE_IOERR:
     case SQLITE_PERM:
     case SQLITE_AUTH:
-        return QCoreApplication::translate("Dataset", "не читается (%1)").arg(text);
+        return detailed(QCoreApplication::translate("Dataset", "не читается"), text);
     default:
         if (text.contains(QLatin1String("no such table")))
-            return QCoreApplication::translate("Dataset",
-                                               "не файл набора данных этой программы (%1)")
-                .arg(text);
+            return detailed(
+                QCoreApplication::translate("Dataset", "не файл набора данных этой программы"),
+                text);
         if (text.contains(QLatin1String("no such column")))
-            return QCoreApplication::translate(
-                       "Dataset", "повреждён: у строк нет столбца одного из полей (%1)")
-                .arg(text);
-        return QCoreApplication::translate("Dataset", "ошибка базы данных (%1)").arg(text);
+            return detailed(QCoreApplication::translate(
+                                "Dataset", "повреждён: у строк нет столбца одного из полей"),
+                            text);
+        return detailed(QCoreApplication::translate("Dataset", "ошибка базы данных"), text);
     }
 }

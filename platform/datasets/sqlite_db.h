@@ -25,7 +25,7 @@ public:
     sqlite3* handle() const { return db_; }
     // SQLite's own words for the last failure (English, for logs and details).
     QString errorText() const;
-    // Why the last operation failed, in the interface language, SQLite's words in brackets:
+    // Why the last operation failed, in the interface language, SQLite's words after them:
     // a file locked by another program, damaged, not a dataset, read-only, full. `writing`
     // names a failed access a failed write rather than a failed read.
     QString reason(bool writing = false) const;

@@ -1,24 +1,31 @@
 #include "platform/formstorage/formstorage.h"
 
 #include "core/system/appfolders.h"
+#include "core/system/regularfile.h"
 #include "core/text/numtext.h"
+#include "core/text/textfile.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QWidget>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -237,15 +244,79 @@ void FormStorage::restore() {
     ini.endGroup();
 }
 
+namespace {
+
+// The whole file, or nothing for a name with nothing under it; false when it is there but
+// cannot be read (the other windows' settings in it must not be lost to a rewrite).
+bool readWhole(const QString& path, QByteArray* bytes, QString* error) {
+    if (regularfile::kindOf(path) == regularfile::Kind::Missing) return true;
+    const int fd = regularfile::openForReading(path, error);
+    if (fd < 0) return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = f.errorString();
+        return false;
+    }
+    *bytes = f.readAll();
+    if (f.error() == QFileDevice::NoError) return true;
+    *error = f.errorString();
+    return false;
+}
+
+bool writePlain(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+// Every key and value of the settings file at path.
+QMap<QString, QString> allValues(const QSettings& ini) {
+    QMap<QString, QString> values;
+    for (const QString& key : ini.allKeys())
+        values.insert(key, ini.value(key).toString());
+    return values;
+}
+
+} // namespace
+
 bool FormStorage::save() {
-    QSettings ini(iniPath_, QSettings::IniFormat);
-    ini.beginGroup(section_);
-    for (const Binding& b : bindings_)
-        ini.setValue(b.key, b.write());
-    if (window_) savePlacement(ini);
-    ini.endGroup();
-    ini.sync();
-    return ini.status() == QSettings::NoError;
+    // The settings' own writer can lose a full disk's error on its way to the file and
+    // then replaces the old file with a cut one. So the section is changed in a private
+    // copy, the copy's text is checked by reading it back under another name (one the
+    // settings' cache has never seen), and only then does the checked writer replace the
+    // file, which stays as it was on any failure.
+    lastError_.clear();
+    auto failed = [this](const QString& why) {
+        lastError_ = QStringLiteral("%1: %2").arg(QFileInfo(iniPath_).absoluteFilePath(), why);
+        return false;
+    };
+    QByteArray old;
+    QString why;
+    if (!readWhole(iniPath_, &old, &why)) return failed(why);
+    QTemporaryDir scratch;
+    const QString copy = scratch.filePath(QStringLiteral("settings.ini"));
+    const QString check = scratch.filePath(QStringLiteral("check.ini"));
+    const QString notWritten =
+        QCoreApplication::translate("FormStorage", "настройки не удаётся подготовить к записи");
+    if (!scratch.isValid() || !writePlain(copy, old)) return failed(notWritten);
+    QMap<QString, QString> expected;
+    {
+        QSettings ini(copy, QSettings::IniFormat);
+        ini.beginGroup(section_);
+        for (const Binding& b : bindings_)
+            ini.setValue(b.key, b.write());
+        if (window_) savePlacement(ini);
+        ini.endGroup();
+        ini.sync();
+        if (ini.status() != QSettings::NoError) return failed(notWritten);
+        expected = allValues(ini);
+    }
+    QByteArray text;
+    if (!readWhole(copy, &text, &why) || !writePlain(check, text) ||
+        allValues(QSettings(check, QSettings::IniFormat)) != expected)
+        return failed(notWritten);
+    if (!textfile::writeBytes(iniPath_, text, &why)) return failed(why);
+    return true;
 }
 
 void FormStorage::restorePlacement(const QSettings& ini) {

@@ -57,8 +57,10 @@ public:
     void bindPlacement(QWidget* window, Placement kind = Placement::Full);
 
     void restore();
-    // False when the file could not be written; callers go on as if it had been.
+    // False when the file could not be written (lastError() says why); the old file then
+    // stays as it was, and callers go on as if it had been written.
     bool save();
+    const QString& lastError() const { return lastError_; }
 
     // The value rules restore() applies, for binders of other kinds.
     static std::optional<bool> parseBool(const QString& text);     // true false 1 0
@@ -82,6 +84,7 @@ private:
 
     QString section_;
     QString iniPath_;
+    QString lastError_;
     std::vector<Binding> bindings_;
     QWidget* window_ = nullptr;
     Placement placement_ = Placement::Full;

@@ -10,12 +10,15 @@
 #include "tests/archive/archive_fixture.h"
 #include "tests/support/tempdir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -41,6 +44,45 @@ void setMeta(const QString& path, const char* key, const QString& value) {
 
 bool makeFifo(const QString& path) {
     return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0;
+}
+
+// Runs `reader` as another user who may read the folder but not write what the owner made
+// there, while this process stays the owner: with the superuser's rights in a child process
+// that takes the user "nobody", else in this process with the owner's write permissions
+// taken away from the files while it runs. `reader` returns 0 when it saw what it should;
+// whileReading runs (as the owner) while the reader still has the archive open.
+int asReaderWhoMayNotWrite(const QStringList& ownerFiles, const std::function<int()>& reader,
+                           const std::function<void()>& whileReading) {
+    if (::geteuid() != 0) {
+        for (const QString& f : ownerFiles)
+            ::chmod(QFile::encodeName(f).constData(), 0444);
+        const int result = reader();
+        for (const QString& f : ownerFiles)
+            ::chmod(QFile::encodeName(f).constData(), 0644);
+        whileReading();
+        return result;
+    }
+    int toParent[2], toChild[2];
+    if (::pipe(toParent) != 0 || ::pipe(toChild) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        char go = 0;
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+        const char result = char(reader());
+        // Holds on to what it opened until the owner has had its turn.
+        if (::write(toParent[1], &result, 1) != 1 || ::read(toChild[0], &go, 1) != 1) ::_exit(91);
+        ::_exit(0);
+    }
+    char result = -1;
+    if (::read(toParent[0], &result, 1) == 1) whileReading();
+    const char go = 1;
+    (void)!::write(toChild[1], &go, 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]})
+        ::close(fd);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return 100 + WEXITSTATUS(status);
+    return result;
 }
 
 struct ArchiveLocks : ::testing::Test {
@@ -130,6 +172,139 @@ TEST_F(ArchiveLocks, AFolderWithoutWritePermissionOpensReadOnly) {
     EXPECT_TRUE(error.contains(QString::fromUtf8("нет прав"))) << error.toStdString();
     EXPECT_TRUE(QDir(empty.path()).isEmpty());
     ::chmod(QFile::encodeName(empty.path()).constData(), 0755);
+}
+
+// The lock stands for the right to write: a user who may only read the lock file, or may
+// write the lock file but not the archive's files, opens the archive read-only, says why,
+// and leaves the lock to the owner, who opens it writable meanwhile.
+TEST_F(ArchiveLocks, AReaderWhoMayNotWriteOpensReadOnlyAndNeverLocksTheOwnerOut) {
+    struct Case {
+        const char* what;
+        mode_t lockMode;   // the lock file's permissions
+        mode_t folderMode; // the folder's
+        const char* named; // the file the notice names
+    };
+    const Case cases[] = {
+        {"a lock file only readable to others", 0644, 0755, ArchiveLock::kFileName},
+        {"a folder and lock file writable to all, the archive's files not", 0666, 0777,
+         archive::kHistoryFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        makeArchive();
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), c.folderMode), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(lockFile()).constData(), c.lockMode), 0);
+        QStringList ownerFiles;
+        for (const char* f : kFiles)
+            ownerFiles << dir.path(f);
+        if (c.lockMode == 0644) ownerFiles << lockFile();
+        bool ownerWrote = false;
+        const int seen = asReaderWhoMayNotWrite(
+            ownerFiles,
+            [&] {
+                ArchiveData reader;
+                if (!reader.OpenArchive(folder())) return 1;
+                if (!reader.isReadOnly()) return 2;
+                if (reader.OpenNotices.size() != 1) return 3;
+                const QString notice = reader.OpenNotices.front();
+                if (!notice.contains(QString::fromUtf8("нет прав"))) return 4;
+                if (!notice.contains(QString::fromLatin1(c.named))) return 5;
+                if (reader.UserDataSet.totalRowCount() != 1) return 6;
+                return 0;
+            },
+            [&] {
+                ArchiveData owner;
+                QString error;
+                ownerWrote = owner.OpenArchive(folder(), &error) && !owner.isReadOnly();
+                addPatient(owner, "Борис");
+                ownerWrote = ownerWrote && owner.SaveArchive(&error);
+            });
+        EXPECT_EQ(seen, 0);
+        EXPECT_TRUE(ownerWrote) << "the owner is not locked out by the reader";
+        EXPECT_EQ(rowsOf(archive::kUserFile), 2);
+        ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+        for (const char* f : kFiles)
+            QFile::remove(dir.path(f));
+        QFile::remove(lockFile());
+    }
+}
+
+// One's own archive reached through a second mount of its folder is still one's own: it
+// stays writable and held, and another program finds it taken by either way.
+TEST_F(ArchiveLocks, ReopeningTheOwnFolderThroughABindMountKeepsItWritableAndHeld) {
+    makeArchive();
+    TestDir mountPoint;
+    const QByteArray target = QFile::encodeName(mountPoint.path());
+    if (::geteuid() != 0 || ::mount(QFile::encodeName(dir.path()).constData(), target.constData(),
+                                    nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "no folder can be mounted here";
+    struct Unmount {
+        QByteArray path;
+        ~Unmount() { ::umount2(path.constData(), MNT_DETACH); }
+    } unmount{target};
+    const QString other = mountPoint.path() + "/";
+    ArchiveData a;
+    ASSERT_TRUE(a.OpenArchive(folder()));
+    for (const QString& way : {other, folder(), other}) {
+        SCOPED_TRACE(way.toStdString());
+        QString error;
+        ASSERT_TRUE(a.OpenArchive(way, &error)) << error.toStdString();
+        EXPECT_FALSE(a.isReadOnly());
+        EXPECT_TRUE(a.OpenNotices.isEmpty());
+        for (const QString& second : {other, folder()}) {
+            ArchiveData b;
+            ASSERT_TRUE(b.OpenArchive(second));
+            EXPECT_TRUE(b.isReadOnly());
+        }
+    }
+    addPatient(a, "Борис");
+    QString error;
+    EXPECT_TRUE(a.SaveArchive(&error)) << error.toStdString();
+}
+
+// A second program that opens the archive read-only changes no byte of the holder's files,
+// even where it finds the files without the indexes that the holder would make.
+TEST_F(ArchiveLocks, AReadOnlyOpenWritesNothingIntoTheHoldersFiles) {
+    makeArchive();
+    ArchiveData holder;
+    ASSERT_TRUE(holder.OpenArchive(folder()));
+    for (const char* f : kFiles) {
+        SqliteDb db;
+        ASSERT_TRUE(db.open(dir.path(f), SqliteDb::Mode::ReadWrite));
+        QStringList indexes;
+        {
+            SqliteStatement st(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                   "name LIKE 'dataset_rows_%'");
+            while (st.step() == SQLITE_ROW)
+                indexes << st.columnText(0);
+        }
+        for (const QString& ix : indexes)
+            ASSERT_TRUE(db.exec(("DROP INDEX " + ix).toUtf8().constData()));
+    }
+    auto contents = [&] {
+        QStringList sums;
+        for (const QString& f : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+            QFile file(dir.path(f));
+            file.open(QIODevice::ReadOnly);
+            sums << f + QLatin1Char(' ') +
+                        QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha1).toHex();
+        }
+        return sums;
+    };
+    const QStringList before = contents();
+    {
+        ArchiveData reader;
+        ASSERT_TRUE(reader.OpenArchive(folder()));
+        ASSERT_TRUE(reader.isReadOnly());
+        reader.UserDataSet.first();
+        EXPECT_EQ(reader.RegDataSet.totalRowCount(), 1);
+        EXPECT_EQ(reader.WaveDataSet.totalRowCount(), 12);
+        EXPECT_EQ(NextId(reader.RegDataSet), 2);
+        // The background check of the files has had its turn too.
+        DatasetFileCheck check({dir.path(archive::kUserFile)});
+        EXPECT_TRUE(check.wait().isEmpty());
+    }
+    EXPECT_EQ(contents(), before);
 }
 
 TEST_F(ArchiveLocks, ReopeningTheOwnFolderThroughALinkKeepsItWritableAndHeld) {

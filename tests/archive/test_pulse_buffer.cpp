@@ -6,6 +6,7 @@
 
 #include "tests/archive/pulse_fixture.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/writefaults.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -202,6 +203,36 @@ TEST_F(PulseBufferArchive, SamplesBeyondTheFloatsPasteAsZero) {
     EXPECT_EQ(a.WaveDataSet.field(y0 + 5).asDouble(), 0.0);
     EXPECT_EQ(a.WaveDataSet.field(y0 + 6).asDouble(), 0.0);
     EXPECT_EQ(a.WaveDataSet.field(y0 + 7).asDouble(), double(3.0e38f));
+}
+
+// A registration kept as a file (also what the exit question's "save to files" writes)
+// that cannot be written whole is not taken as kept: the save says so, and a file of that
+// name written before stays as it was, not cut.
+TEST_F(PulseBufferArchive, AKeptFileThatCannotBeWrittenWholeSaysSoAndKeepsTheOldOne) {
+    current(anna);
+    buffer.CopyFromArchive();
+    buffer.WriteText();
+    const QString path = one.dir.path("kept.vz4r");
+    ASSERT_TRUE(buffer.SaveText(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    ASSERT_GT(before.size(), 4096);
+    setSample(3, 7, 99.5);
+    buffer.CopyFromArchive();
+    buffer.WriteText();
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4096)}) {
+        QString error;
+        {
+            FileSizeLimit limited(limit);
+            EXPECT_FALSE(buffer.SaveText(path, &error));
+        }
+        EXPECT_FALSE(error.isEmpty());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        file.close();
+    }
 }
 
 TEST_F(PulseBufferArchive, OversizedRegistrationFileIsRefusedUnread) {

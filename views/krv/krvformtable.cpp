@@ -290,10 +290,12 @@ void TKrvForm::BtnSetChangeClick() {
     t.SetChangeLines(memoLines(Memo3));
     const bool changeSaved = t.SaveChange(QStringLiteral("DefaultChange.txt")) != 0;
     const QString changePath = t.path;
+    const QString changeWhy = t.writeError;
     t.constLines = memoLines(MemoBase);
     t.ParseConst();
     const bool constSaved = t.SaveConst(QStringLiteral("DefaultConst.txt")) != 0;
     const QString constPath = t.path;
+    const QString constWhy = t.writeError;
 
     SetTableStatus(Label4, nullptr);
     SetTableStatus(Label5, nullptr);
@@ -301,8 +303,11 @@ void TKrvForm::BtnSetChangeClick() {
     if (t.constError || !constSaved) SetTableStatus(Label5, kConstError);
 
     QStringList failed;
-    if (!changeSaved) failed << QDir::toNativeSeparators(changePath);
-    if (!constSaved) failed << QDir::toNativeSeparators(constPath);
+    // Each file with the reason it was not written.
+    if (!changeSaved)
+        failed << QDir::toNativeSeparators(changePath) + QStringLiteral(": ") + changeWhy;
+    if (!constSaved)
+        failed << QDir::toNativeSeparators(constPath) + QStringLiteral(": ") + constWhy;
     if (failed.isEmpty()) return;
     const QString text = tr(kNotWritten).arg(failed.join(QLatin1Char('\n')));
     if (context_.warn)

@@ -3,6 +3,7 @@
 #include "tests/support/tempdir.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -236,3 +237,24 @@ TEST(KrvTables, OversizedTableFilesAreRefusedAndLongLinesStayCheap) {
 }
 
 } // namespace
+
+// A table file that is a link to nothing is told like any other file that cannot be read,
+// naming the file; a table that cannot be saved says why.
+TEST(KrvTables, ALinkToNothingIsToldAndAFailedSaveSaysWhy) {
+    TestDir tmp;
+    for (const char* name : {"DefaultConst.txt", "DefaultChange.txt"})
+        ASSERT_TRUE(QFile::link(tmp.path(QString::fromLatin1(name) + ".gone"),
+                                tmp.path(QString::fromLatin1(name))));
+    TTabChange t(tmp.path());
+    t.Load("DefaultChange.txt");
+    EXPECT_EQ(t.constError, 1);
+    EXPECT_EQ(t.changeError, 1);
+    for (const char* name : {"DefaultConst.txt", "DefaultChange.txt"})
+        EXPECT_TRUE(t.readError.contains(QString::fromLatin1(name))) << t.readError.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(tmp.path("DefaultConst.txt.gone")));
+
+    EXPECT_EQ(t.SaveConst("DefaultConst.txt"), 0) << "a link to nothing is not replaced";
+    EXPECT_FALSE(t.writeError.isEmpty());
+    EXPECT_EQ(t.SaveConst("Other.txt"), 1);
+    EXPECT_TRUE(t.writeError.isEmpty());
+}

@@ -1,13 +1,18 @@
+#include "core/system/oserror.h"
 #include "core/text/textfile.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/writefaults.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <functional>
-#include <sys/stat.h>
 #include <QStringEncoder>
+#include <atomic>
+#include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -133,6 +138,101 @@ TEST(TextFile, FailedWriteReportsAndKeepsTheOldFile) {
     EXPECT_FALSE(textfile::writeLines(tmp.path("missing/dir/a.txt"), {"x"}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(textfile::readLines(tmp.path("nothing.txt")).ok);
+}
+
+// Every way of writing a text file, each made to fail at the start, in its first piece and
+// late in the file: each says so and leaves the old file as it was, with nothing beside it.
+TEST(TextFile, AWriteFailingAnywhereInTheFileSaysSoAndKeepsTheOldFile) {
+    TestDir tmp;
+    const QString path = tmp.path("a.txt");
+    ASSERT_TRUE(textfile::writeLines(path, QStringList(100, QString::fromUtf8("старая строка"))));
+    const QByteArray before = readAll(path);
+    QStringList lines;
+    for (int i = 0; i < 20000; ++i)
+        lines << QString::fromUtf8("строка %1 с текстом подлиннее").arg(i);
+    QStringList utf8Lines = lines;
+    utf8Lines.last() += QChar(0x4E2D); // starts the file over in UTF-8 at its very end
+    struct Writer {
+        const char* what;
+        std::function<bool(QString*)> write;
+    };
+    const Writer writers[] = {
+        {"lines in CP1251", [&](QString* e) { return textfile::writeLines(path, lines, e); }},
+        {"lines in UTF-8", [&](QString* e) { return textfile::writeLines(path, utf8Lines, e); }},
+        {"bytes",
+         [&](QString* e) { return textfile::writeBytes(path, lines.join("\n").toUtf8(), e); }},
+    };
+    for (const Writer& w : writers) {
+        for (const rlim_t limit : {rlim_t(0), rlim_t(1000), rlim_t(300 * 1024)}) {
+            SCOPED_TRACE(std::string(w.what) + " failing after " + std::to_string(limit));
+            QString error;
+            {
+                FileSizeLimit limited(limit);
+                ASSERT_TRUE(limited.ok());
+                EXPECT_FALSE(w.write(&error));
+            }
+            EXPECT_TRUE(error.contains(oserror::reason(EFBIG))) << error.toStdString();
+            EXPECT_EQ(readAll(path), before);
+            EXPECT_EQ(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
+        }
+    }
+}
+
+// A full disk, as a user meets it: the rewrite of a small file fails and says why, the
+// old file stays whole, and so does a larger one that meets the end of the disk late.
+TEST(TextFile, OnAFullDiskTheWriteFailsAndTheOldFileStays) {
+    SmallDisk disk(512);
+    if (!disk.ok()) GTEST_SKIP() << "no small disk can be mounted here";
+    const QString path = disk.path("a.txt");
+    const QStringList small(200, QStringLiteral("0123456789"));
+    ASSERT_TRUE(textfile::writeLines(path, small));
+    const QByteArray before = readAll(path);
+    ASSERT_EQ(before.size(), 2400);
+    for (const qint64 room : {qint64(0), qint64(64 * 1024)}) {
+        SCOPED_TRACE(room);
+        disk.fill(room);
+        QString error;
+        const QStringList larger(room / 8, QStringLiteral("0123456789"));
+        EXPECT_FALSE(textfile::writeLines(path, room ? larger : small, &error));
+        EXPECT_TRUE(error.contains(oserror::reason(ENOSPC))) << error.toStdString();
+        EXPECT_EQ(readAll(path), before);
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList({"a.txt", "filler"}));
+        QFile::remove(disk.path("filler"));
+    }
+}
+
+// A name swapped again and again between a plain file and a link to a pipe: every read and
+// write answers (a pipe opened for reading would hold it), and the pipe stays a pipe.
+TEST(TextFile, ANameSwappedToALinkToAPipeNeitherHoldsAReadNorIsWrittenThrough) {
+    TestDir tmp;
+    const QByteArray pipe = QFile::encodeName(tmp.path("pipe"));
+    const QByteArray plain = QFile::encodeName(tmp.path("plain"));
+    const QByteArray name = QFile::encodeName(tmp.path("name.txt"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0644), 0);
+    writeRaw(tmp.path("plain"), "a\r\n");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const QByteArray link = name + ".link", copy = name + ".copy";
+        while (!stop.load()) {
+            ::symlink(pipe.constData(), link.constData());
+            ::rename(link.constData(), name.constData());
+            ::link(plain.constData(), copy.constData());
+            ::rename(copy.constData(), name.constData());
+        }
+    });
+    int read = 0, written = 0;
+    for (int i = 0; i < 2000; ++i) {
+        read += textfile::readLines(tmp.path("name.txt")).ok;
+        written += textfile::writeLines(tmp.path("name.txt"), {QStringLiteral("b")});
+    }
+    stop.store(true);
+    swapper.join();
+    struct stat st {};
+    ASSERT_EQ(::stat(pipe.constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    RecordProperty("reads", read);
+    RecordProperty("writes", written);
 }
 
 } // namespace

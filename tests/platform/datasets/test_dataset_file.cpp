@@ -4,6 +4,7 @@
 #include "platform/datasets/dataset_file.h"
 #include "platform/datasets/sqlite_db.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/writefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,6 +255,37 @@ TEST_F(DatasetFile, MissingFileIsAnErrorOnOpenAndWrittenWholeOnSave) {
     ds.createDataSet();
     EXPECT_TRUE(ds.saveIfChanged());
     EXPECT_TRUE(QFile::exists(path()));
+}
+
+} // namespace
+
+namespace {
+
+// A save failing early or late in its writing, the whole file written anew or only the
+// changes: each says so, and the file keeps its old content.
+TEST_F(DatasetFile, AWriteFailingEarlyOrLateKeepsTheOldFile) {
+    makeFile(400);
+    const QByteArray before = fileBytes(path());
+    for (const bool whole : {true, false}) {
+        // Late: past the file's own size, where the changed rows have grown it.
+        for (const rlim_t limit : {rlim_t(0), rlim_t(before.size() + 4096)}) {
+            SCOPED_TRACE(std::to_string(whole) + " " + std::to_string(limit));
+            Dataset ds("T");
+            ds.setFileName(path());
+            ASSERT_TRUE(ds.open());
+            for (ds.first(); !ds.eof(); ds.next()) {
+                ds.edit();
+                ds.field(u"M").setString(QString(300, u'я'));
+                ds.post();
+            }
+            {
+                FileSizeLimit limited(limit);
+                EXPECT_FALSE(whole ? ds.saveToFile(path()) : ds.save());
+            }
+            EXPECT_TRUE(ds.lastError().contains("t.cds")) << ds.lastError().toStdString();
+            EXPECT_EQ(fileBytes(path()), before);
+        }
+    }
 }
 
 } // namespace

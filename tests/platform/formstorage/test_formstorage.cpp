@@ -3,7 +3,9 @@
 #include "platform/formstorage/formstorage.h"
 
 #include "core/system/appfolders.h"
+#include "core/system/oserror.h"
 #include "support/tempdir.h"
+#include "support/writefaults.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -18,6 +20,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -239,4 +242,42 @@ TEST(FormStorage, AFailedWriteIsReportedAndNothingElse) {
     EXPECT_FALSE(st.save());
     st.restore();
     EXPECT_FALSE(box.isChecked());
+}
+
+// A settings file that cannot be written whole stays as it was, with every other window's
+// section, and the reason is told: at its start, late in the file, and on a full disk.
+TEST(FormStorage, AWriteFailingAnywhereKeepsTheOldFileAndSaysWhy) {
+    TestDir tmp;
+    SmallDisk disk(256);
+    QStringList folders{tmp.path()};
+    if (disk.ok()) folders << disk.path();
+    for (const QString& folder : folders) {
+        const QString ini = QDir(folder).filePath("FormSetting.ini");
+        {
+            QSettings other(ini, QSettings::IniFormat);
+            for (int i = 0; i < 400; ++i)
+                other.setValue(QStringLiteral("Other/Key%1").arg(i), QString(40, u'x'));
+        }
+        Form f(ini);
+        ASSERT_TRUE(f.storage.save()) << f.storage.lastError().toStdString();
+        QFile file(ini);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        f.spin.setValue(7);
+        if (folder == disk.path()) {
+            disk.fill(0);
+            EXPECT_FALSE(f.storage.save());
+            EXPECT_TRUE(f.storage.lastError().contains(oserror::reason(ENOSPC)))
+                << f.storage.lastError().toStdString();
+        } else {
+            for (const rlim_t limit : {rlim_t(0), rlim_t(before.size() - 100)}) {
+                FileSizeLimit limited(limit);
+                EXPECT_FALSE(f.storage.save()) << limit;
+                EXPECT_TRUE(f.storage.lastError().contains("FormSetting.ini"));
+            }
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
 }
