@@ -1,4 +1,5 @@
 #include "support/contentchecks.h"
+#include "support/reporttextchecks.h"
 
 #include "platform/charts/chartpaint.h"
 #include "platform/charts/chartwidget.h"
@@ -590,9 +591,11 @@ void checkMemo(const LaidOutItem& item, const QString& where, QStringList& out) 
     const ReportMemo& m = *item.memo;
     if (item.text.trimmed().isEmpty()) return;
     // At the size the memo is printed in: its own, or smaller for a text that needs it.
-    const QFontMetricsF fm(reportFont(fittedMemoPoints(m, item.text, item.rectMm.size()), m.bold));
+    const QFont font = reportFont(fittedMemoPoints(m, item.text, item.rectMm.size()), m.bold);
+    const QFontMetricsF fm(font);
     const double pad = kMemoPaddingMm * kPxPerMm;
     const QRectF box(0, 0, item.rectMm.width() * kPxPerMm - 2 * pad, item.rectMm.height() * kPxPerMm - 2 * pad);
+    checkWrappedColumns(item, font, box.width(), where, out);
     const QRectF used =
         fm.boundingRect(box, static_cast<int>(m.alignment) | Qt::TextWordWrap, item.text);
     // Word wrap cannot break a word: a word wider than the box runs out of it sideways. The
@@ -625,8 +628,11 @@ void checkTable(const LaidOutItem& item, const QString& where, QStringList& out)
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
         if (t.headerVisible) fits(t.columns[c].title, true, t.columns[c], "header");
         for (const QStringList& row : item.rows)
-            if (static_cast<int>(c) < row.size()) fits(row[static_cast<int>(c)], false, t.columns[c], "cell");
+            if (static_cast<int>(c) < row.size())
+                for (const QString& line : row[static_cast<int>(c)].split(QLatin1Char('\n')))
+                    fits(line, false, t.columns[c], "cell");
     }
+    checkTableRows(item, where, out);
 }
 
 } // namespace

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLimitCheckMs = 250;
@@ -80,6 +82,15 @@ const QStringList kGridColumns{"NAME", "NAME_FULL", "As", "Kr", "E", "Ep", "Em",
 
 QString fixed2(double v) {
     return QString::fromStdString(numtext::formatFixed(v, 2));
+}
+
+// Every column at least as wide as its title: a title cut short hides what its column holds.
+// Columns only grow, so a width the user gave stays.
+void widenColumnsToTitles(QTableView* view) {
+    QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
 }
 
 void bindGrid(QTableView* view, QAbstractItemModel* model) {
@@ -681,6 +692,8 @@ void TReceptForm::retranslateUi() {
         titles << names.line(organ); // yang: gall bladder..
     gridModel->setTitles(titles);
     herbListModel_->setTitles({tr("Список ресурсов"), tr("Полное название")});
+    widenColumnsToTitles(GridRecept);
+    widenColumnsToTitles(RxDBGrid3);
     ChartModel& c = Chart2->model();
     c.findSeries(QStringLiteral("Series2"))->editStyle().title = tr("Диагноз");
     c.findSeries(QStringLiteral("Series3"))->editStyle().title = tr("Ресурс");
