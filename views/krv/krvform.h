@@ -164,6 +164,7 @@ private:
     void build();
     void buildTablePage();
     void retranslateTablePage();
+    void fitTablePage();
     void FillTablePage();
     // Shows a status of the table page, kept untranslated so a language switch retranslates it.
     void SetTableStatus(QLabel* label, const char* status);
