@@ -606,6 +606,9 @@ void TVezForm::ShowStateMatrix(int type) {
                              CheckAbs->isChecked());
     LabelZIn->setText(m.labelZIn);
     LabelZYn->setText(m.labelZYn);
+    // Set while their page has never been on screen, the texts would not reach the row's
+    // layout, which would show them at the width of an empty label.
+    Panel2->layout()->invalidate();
     DrawStateMatrix(MatrixPage->charts(), m, StateMatrixCaptionTexts(type),
                     CheckSmoothMC->isChecked());
     std::copy(&m.balance[0][0], &m.balance[0][0] + 9, &balance[0][0]);
