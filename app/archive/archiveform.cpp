@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -179,6 +180,10 @@ void TArhiveForm::buildUi() {
         0, new RecordImageDelegate(RecordImageDelegate::Gender, DBUserGrid));
     DBUserGrid->setColumnWidth(0, 18);
     DBUserGrid->setColumnWidth(1, 173);
+    // The dates keep their whole text and the name takes what the box leaves: a narrow box
+    // elides names (read in full from the tooltip) instead of pushing the session date
+    // behind a scroll bar.
+    DBUserGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(DBUserGrid, &QTableView::doubleClicked, this,
             [this] { PageControl1->setCurrentWidget(TabSheet3); });
     left->addWidget(DBUserGrid, 1);
@@ -186,7 +191,8 @@ void TArhiveForm::buildUi() {
     PageControl1 = new QTabWidget(mainSplitter_);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == TabSheet3 && isVisible()) regPageShown_ = true;
+        if (PageControl1->currentWidget() == TabSheet3 && isVisible() && !measuringPages_)
+            regPageShown_ = true;
     });
     buildPatientPage();
     buildRegistrationPage();
@@ -237,6 +243,10 @@ void TArhiveForm::buildPatientPage() {
     NewUserLabel->setObjectName(QStringLiteral("NewUserLabel"));
     NewUserLabel->setStyleSheet(QStringLiteral("color: #a00000;"));
     NewUserLabel->setVisible(false);
+    // The hint wraps in the room it has: were its one line the page's minimum width, its
+    // appearance would push the divider between the patient list and the pages.
+    NewUserLabel->setWordWrap(true);
+    NewUserLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(NewUserLabel, 1);
     panel->addLayout(bar);
 
@@ -735,8 +745,23 @@ bool TArhiveForm::FormCloseQuery(bool applicationEnding) {
     return true;
 }
 
+void TArhiveForm::measurePages() {
+    // A page that was never on screen asks for no room for its controls: the first visit to
+    // the patient page would widen the pages and push the divider the user put. Each page is
+    // shown once before the first paint, so the pages ask for their room from the start.
+    const QScopedValueRollback<bool> measuring(measuringPages_, true);
+    QWidget* current = PageControl1->currentWidget();
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setCurrentIndex(i);
+    PageControl1->setCurrentWidget(current);
+    // Once laid out with that room, the divider's place is the one it keeps: the splitter
+    // would otherwise return towards the built place whenever a page asks for less.
+    QTimer::singleShot(0, this, [this] { mainSplitter_->setSizes(mainSplitter_->sizes()); });
+}
+
 void TArhiveForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!placed_) measurePages();
     if (PageControl1->currentWidget() == TabSheet3) regPageShown_ = true;
     if (placed_) return;
     placed_ = true;

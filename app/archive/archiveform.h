@@ -83,6 +83,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void measurePages();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -111,6 +112,7 @@ private:
     // The registration page has been on screen (its splitter laid out), and the grid's width
     // to store while it has not.
     bool regPageShown_ = false;
+    bool measuringPages_ = false;
     int regGridWidth_ = 360;
 
     // Components, named as the window's components are.

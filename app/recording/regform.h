@@ -191,6 +191,7 @@ private:
     int placedLeft_ = 1;
     int placedTop_ = 1;
     bool placed_ = false;
+    bool splitChosen_ = false; // the recorder's share of the height set once laid out
     int shownFigure_ = -1;
     QImage figurePicture_; // as stretched over the navigation chart
     bool navigationShown_ = true;

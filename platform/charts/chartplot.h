@@ -59,6 +59,8 @@ private:
     void padAxesForData(const ChartModel& model);
     // The legend goes to the corner of the plot it covers no data in, else beside the plot.
     void placeLegend();
+    // Titles and foot texts too wide for the chart take a smaller font, down to a floor.
+    void fitTexts();
     // Width of a tick label in the given font. A streaming chart labels every point and is
     // redrawn many times a second with the same labels: shaping them anew each time costs
     // more than the drawing, so widths are kept per font.
@@ -74,6 +76,8 @@ private:
     std::vector<Bound> bound_;
     std::vector<QCPAxis*> customAxes_;
     std::vector<QCPLayoutElement*> textElements_;
+    std::vector<int> textPoints_; // each text's own size, before fitting
+    double fittedWidth_ = -1.0;   // the chart width the texts were fitted to
     QFont measuredFont_;
     QHash<QString, double> labelWidths_;
 };

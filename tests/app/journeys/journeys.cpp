@@ -80,10 +80,11 @@ void reportToPdf(Program& p, const QString& name, const std::function<void()>& p
     const QString pdf = QStringLiteral("%1/%2.pdf").arg(
         p.folder(), QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
     p.expectModal("QPrintPreviewDialog", [&p](QWidget* preview) {
-        auto* bar = preview->findChild<QToolBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* a : bar->actions())
-            if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
+        const auto bars = preview->findChildren<QToolBar*>();
+        ASSERT_FALSE(bars.isEmpty());
+        for (QToolBar* bar : bars)
+            for (QAction* a : bar->actions())
+                if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
     });
     p.expectModal("QFileDialog", [&p, pdf](QWidget* dialog) {
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
