@@ -56,6 +56,9 @@ QToolButton* toolButton(QWidget* parent, const char* name) {
     b->setObjectName(QLatin1String(name));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
+    // Commands of a bar, as on a tool bar: a key meant for the grids never presses one (a
+    // Space on "Новый пациент" would make a patient).
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -575,6 +578,8 @@ DatasetNavigator* TArhiveForm::makeNavigator(QWidget* parent, const char* name, 
     using N = DatasetNavigator;
     auto* nav = new N(&ds, N::First | N::Prior | N::Next | N::Last | N::Delete, parent);
     nav->setObjectName(QLatin1String(name));
+    for (QToolButton* b : nav->findChildren<QToolButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
     // "Удалить запись?" through the window's dialogs; refused during an import.
     nav->setConfirm([this](QWidget*, const QString&) { return controller_->askDelete(); });
     connect(nav, &N::acted, this, &TArhiveForm::applyState);
@@ -765,6 +770,8 @@ void TArhiveForm::showEvent(QShowEvent* event) {
     if (PageControl1->currentWidget() == TabSheet3) regPageShown_ = true;
     if (placed_) return;
     placed_ = true;
+    // The keys of a new session go to the patient list.
+    DBUserGrid->setFocus(Qt::OtherFocusReason);
     // At the stored place as far as the window stays wholly inside the child area (a place
     // stored on a larger screen would leave it partly out of reach).
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {

@@ -70,6 +70,10 @@ public:
                                       const QString& FIO) override {
         return controller_->SaveRecording(packet, ID, CREATED, FIO);
     }
+    std::shared_ptr<const TPulseRecord> RecordingAsRecord(const TPulsWavePacket& packet, int ID,
+                                                          double CREATED) const override {
+        return controller_->RecordingAsRecord(packet, ID, CREATED);
+    }
     bool HasPatient(int ID, double CREATED) const override {
         return controller_->HasPatient(ID, CREATED);
     }

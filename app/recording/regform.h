@@ -104,6 +104,8 @@ private:
     void retranslateMonitor();
     void syncMonitor();
     void showMessage(QWidget* parent, const QString& name, const QString& text);
+    // The question before a close that would lose recorded positions (a modal box).
+    RecordingController::CloseChoice askBeforeClose(const QString& text);
     // Full screen: the page in a frameless top-level of its own, and back.
     void monitorFullScreenChanged(bool on);
     void restoreMonitorPage();

@@ -153,7 +153,8 @@ bool TRegForm::FormCloseQuery(bool applicationEnding) {
 
 void TRegForm::closeEvent(QCloseEvent* event) {
     if (!rec_->FormCloseQuery()) {
-        // A start is running; the window closes once it has ended.
+        // A start is running (the window closes once it has ended), or the user kept the
+        // window for its recording.
         event->ignore();
         return;
     }

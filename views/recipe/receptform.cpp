@@ -733,6 +733,10 @@ bool TReceptForm::FormCloseQuery(bool) {
     return ask(recipetexts::unsavedOnClose());
 }
 
+void TReceptForm::applicationEnds() {
+    if (storage_) storage_->save();
+}
+
 void TReceptForm::closeEvent(QCloseEvent* event) {
     // A running computation ends at once: nothing is ranked.
     model_->abortJob();

@@ -579,15 +579,18 @@ void TKrvStatForm::changeEvent(QEvent* event) {
 }
 
 void TKrvStatForm::closeEvent(QCloseEvent* event) {
-    if (!closed_) {
-        closed_ = true;
-        compute_->abort();
-        add_->abort();
-        job_ = Job::None;
-        saveList();
-        if (storage_) storage_->save();
-    }
+    applicationEnds();
     QWidget::closeEvent(event);
+}
+
+void TKrvStatForm::applicationEnds() {
+    if (closed_) return;
+    closed_ = true;
+    compute_->abort();
+    add_->abort();
+    job_ = Job::None;
+    saveList();
+    if (storage_) storage_->save();
 }
 
 void TKrvStatForm::ShowInFrame() {

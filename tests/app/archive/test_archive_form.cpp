@@ -724,3 +724,28 @@ TEST(ArchiveForm, RegistrationGridWidthNeedsItsPageShown) {
         EXPECT_GT(stored, 100);
     }
 }
+
+// At the start the keys go to the patient list; no command button takes the focus, so no
+// key press makes a patient.
+TEST(ArchiveForm, KeysAtTheStartGoToThePatientList) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+    TArhiveForm& form = f.openForm();
+    QApplication::setActiveWindow(f.area.window());
+    pump();
+    auto* patients = f.find<QTableView>("DBUserGrid");
+    EXPECT_EQ(QApplication::focusWidget(), patients);
+    EXPECT_EQ(form.focusWidget(), patients);
+    for (QToolButton* b : form.findChildren<QToolButton*>())
+        if (b->isVisible() && !b->parentWidget()->inherits("QTabBar"))
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    // Tabbing through the window and pressing Space never adds a patient.
+    for (int i = 0; i < 12; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) break;
+        QTest::keyClick(focus, Qt::Key_Space);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        pump();
+    }
+    EXPECT_EQ(form.controller().archive().UserDataSet.totalRowCount(), 1);
+}
