@@ -139,6 +139,8 @@ void ChartPlotBinder::sync(ChartModel& model) {
     layoutNow();
     padAxesForData(model);
     placeLegend();
+    // A legend moved out of the plot took some of its room: the pixels kept for the marks too.
+    padAxesForData(model);
 }
 
 void ChartPlotBinder::fitTexts() {

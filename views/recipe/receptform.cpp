@@ -573,7 +573,8 @@ void TReceptForm::drawDiagnosis() {
     if (!d.empty()) {
         for (int x = 0; x <= recipe::kVectorLength; ++x)
             s2->add(x, x < recipe::kVectorLength ? d[std::size_t(x)] : 0.0);
-        const double m = model_->diagnosisRange();
+        // The range keeps room for the line's pen past the largest value.
+        const double m = model_->diagnosisRange() * 1.1;
         c.axis(AxisId::Left).setMinMax(-m, m);
     }
     if (HerbEditors && !keepTapeDiagnosis_) {

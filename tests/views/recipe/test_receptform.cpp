@@ -168,7 +168,8 @@ TEST(ReceptForm, SolvesWithTheRealEngineRanksColoursAndFiltersTheList) {
     const ChartSeries* s2 = chart.findSeries(QStringLiteral("Series2"));
     ASSERT_EQ(s2->count(), 73);
     EXPECT_EQ(s2->y(72), 0.0);
-    EXPECT_DOUBLE_EQ(chart.axis(AxisId::Left).maximum, form->model().diagnosisRange());
+    // The range keeps room past the largest value.
+    EXPECT_DOUBLE_EQ(chart.axis(AxisId::Left).maximum, form->model().diagnosisRange() * 1.1);
     EXPECT_EQ(chart.findSeries(QStringLiteral("Series12"))->count(), 73);
     EXPECT_TRUE(form->CheckKorrIndex->isChecked());
     EXPECT_TRUE(form->BtnHrbPrt->isEnabled());
