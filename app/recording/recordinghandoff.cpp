@@ -11,8 +11,8 @@
 #include "archive/registration_text.h"
 #include "core/text/agestring.h"
 #include "core/text/daytime.h"
-#include "platform/shell/mainwindowlink.h"
 #include "platform/datasets/dataset.h"
+#include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "views/krv/krvsources.h"
 

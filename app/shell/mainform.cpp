@@ -733,10 +733,10 @@ void TMainForm::closeEvent(QCloseEvent* event) {
     }
     // The newest window is asked first: what a recording window stores goes into the
     // archive before the archive, open since the start, saves its files.
-    const QList<QMdiSubWindow*> list = mdi_->subWindowList();
-    for (auto it = list.crbegin(); it != list.crend(); ++it) {
-        const QPointer<QMdiSubWindow> sub = *it;
-        // A question may run the event loop: a window may have gone meanwhile.
+    // A question may run the event loop: a window may go meanwhile.
+    QList<QPointer<QMdiSubWindow>> newestFirst;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) newestFirst.prepend(sub);
+    for (const QPointer<QMdiSubWindow>& sub : newestFirst) {
         if (!sub) continue;
         if (auto* q = dynamic_cast<CloseQuery*>(sub->widget())) {
             if (!q->FormCloseQuery(true)) {
