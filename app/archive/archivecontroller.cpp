@@ -586,16 +586,30 @@ void ArchiveWindowController::OpenRecordingForm() {
     rec->UpdateCaptionAndMethod(0);
 }
 
-bool ArchiveWindowController::HasPatient(int id, double created) const {
-    if (!archive_.isOpen()) return false;
+int ArchiveWindowController::patientRow(int id, double created) const {
+    if (!archive_.isOpen()) return -1;
     const Dataset& users = archive_.UserDataSet;
     const int idField = users.fieldIndex(u"ID"), createdField = users.fieldIndex(u"CREATED");
     for (int i = 0; i < users.recordCount(); ++i) {
         const RowRef r = users.viewRow(i);
         if (!r.isNull(idField) && r.asInt(idField) == id && r.asDouble(createdField) == created)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool ArchiveWindowController::HasPatient(int id, double created) const {
+    return patientRow(id, created) >= 0;
+}
+
+std::shared_ptr<const TPulseRecord>
+ArchiveWindowController::RecordingAsRecord(const TPulsWavePacket& packet, int id,
+                                           double created) const {
+    const int row = patientRow(id, created);
+    if (row < 0) return nullptr;
+    const Dataset& users = archive_.UserDataSet;
+    return std::make_shared<const TPulseRecord>(
+        ::RecordingAsRecord(users, users.viewRow(row), packet, id, 0));
 }
 
 SaveRecordingResult ArchiveWindowController::SaveRecording(const TPulsWavePacket& packet, int id,

@@ -175,6 +175,10 @@ public:
     // ---- the recording window's entries
     std::optional<ArchivePatient> currentPatient() const;
     bool HasPatient(int id, double created) const;
+    // The recording with the patient's fields as a registration file's content; null when
+    // the archive does not hold the patient.
+    std::shared_ptr<const TPulseRecord> RecordingAsRecord(const TPulsWavePacket& packet, int id,
+                                                          double created) const;
     // Stores a recording under the patient captured when it started (ID and CREATED),
     // refused when that patient is not in the archive now open.
     SaveRecordingResult SaveRecording(const TPulsWavePacket& packet, int id, double created,
@@ -226,6 +230,8 @@ signals:
     void importEnded();
 
 private:
+    // The view row of the patient with that ID and creation time; -1 when none.
+    int patientRow(int id, double created) const;
     void installHandlers();
     void showOpenNotices();
     void copyToBuffer();

@@ -439,3 +439,7 @@ void TKrvForm::closeEvent(QCloseEvent* event) {
     if (storage_) storage_->save();
     QWidget::closeEvent(event);
 }
+
+void TKrvForm::applicationEnds() {
+    if (storage_) storage_->save();
+}

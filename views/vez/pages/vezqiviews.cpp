@@ -81,7 +81,9 @@ void SetupSyndromeChart(ChartModel& chart) {
     for (std::size_t k = 0; k < kSyndromeSeries.size(); ++k) {
         ChartSeries* s = series(chart, kSyndromeSeries[k], SeriesKind::Bar);
         s->editStyle().color = colours[k];
-        s->editStyle().marksVisible = true;
+        // The whole Qi's share stands under its bars as their category: a mark would say
+        // it twice, where the two parts' marks need the room.
+        s->editStyle().marksVisible = k > 0;
         ensurePoints(*s, 2);
     }
 }
