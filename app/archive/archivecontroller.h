@@ -132,6 +132,9 @@ public:
     // The age in whole 365-day years from the birth date to the clock's date; "" when the
     // birth date is unknown.
     QString ageText(const QVariant& born) const;
+    // Whether a BORN value names a birth date: an empty one is null or the day 30.12.1899
+    // (0 up to 1); dates from 1800 on are negative before 1900.
+    static bool bornKnown(const QVariant& born);
     static QString bornText(const QVariant& born);      // "dd.mm.yyyy"
     static QString modifiedText(const QVariant& value); // "dd.mm.yy hh:nn "
     static QString createdText(const QVariant& value);  // " dd-mm-yyyy   hh:mm"

@@ -314,6 +314,18 @@ void TArhiveForm::buildPatientPage() {
     bornRow->addWidget(BORNTIME);
     bornRow->addWidget(AGE, 1);
     extra->addRow(fieldLabel(ExtraDataBox, labels_, QT_TR_NOOP("Дата рождения:")), bornRow);
+    // A birth date the box refuses is told here, under the row, until a date is taken.
+    BornRefusal = new QLabel(ExtraDataBox);
+    BornRefusal->setObjectName(QStringLiteral("BornRefusal"));
+    BornRefusal->setWordWrap(true);
+    BornRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
+    BornRefusal->hide();
+    extra->addRow(QString(), BornRefusal);
+    DbBORN->setNoFutureDates(true);
+    connect(DbBORN, &DateBox::refusalChanged, this, [this](const QString& why) {
+        BornRefusal->setText(why);
+        BornRefusal->setVisible(!why.isEmpty());
+    });
     DBEdit1 = new QLineEdit(ExtraDataBox);
     DBEdit3 = new QLineEdit(ExtraDataBox);
     DBEdit2 = new QLineEdit(ExtraDataBox);
@@ -708,7 +720,7 @@ void TArhiveForm::fillPatientControls() {
         const QSignalBlocker quiet(genderGroup_);
         if (QAbstractButton* b = genderGroup_->button(gender ? 1 : 0)) b->setChecked(true);
     }
-    const bool known = born.isValid() && !born.isNull() && born.toDouble() >= 1.0;
+    const bool known = ArchiveWindowController::bornKnown(born);
     {
         const QSignalBlocker quiet(DbBORN);
         DbBORN->setDate(known ? std::optional<QDate>(daytime::toDate(born.toDouble()))
@@ -716,10 +728,9 @@ void TArhiveForm::fillPatientControls() {
     }
     {
         const QSignalBlocker quiet(BORNTIME);
-        const double b = born.isValid() && !born.isNull() ? born.toDouble() : 0.0;
-        const double fraction = b - std::floor(b);
-        BORNTIME->setTime(QTime::fromMSecsSinceStartOfDay(
-            int(std::llround(fraction * 86400000.0)) % 86400000));
+        const QTime time =
+            born.isValid() && !born.isNull() ? daytime::toTime(born.toDouble()) : QTime();
+        BORNTIME->setTime(time.isValid() ? time : QTime(0, 0));
     }
 }
 

@@ -142,6 +142,7 @@ private:
     DateBox* DbBORN = nullptr;
     QTimeEdit* BORNTIME = nullptr;
     QLabel* AGE = nullptr;
+    QLabel* BornRefusal = nullptr;
     QLineEdit* DBEdit1 = nullptr;
     QLineEdit* DBEdit2 = nullptr;
     QLineEdit* DBEdit3 = nullptr;

@@ -229,8 +229,6 @@ public:
     double sampleStepOfDriver() const;
 
     StreamQueue SampleQueue{kQueueCapacity};
-    // The driver's count of dropped backlogs when its last batch was queued.
-    std::uint64_t driverGapsSeen_ = 0;
     std::array<double, kTickSamples> TickSignal{};
     // Whether samples were lost just before the tick's sample k.
     std::array<bool, kTickSamples> TickAfterGap{};

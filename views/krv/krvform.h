@@ -193,6 +193,7 @@ private:
     QString storedCaption_;
     int missingCells_ = 0;
     QString tableReadErrors_; // of the table files, a line each; empty when all were read
+    bool nonFinite_ = false;  // the shown results overflowed and were refused
     bool printing_ = false;
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;

@@ -4,6 +4,8 @@
 
 #include "views/krv/krvform.h"
 
+#include "core/krv/krv_compute.h"
+
 #include "core/krv/krv_tables.h"
 #include "platform/shell/childwindow.h"
 #include "views/krv/krvtablememo.h"
@@ -359,5 +361,9 @@ void TKrvForm::BtnSolveClick() {
     t.SetModel(shownModelType, shownGender);
     const KrvModel model = t.Snapshot();
     engine_->results.TrigramStage(model, T_SignFile(context_.signFolder));
+    // Tables near the limits of the doubles overflow: such numbers are refused, as in the
+    // whole computation.
+    nonFinite_ = !krvStagesFinite(engine_->results);
+    if (nonFinite_) engine_->results = TKRV2_3{};
     UpdateCellNotice(model);
 }
