@@ -666,7 +666,6 @@ void shoot(QWidget& widget, const QString& what) {
 QStringList window(QWidget& w, const QString& what) {
     QStringList out = controls(w);
     const QString name = w.objectName();
-    shoot(w, what);
     for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>()) {
         if (!v->isVisible()) continue;
         out << gridColumns(*v, name + QLatin1Char('/') + v->objectName());
@@ -676,6 +675,8 @@ QStringList window(QWidget& w, const QString& what) {
         c->redrawNow();
         out << chart(c->model(), c->size(), name + QLatin1Char('/') + c->objectName());
     }
+    // Once the charts were drawn as checked.
+    shoot(w, what);
     return out;
 }
 

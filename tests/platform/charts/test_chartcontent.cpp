@@ -155,9 +155,11 @@ TEST(ChartContent, CategoryLabelsAndMarksNeverRunTogether) {
         const char* what;
         int width;
         double angle;
+        bool mixed; // every other bar below zero, some of them short
     };
-    const Case cases[] = {{"narrow, flat labels", 260, 0}, {"wide, flat labels", 900, 0},
-                          {"narrow, upright labels", 260, 90}, {"tiny", 120, 0}};
+    const Case cases[] = {{"narrow, flat labels", 260, 0, false}, {"wide, flat labels", 900, 0, false},
+                          {"narrow, upright labels", 260, 90, false}, {"tiny", 120, 0, false},
+                          {"wide, bars both ways", 900, 0, true}, {"narrow, bars both ways", 260, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChartModel m;
@@ -165,8 +167,10 @@ TEST(ChartContent, CategoryLabelsAndMarksNeverRunTogether) {
         s->editStyle().marksVisible = true;
         const char* names[] = {"Огонь", "Ветер", "Влажность", "Сухость", "Холод", "Жар",
                                "Огонь-министр", "Дерево", "Земля", "Металл", "Вода", "Перикард"};
-        for (int i = 0; i < 12; ++i)
-            s->add(i, 10.0 + 7.0 * (i % 5), QString::fromUtf8(names[i]));
+        for (int i = 0; i < 12; ++i) {
+            const double v = 10.0 + 7.0 * (i % 5);
+            s->add(i, c.mixed && i % 2 ? -v / 4.0 : v, QString::fromUtf8(names[i]));
+        }
         m.axis(AxisId::Bottom).labelAngle = c.angle;
         EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(c.width, 240)));
 

@@ -470,6 +470,15 @@ TEST_F(KrvFormFixture, ViewsAndReportShowAllTheirContentInEachLanguage) {
             for (const QString& line : contentcheck::window(*form, QStringLiteral("krv_%1_%2_%3").arg(tag, how).arg(row)))
                 problems << tag + QLatin1Char(' ') + how + QLatin1Char(' ') + line;
         }
+        // The doshas as large as a window maximised on a 1440 x 900 screen shows them.
+        const QSize usual = form->size();
+        form->resize(1420, 760);
+        form->ListKRVListBoxDblClick(1);
+        contentcheck::settle();
+        for (const QString& line : contentcheck::window(*form, QStringLiteral("krv_%1_%2_large").arg(tag, how)))
+            problems << tag + QLatin1Char(' ') + how + QStringLiteral(" large ") + line;
+        form->resize(usual);
+        contentcheck::settle();
         form->PrintReport();
     };
     TKrvForm* switched = OpenKrvForArchive(ctx, packet(0, false), QStringLiteral("Пульс ровный"));

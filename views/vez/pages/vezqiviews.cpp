@@ -71,7 +71,9 @@ void SetupQiCurvatureChart(ChartModel& chart) {
     ChartModel::Batch batch(chart);
     chart.editSettings().legendVisible = false;
     ChartSeries* bars = series(chart, kCurvatureSeries, SeriesKind::Bar);
-    bars->editStyle().marksVisible = true;
+    // Each bar's factor stands under it on the axis: a mark would name it a second time,
+    // over the short bars beside it.
+    bars->editStyle().marksVisible = false;
 }
 
 void SetupSyndromeChart(ChartModel& chart) {
