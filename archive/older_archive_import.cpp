@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTime>
 
 #include <climits>
 #include <cmath>
@@ -117,7 +118,7 @@ std::optional<double> registrationTime(const QString& date, const QString& hours
     if (!mi || *mi > 59) return failAt(2);
     const auto s = plainNumber(seconds, 1, 2);
     if (!s || *s > 59) return failAt(3);
-    return daytime::fromDate(day) + double(*h * 3600 + *mi * 60 + *s) / 86400.0;
+    return daytime::fromDateAndTime(day, QTime(*h, *mi, *s));
 }
 
 std::optional<int> sampleValue(QStringView text) {

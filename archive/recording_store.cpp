@@ -136,8 +136,12 @@ SaveRecordingResult SaveRecording(ArchiveData& a, const TPulsWavePacket& packet,
 
 TPulseRecord RecordingAsRecord(const Dataset& users, const TPulsWavePacket& packet, int userId,
                                int regId) {
+    return RecordingAsRecord(users, users.currentRow(), packet, userId, regId);
+}
+
+TPulseRecord RecordingAsRecord(const Dataset& users, const RowRef& row,
+                               const TPulsWavePacket& packet, int userId, int regId) {
     TPulseRecord r;
-    const RowRef row = users.currentRow();
     auto text = [&](const char16_t* name) {
         const int f = users.fieldIndex(name);
         return f >= 0 && !row.isNull(f) ? row.asString(f) : QString();
@@ -146,7 +150,8 @@ TPulseRecord RecordingAsRecord(const Dataset& users, const TPulsWavePacket& pack
         const int f = users.fieldIndex(name);
         return f >= 0 && !row.isNull(f) ? row.asDouble(f) : 0.0;
     };
-    const bool ours = users.isActive() && !users.isEmpty() && int(number(u"ID")) == userId;
+    const bool ours =
+        users.isActive() && !users.isEmpty() && row.valid() && int(number(u"ID")) == userId;
     r.User.ID = userId;
     if (ours) {
         r.User.FIO = text(u"FIO");

@@ -10,6 +10,7 @@
 
 class ArchiveData;
 class Dataset;
+class RowRef;
 class TPulsWavePacket;
 
 enum class SaveOutcome {
@@ -47,6 +48,9 @@ SaveRecordingResult SaveRecording(ArchiveData& archive, const TPulsWavePacket& p
 // has none yet.
 TPulseRecord RecordingAsRecord(const Dataset& users, const TPulsWavePacket& packet, int userId,
                                int regId);
+// The same with the patient's fields read from the given row of users.
+TPulseRecord RecordingAsRecord(const Dataset& users, const RowRef& row,
+                               const TPulsWavePacket& packet, int userId, int regId);
 // Writes a record as a registration text file at path; false with *error naming the file.
 bool WriteRegistrationFile(const TPulseRecord& record, const QString& path, QString* error);
 

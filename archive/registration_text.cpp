@@ -6,7 +6,9 @@
 #include "core/wave/tedata.h"
 
 #include <QCoreApplication>
+#include <QDate>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -156,6 +158,42 @@ template <typename Sink> void readList(QStringView list, int count, Sink sink) {
         sink(k, 0.0);
 }
 
+// The day numbers a date field may hold: from 1800 (the calendar's first year) to the
+// last day of 9999. 0 is the empty date.
+const double kFirstDayNumber = daytime::fromDate(QDate(1800, 1, 1));
+const double kLastDayNumber = daytime::fromDate(QDate(9999, 12, 31)) + 1.0;
+
+// A date field's day number; nullopt for a text that is no plain number (a date written
+// as "31.02.1980" would read as the day 31.02) or a day outside the calendar. An empty
+// value is the empty date.
+std::optional<double> readDayNumber(QStringView value) {
+    const QStringView text = trimBlanks(value);
+    if (text.isEmpty()) return 0.0;
+    const std::optional<double> v = readPlainDecimal(text);
+    if (!v || !(*v >= kFirstDayNumber && *v < kLastDayNumber)) return std::nullopt;
+    return v;
+}
+
+// "Data[000]" or "Data[037]–Data[127]" for runs of missing data lines.
+QString missingDataLines(const std::array<bool, kWaveSamples>& seen) {
+    QStringList runs;
+    const auto name = [](int i) {
+        return QStringLiteral("Data[%1]").arg(i, 3, 10, QLatin1Char('0'));
+    };
+    for (int i = 0; i < kWaveSamples;) {
+        if (seen[i]) {
+            ++i;
+            continue;
+        }
+        int last = i;
+        while (last + 1 < kWaveSamples && !seen[last + 1])
+            ++last;
+        runs << (last == i ? name(i) : name(i) + QChar(0x2013) + name(last));
+        i = last + 1;
+    }
+    return runs.join(QStringLiteral(", "));
+}
+
 int keyIndex(QStringView key, bool* older) {
     if (key.size() == 2 && key[0].isDigit() && key[1].isDigit()) {
         const int n = (key[0].unicode() - '0') * 10 + (key[1].unicode() - '0');
@@ -241,6 +279,7 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
     TPulseRecord& r = result.record;
     std::array<bool, kWaveSamples> dataSeen{};
     bool anyData = false;
+    bool tplsSeen = false;
 
     for (qsizetype n = 0; n < lines.size(); ++n) {
         QStringView line(lines[n]);
@@ -280,7 +319,21 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
             field = *v;
             return true;
         };
-        auto number = [&]() { return readNumber(numericPart(value)); };
+        auto date = [&](double& field) {
+            const std::optional<double> v = readDayNumber(numericPart(value));
+            if (!v) {
+                result.errorLine = static_cast<int>(n + 1);
+                result.error = QCoreApplication::translate(
+                                   "RegistrationText",
+                                   "Строка %1: поле %2 = \"%3\" не является датой (числом дней от "
+                                   "30.12.1899 в пределах лет 1800–9999)")
+                                   .arg(n + 1)
+                                   .arg(key.toString(), trimBlanks(numericPart(value)).toString());
+                return false;
+            }
+            field = *v;
+            return true;
+        };
         auto text = [&]() { return value.toString(); };
 
         switch (k) {
@@ -288,13 +341,13 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
             if (!integer(r.User.ID)) return result;
             break;
         case kBorn:
-            r.User.BORN = number();
+            if (!date(r.User.BORN)) return result;
             break;
         case kCreated:
-            r.User.CREATED = number();
+            if (!date(r.User.CREATED)) return result;
             break;
         case kModified:
-            r.User.MODIFIED = number();
+            if (!date(r.User.MODIFIED)) return result;
             break;
         case kGender:
             if (!integer(r.User.GENDER)) return result;
@@ -333,7 +386,7 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
             if (!integer(r.Reg.RATING)) return result;
             break;
         case kCreatedReg:
-            r.Reg.CREATED = number();
+            if (!date(r.Reg.CREATED)) return result;
             break;
         case kFile:
             r.Reg.FILE = text();
@@ -342,18 +395,21 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
             r.Reg.NOTES = text();
             break;
         case kDatePls: {
-            const double v = number();
+            double v = 0.0;
+            if (!date(v)) return result;
             for (int s = 0; s < kArchiveChannels; ++s)
                 r.Wave[s].DatePls = v;
             break;
         }
         case kCreatedPls: {
-            const double v = number();
+            double v = 0.0;
+            if (!date(v)) return result;
             for (int s = 0; s < kArchiveChannels; ++s)
                 r.Wave[s].CREATED = v;
             break;
         }
         case kTpls:
+            tplsSeen = true;
             readList(numericPart(value), kArchiveChannels, [&](int slot, double v) {
                 r.Wave[slot].TPLS = v;
                 r.Wave[slot].CHANNEL = slot + 1;
@@ -367,6 +423,16 @@ ParseResult Parse(const QStringList& lines, const OlderFormMask* mask) {
     if (result.recognised == 0) {
         result.error = QCoreApplication::translate("RegistrationText",
                                                    "В файле нет ни одной строки регистрации");
+        return result;
+    }
+    // A file cut short: its data lines began (or the line before them came) and stopped.
+    // Their zeros would pass for samples of the registration.
+    const bool allData = std::all_of(dataSeen.begin(), dataSeen.end(), [](bool b) { return b; });
+    if ((anyData || tplsSeen) && !allData) {
+        result.error = QCoreApplication::translate(
+                           "RegistrationText",
+                           "Файл неполон: в нем нет строк волн %1. Вероятно, файл обрезан.")
+                           .arg(missingDataLines(dataSeen));
         return result;
     }
     // A wave read from data lines belongs to its channel, also without a "Tpls=" line:

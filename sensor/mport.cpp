@@ -243,6 +243,8 @@ void TMPort::SetRts(int on) {
 void TMPort::PurgeInput() {
     Bytes.Clear();
     ReadCount = 0;
+    // A first byte read before the purge has lost its second one.
+    HighPending = 0;
     if (line_->isOpen()) line_->purgeInput();
 }
 
@@ -289,7 +291,7 @@ int TMPort::Read() {
         Decode();
         // The rest of a backlog is stale: drop it. The caller still learns what was read.
         if (backlog) {
-            if (StreamState() == 1) ++StreamGaps;
+            if (StreamState() == 1) noteLoss();
             PurgeInput();
         }
     }

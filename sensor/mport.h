@@ -79,9 +79,13 @@ public:
     double DataStop = 0;
     double SampleRate = 377.0;
     int DecodeOn = 0;
-    // Counts the streaming backlogs dropped after a read: the batch after such a read does
-    // not follow the one before, and a reader that measures across batches must know.
+    // Counts the losses of the stream: bytes dropped on the wire, garbage between frames, a
+    // backlog or a batch purged while streaming.
     std::uint64_t StreamGaps = 0;
+    // The samples of this batch (indices into Samples, ascending) that follow a loss: a
+    // reader that measures across samples must not join the two sides. A loss with no
+    // sample after it in its batch marks the first sample of a later batch.
+    std::vector<int> GapsBefore;
 
     // --- port layer ---
     int ReadPortList();
@@ -142,6 +146,8 @@ private:
     bool probeAborted() const { return Foreground == 0 && aborted(); }
     void switchTimer(QTimer* timer, bool on);
     void keepTextTail(const std::string& text);
+    // Samples were lost while streaming: the next sample decoded follows a gap.
+    void noteLoss();
     bool portListed(const std::string& name) const;
     std::string portLabel() const;
     int sensorInfo(int level);
@@ -157,6 +163,10 @@ private:
     std::atomic<int>* scanAbort_ = &ScanAbort;
     SharedPortName* portInUse_ = &PortInUse;
     bool busy_ = false;
+    // A loss waits for the next decoded sample to carry its mark.
+    bool lossPending_ = false;
+    // The value bits of the first byte while HighPending: a frame may span two reads.
+    int pendingHigh_ = 0;
 };
 
 // Marks the driver busy for its scope; nested guards restore the state they found.

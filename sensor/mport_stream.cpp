@@ -30,6 +30,8 @@ int TMPort::Run() {
     SetLines(1);
     Mode = 1;
     DecodeOn = 1;
+    // A new stream owes nothing to the losses of the last one.
+    lossPending_ = false;
     for (int i = 0; i < 3; ++i)
         SendCommand("Run");
     Log("%s Run finished", name.c_str());
@@ -39,19 +41,23 @@ int TMPort::Run() {
 int TMPort::Decode() {
     Samples = nullptr;
     SampleCount = 0;
+    GapsBefore.clear();
 
     const std::string text = Bytes.AsText();
     if (text.find("ADC") != std::string::npos) {
+        const bool wasStreaming = StreamState() == 1;
         if (Mode != 79 && text.find("Start") != std::string::npos) {
             Log("Start data");
             Mode = 79;
             DataStart = daytime::now();
+            lossPending_ = false;
         } else if (Mode == 79 && text.find("Stop") != std::string::npos) {
             Log("Data stop: DTR false");
             Close();
         }
         // The batch that carried the text yields no samples. While streaming, its last
         // bytes stay for the next batch's text test: they may begin a stop text.
+        if (wasStreaming && StreamState() == 1) noteLoss();
         PurgeInput();
         if (StreamState() == 1) keepTextTail(text);
     }
@@ -60,29 +66,44 @@ int TMPort::Decode() {
         return 0;
     }
 
-    // A frame never spans two reads.
-    HighPending = 0;
+    // A frame split between two reads is joined: the read timer's moment cuts the stream
+    // anywhere, and nothing is lost on the wire there. A purge in between drops the half.
     sampleBuffer_.assign(ReadCount + 1, 0.0);
     Samples = sampleBuffer_.data();
     double* out = sampleBuffer_.data();
     const double scale = MvRange / AdcRange;
     const bool streaming = Mode == 79;
-    int high = 0;
     for (unsigned i = 0; i < ReadCount; ++i) {
         if (probeAborted()) return 0;
         const std::uint8_t b = ReadBuffer[i];
-        if (!HighPending && (b & vezframe::FirstByteBit)) {
-            high = ((Descramble ? b ^ HighMask : b) & 63) << 6;
+        const bool first = (b & vezframe::FirstByteBit) != 0;
+        const bool second = (b & vezframe::SecondByteBit) != 0;
+        if (first && !(HighPending && second)) {
+            // A first byte while one waits: the waiting one lost its second byte on the
+            // wire. The newer one is kept, so that the stale half never pairs with a later
+            // second byte into a wrong value.
+            if (HighPending) {
+                ValidCount = 0;
+                if (streaming) noteLoss();
+            }
+            pendingHigh_ = ((Descramble ? b ^ HighMask : b) & 63) << 6;
             HighPending = 1;
-        } else if (!HighPending || !(b & vezframe::SecondByteBit)) {
-            // An invalid byte; a first byte already waiting keeps waiting.
+        } else if (!HighPending || !second) {
+            // An invalid byte; a first byte already waiting keeps waiting. A second byte
+            // without its first tells of a first byte lost on the wire; a byte of neither
+            // kind is noise that hides no sample.
             ValidCount = 0;
+            if (streaming && second) noteLoss();
         } else {
-            int v = (high + ((Descramble ? b ^ LowMask : b) & 63)) & 4095;
+            int v = (pendingHigh_ + ((Descramble ? b ^ LowMask : b) & 63)) & 4095;
             if (Invert) v = (4096 - v) & 4095;
-            if (streaming)
+            if (streaming) {
+                if (lossPending_) {
+                    GapsBefore.push_back(SampleCount);
+                    lossPending_ = false;
+                }
                 out[SampleCount++] = (v - 2048) * scale;
-            else
+            } else
                 ++ValidCount;
             HighPending = 0;
         }
@@ -96,12 +117,19 @@ int TMPort::Decode() {
         Mode = 79;
         Log("Auto Start data");
         DataStart = daytime::now();
+        lossPending_ = false;
     }
     // Text tests then see only the newest batch, and the last few bytes of this one: a
     // stop text split between two reads is still found whole.
     if (StreamState() == 1) keepTextTail(Bytes.AsText());
     ReadCount = 0;
     return result;
+}
+
+void TMPort::noteLoss() {
+    // A run of invalid bytes is one loss.
+    if (!lossPending_) ++StreamGaps;
+    lossPending_ = true;
 }
 
 void TMPort::keepTextTail(const std::string& text) {

@@ -22,9 +22,11 @@ struct SensorFilterControls {
     // simulated radial pulses, pressure and piezo sensors): the leaky mean over 50 samples
     // taken off the pulse removes breathing wander and the slow run-off, and the
     // least-squares slope over 16 samples turns what is left into its rate of change,
-    // whose fall from peak to zero is as short as the beat checks expect of a beat; the
-    // small gain keeps the dicrotic notch's own small beat below the collector's closing
-    // level, so that it does not split the beat.
+    // whose fall from peak to zero is as short as the beat checks expect of a beat. The
+    // gain sets only the scale (which beats close and pass the checks does not change with
+    // it): it puts the trace at a few hundred millivolts, a good part of the recorder's
+    // fixed axis of +-700 mV, and gives the averaged beat, drawn in whole numbers, hundreds
+    // of levels; at the fastest pulses the slope's peaks still stay inside the axis.
     bool CheckLf1 = false, CheckLf2 = false, CheckLf3 = false;
     int EditLf1 = 4, EditLf2 = 4, EditLf3 = 4;
     bool CheckHf1 = true, CheckHf2 = false, CheckHf3 = false;
@@ -33,7 +35,7 @@ struct SensorFilterControls {
     int EditS0 = 50, EditS1 = 4, EditS2 = 4;
     double EditS1u = 1.0, EditS2u = 1.0;
     bool CheckKu = true;
-    double EditKu = 0.003;
+    double EditKu = 0.33;
     bool CheckInvertY = false;
     bool FiltreEnabled = true;
     bool NoCheckAllProperty = false;

@@ -124,5 +124,13 @@
         <source>Файл записан в старом формате; его волны нельзя прочитать без таблицы маски старого формата</source>
         <translation>The file is written in the old format; its waves cannot be read without the old format&apos;s mask table</translation>
     </message>
+    <message>
+        <source>Строка %1: поле %2 = &quot;%3&quot; не является датой (числом дней от 30.12.1899 в пределах лет 1800–9999)</source>
+        <translation>Line %1: the field %2 = &quot;%3&quot; is not a date (a number of days from 30.12.1899 within the years 1800–9999)</translation>
+    </message>
+    <message>
+        <source>Файл неполон: в нем нет строк волн %1. Вероятно, файл обрезан.</source>
+        <translation>The file is incomplete: it lacks the wave lines %1. The file was probably cut short.</translation>
+    </message>
 </context>
 </TS>

@@ -134,10 +134,6 @@
 <context>
     <name>HerbExchange</name>
     <message>
-        <source>Не удается прочитать файл %1.</source>
-        <translation>Cannot read the file %1.</translation>
-    </message>
-    <message>
         <source>В файле %1 не найдено ни одного ресурса. База не изменена.</source>
         <translation>No herb was found in the file %1. The base was not changed.</translation>
     </message>
@@ -160,6 +156,22 @@
     <message>
         <source>База ресурсов не открыта.</source>
         <translation>No herb base is open.</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл ресурсов: %1.</source>
+        <translation>Cannot read the herb file: %1.</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является файлом ресурсов: строка %2 не описывает ресурс. База не изменена.</source>
+        <translation>The file %1 is not a herb file: line %2 describes no herb. The base was not changed.</translation>
+    </message>
+    <message>
+        <source>В файле %1 больше %2 ресурсов, больше, чем в любой базе ресурсов. База не изменена.</source>
+        <translation>The file %1 holds more than %2 herbs, more than any herb base. The base was not changed.</translation>
+    </message>
+    <message>
+        <source>Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти символы показаны знаком �. Проверьте названия ресурсов.</source>
+        <translation>The file %1 is in UTF-8, but %2 of its bytes are not UTF-8: those characters are shown as �. Check the herb names.</translation>
     </message>
 </context>
 <context>

@@ -134,10 +134,6 @@
 <context>
     <name>HerbExchange</name>
     <message>
-        <source>Не удается прочитать файл %1.</source>
-        <translation>无法读取文件 %1。</translation>
-    </message>
-    <message>
         <source>В файле %1 не найдено ни одного ресурса. База не изменена.</source>
         <translation>文件 %1 中未找到任何药材。药材库未更改。</translation>
     </message>
@@ -160,6 +156,22 @@
     <message>
         <source>База ресурсов не открыта.</source>
         <translation>未打开药材库。</translation>
+    </message>
+    <message>
+        <source>Не удается прочитать файл ресурсов: %1.</source>
+        <translation>无法读取药材文件：%1。</translation>
+    </message>
+    <message>
+        <source>Файл %1 не является файлом ресурсов: строка %2 не описывает ресурс. База не изменена.</source>
+        <translation>文件 %1 不是药材文件：第 %2 行不是药材。药材库未更改。</translation>
+    </message>
+    <message>
+        <source>В файле %1 больше %2 ресурсов, больше, чем в любой базе ресурсов. База не изменена.</source>
+        <translation>文件 %1 含有超过 %2 种药材，多于任何药材库。药材库未更改。</translation>
+    </message>
+    <message>
+        <source>Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти символы показаны знаком �. Проверьте названия ресурсов.</source>
+        <translation>文件 %1 为 UTF-8 编码，但其中 %2 个字节不是 UTF-8：这些字符显示为 �。请检查药材名称。</translation>
     </message>
 </context>
 <context>

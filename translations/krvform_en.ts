@@ -231,5 +231,9 @@
         <source>Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные значения; исправьте или замените файл.</source>
         <translation>A KRV table file is present but was not read: %1. The computation uses the built-in values instead; repair or replace the file.</translation>
     </message>
+    <message>
+        <source>Расчёт КРВ дал бесконечные или неопределённые числа: значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Результаты отклонены и показаны нулями; исправьте таблицы.</source>
+        <translation>The KRV computation gave infinite or undefined numbers: values of the KRV tables (“DefaultConst.txt”, “DefaultChange.txt”) are too large for the computation. The results were refused and are shown as zeros; correct the tables.</translation>
+    </message>
 </context>
 </TS>

@@ -231,5 +231,9 @@
         <source>Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные значения; исправьте или замените файл.</source>
         <translation>KRV 表文件存在但未能读取：%1。计算改用内置数值；请修复或替换该文件。</translation>
     </message>
+    <message>
+        <source>Расчёт КРВ дал бесконечные или неопределённые числа: значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Результаты отклонены и показаны нулями; исправьте таблицы.</source>
+        <translation>KRV 计算得到无穷大或未定义的数值：KRV 表（“DefaultConst.txt”、“DefaultChange.txt”）中的数值过大，无法计算。结果已被拒绝并显示为零；请修正这些表。</translation>
+    </message>
 </context>
 </TS>

@@ -229,6 +229,26 @@
         <source>дд</source>
         <translation>dd</translation>
     </message>
+    <message>
+        <source>«%1» — такой даты нет</source>
+        <translation>“%1”: there is no such date</translation>
+    </message>
+    <message>
+        <source>%1 — дата рождения не может быть позже сегодняшнего дня</source>
+        <translation>%1: a birth date cannot be later than today</translation>
+    </message>
+    <message>
+        <source>%1 — дата вне допустимого диапазона: от %2 до %3</source>
+        <translation>%1: the date is outside the allowed range, %2 to %3</translation>
+    </message>
+    <message>
+        <source>%1. Оставлена прежняя дата %2.</source>
+        <translation>%1. The previous date %2 is kept.</translation>
+    </message>
+    <message>
+        <source>%1. Дата не задана.</source>
+        <translation>%1. No date is set.</translation>
+    </message>
 </context>
 <context>
     <name>FormStorage</name>

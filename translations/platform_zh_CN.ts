@@ -229,6 +229,26 @@
         <source>дд</source>
         <translation>日</translation>
     </message>
+    <message>
+        <source>«%1» — такой даты нет</source>
+        <translation>“%1”：没有这个日期</translation>
+    </message>
+    <message>
+        <source>%1 — дата рождения не может быть позже сегодняшнего дня</source>
+        <translation>%1：出生日期不能晚于今天</translation>
+    </message>
+    <message>
+        <source>%1 — дата вне допустимого диапазона: от %2 до %3</source>
+        <translation>%1：日期超出允许范围（%2 至 %3）</translation>
+    </message>
+    <message>
+        <source>%1. Оставлена прежняя дата %2.</source>
+        <translation>%1。保留原日期 %2。</translation>
+    </message>
+    <message>
+        <source>%1. Дата не задана.</source>
+        <translation>%1。未设置日期。</translation>
+    </message>
 </context>
 <context>
     <name>FormStorage</name>

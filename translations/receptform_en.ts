@@ -52,7 +52,7 @@
     </message>
     <message>
         <source>полное название ресурса</source>
-        <translation>full name of the herb</translation>
+        <translation>Full name of the herb</translation>
     </message>
     <message>
         <source>Используют:</source>

@@ -183,7 +183,23 @@ variation, bpm</translation>
     </message>
     <message>
         <source>Запись можно сохранить в файл регистрации и позже загрузить в архив кнопкой «Импорт регистрации из файла» окна архива.</source>
-        <translation>The recording can be saved as a registration file and loaded into the archive later with the archive window's “Import registration from file” button.</translation>
+        <translation>The recording can be saved as a registration file and loaded into the archive later with the archive window&apos;s “Import registration from file” button.</translation>
+    </message>
+    <message>
+        <source> пациента %1</source>
+        <translation> of patient %1</translation>
+    </message>
+    <message>
+        <source>Запись пульса%1 не сохранена (записано позиций: %2 из %3). Сохранить её перед закрытием?</source>
+        <translation>The pulse recording%1 has not been saved (positions recorded: %2 of %3). Save it before closing?</translation>
+    </message>
+    <message>
+        <source>Файл регистрации не записан: %1</source>
+        <translation>The registration file was not written: %1</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>Don&apos;t save</translation>
     </message>
 </context>
 </TS>

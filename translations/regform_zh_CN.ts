@@ -185,5 +185,21 @@
         <source>Запись можно сохранить в файл регистрации и позже загрузить в архив кнопкой «Импорт регистрации из файла» окна архива.</source>
         <translation>可以将记录保存为登记文件，以后在档案窗口中用“从文件导入登记”按钮导入档案。</translation>
     </message>
+    <message>
+        <source> пациента %1</source>
+        <translation>（患者 %1）</translation>
+    </message>
+    <message>
+        <source>Запись пульса%1 не сохранена (записано позиций: %2 из %3). Сохранить её перед закрытием?</source>
+        <translation>脉搏记录%1尚未保存（已记录位置：%2/%3）。关闭前是否保存？</translation>
+    </message>
+    <message>
+        <source>Файл регистрации не записан: %1</source>
+        <translation>登记文件未写入：%1</translation>
+    </message>
+    <message>
+        <source>Не сохранять</source>
+        <translation>不保存</translation>
+    </message>
 </context>
 </TS>

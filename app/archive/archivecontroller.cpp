@@ -106,17 +106,24 @@ QString ArchiveWindowController::caption() const {
     return tr("Архив") + QStringLiteral(" - ") + archive_.ArchivePath;
 }
 
-QString ArchiveWindowController::ageText(const QVariant& born) const {
-    if (!born.isValid() || born.isNull()) return QString();
+bool ArchiveWindowController::bornKnown(const QVariant& born) {
+    if (!born.isValid() || born.isNull()) return false;
     const double b = born.toDouble();
-    if (!(b >= 1.0)) return QString();
+    return !(b >= 0.0 && b < 1.0) && daytime::toDate(b).isValid();
+}
+
+QString ArchiveWindowController::ageText(const QVariant& born) const {
+    if (!bornKnown(born)) return QString();
     const double today = std::floor(now());
+    const double b = born.toDouble();
+    // A birth date after today has no age yet.
+    if (std::floor(b) > today) return QString();
     const auto days = static_cast<long long>(today - b);
     return QString::number(days / 365);
 }
 
 QString ArchiveWindowController::bornText(const QVariant& born) {
-    if (!born.isValid() || born.isNull() || !(born.toDouble() >= 1.0)) return QString();
+    if (!bornKnown(born)) return QString();
     return daytime::format(QStringLiteral("dd.mm.yyyy"), born.toDouble());
 }
 
@@ -364,8 +371,9 @@ void ArchiveWindowController::DbBORNChange(const QDate& date) {
     if (!archive_.isOpen() || users.isEmpty() || !date.isValid()) return;
     if (!users.edit()) return;
     Field born = users.field(u"BORN");
-    const double old = born.isNull() ? 0.0 : born.asDouble();
-    born.setDouble(daytime::fromDate(date) + (old - std::floor(old)));
+    // The time of birth stays as it was.
+    const QTime time = born.isNull() ? QTime(0, 0) : daytime::toTime(born.asDouble());
+    born.setDouble(daytime::fromDateAndTime(date, time));
     changed();
 }
 
@@ -374,8 +382,10 @@ void ArchiveWindowController::BORNTIMEChange(const QTime& time) {
     if (!archive_.isOpen() || users.isEmpty() || !time.isValid()) return;
     if (!users.edit()) return;
     Field born = users.field(u"BORN");
-    const double day = born.isNull() ? 0.0 : std::floor(born.asDouble());
-    born.setDouble(day + time.msecsSinceStartOfDay() / 86400000.0);
+    // The birth date stays as it was; an empty one is the day of the empty value.
+    QDate date = born.isNull() ? QDate() : daytime::toDate(born.asDouble());
+    if (!date.isValid()) date = daytime::toDate(0.0);
+    born.setDouble(daytime::fromDateAndTime(date, time));
     changed();
 }
 
@@ -576,16 +586,30 @@ void ArchiveWindowController::OpenRecordingForm() {
     rec->UpdateCaptionAndMethod(0);
 }
 
-bool ArchiveWindowController::HasPatient(int id, double created) const {
-    if (!archive_.isOpen()) return false;
+int ArchiveWindowController::patientRow(int id, double created) const {
+    if (!archive_.isOpen()) return -1;
     const Dataset& users = archive_.UserDataSet;
     const int idField = users.fieldIndex(u"ID"), createdField = users.fieldIndex(u"CREATED");
     for (int i = 0; i < users.recordCount(); ++i) {
         const RowRef r = users.viewRow(i);
         if (!r.isNull(idField) && r.asInt(idField) == id && r.asDouble(createdField) == created)
-            return true;
+            return i;
     }
-    return false;
+    return -1;
+}
+
+bool ArchiveWindowController::HasPatient(int id, double created) const {
+    return patientRow(id, created) >= 0;
+}
+
+std::shared_ptr<const TPulseRecord>
+ArchiveWindowController::RecordingAsRecord(const TPulsWavePacket& packet, int id,
+                                           double created) const {
+    const int row = patientRow(id, created);
+    if (row < 0) return nullptr;
+    const Dataset& users = archive_.UserDataSet;
+    return std::make_shared<const TPulseRecord>(
+        ::RecordingAsRecord(users, users.viewRow(row), packet, id, 0));
 }
 
 SaveRecordingResult ArchiveWindowController::SaveRecording(const TPulsWavePacket& packet, int id,

@@ -132,6 +132,9 @@ public:
     // The age in whole 365-day years from the birth date to the clock's date; "" when the
     // birth date is unknown.
     QString ageText(const QVariant& born) const;
+    // Whether a BORN value names a birth date: an empty one is null or the day 30.12.1899
+    // (0 up to 1); dates from 1800 on are negative before 1900.
+    static bool bornKnown(const QVariant& born);
     static QString bornText(const QVariant& born);      // "dd.mm.yyyy"
     static QString modifiedText(const QVariant& value); // "dd.mm.yy hh:nn "
     static QString createdText(const QVariant& value);  // " dd-mm-yyyy   hh:mm"
@@ -172,6 +175,10 @@ public:
     // ---- the recording window's entries
     std::optional<ArchivePatient> currentPatient() const;
     bool HasPatient(int id, double created) const;
+    // The recording with the patient's fields as a registration file's content; null when
+    // the archive does not hold the patient.
+    std::shared_ptr<const TPulseRecord> RecordingAsRecord(const TPulsWavePacket& packet, int id,
+                                                          double created) const;
     // Stores a recording under the patient captured when it started (ID and CREATED),
     // refused when that patient is not in the archive now open.
     SaveRecordingResult SaveRecording(const TPulsWavePacket& packet, int id, double created,
@@ -223,6 +230,8 @@ signals:
     void importEnded();
 
 private:
+    // The view row of the patient with that ID and creation time; -1 when none.
+    int patientRow(int id, double created) const;
     void installHandlers();
     void showOpenNotices();
     void copyToBuffer();

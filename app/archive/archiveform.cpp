@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QStyle>
 #include <QTabWidget>
@@ -55,6 +56,9 @@ QToolButton* toolButton(QWidget* parent, const char* name) {
     b->setObjectName(QLatin1String(name));
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     b->setAutoRaise(true);
+    // Commands of a bar, as on a tool bar: a key meant for the grids never presses one (a
+    // Space on "Новый пациент" would make a patient).
+    b->setFocusPolicy(Qt::NoFocus);
     return b;
 }
 
@@ -179,6 +183,10 @@ void TArhiveForm::buildUi() {
         0, new RecordImageDelegate(RecordImageDelegate::Gender, DBUserGrid));
     DBUserGrid->setColumnWidth(0, 18);
     DBUserGrid->setColumnWidth(1, 173);
+    // The dates keep their whole text and the name takes what the box leaves: a narrow box
+    // elides names (read in full from the tooltip) instead of pushing the session date
+    // behind a scroll bar.
+    DBUserGrid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     connect(DBUserGrid, &QTableView::doubleClicked, this,
             [this] { PageControl1->setCurrentWidget(TabSheet3); });
     left->addWidget(DBUserGrid, 1);
@@ -186,7 +194,8 @@ void TArhiveForm::buildUi() {
     PageControl1 = new QTabWidget(mainSplitter_);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
-        if (PageControl1->currentWidget() == TabSheet3 && isVisible()) regPageShown_ = true;
+        if (PageControl1->currentWidget() == TabSheet3 && isVisible() && !measuringPages_)
+            regPageShown_ = true;
     });
     buildPatientPage();
     buildRegistrationPage();
@@ -237,6 +246,10 @@ void TArhiveForm::buildPatientPage() {
     NewUserLabel->setObjectName(QStringLiteral("NewUserLabel"));
     NewUserLabel->setStyleSheet(QStringLiteral("color: #a00000;"));
     NewUserLabel->setVisible(false);
+    // The hint wraps in the room it has: were its one line the page's minimum width, its
+    // appearance would push the divider between the patient list and the pages.
+    NewUserLabel->setWordWrap(true);
+    NewUserLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     bar->addWidget(NewUserLabel, 1);
     panel->addLayout(bar);
 
@@ -301,6 +314,18 @@ void TArhiveForm::buildPatientPage() {
     bornRow->addWidget(BORNTIME);
     bornRow->addWidget(AGE, 1);
     extra->addRow(fieldLabel(ExtraDataBox, labels_, QT_TR_NOOP("Дата рождения:")), bornRow);
+    // A birth date the box refuses is told here, under the row, until a date is taken.
+    BornRefusal = new QLabel(ExtraDataBox);
+    BornRefusal->setObjectName(QStringLiteral("BornRefusal"));
+    BornRefusal->setWordWrap(true);
+    BornRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
+    BornRefusal->hide();
+    extra->addRow(QString(), BornRefusal);
+    DbBORN->setNoFutureDates(true);
+    connect(DbBORN, &DateBox::refusalChanged, this, [this](const QString& why) {
+        BornRefusal->setText(why);
+        BornRefusal->setVisible(!why.isEmpty());
+    });
     DBEdit1 = new QLineEdit(ExtraDataBox);
     DBEdit3 = new QLineEdit(ExtraDataBox);
     DBEdit2 = new QLineEdit(ExtraDataBox);
@@ -565,6 +590,8 @@ DatasetNavigator* TArhiveForm::makeNavigator(QWidget* parent, const char* name, 
     using N = DatasetNavigator;
     auto* nav = new N(&ds, N::First | N::Prior | N::Next | N::Last | N::Delete, parent);
     nav->setObjectName(QLatin1String(name));
+    for (QToolButton* b : nav->findChildren<QToolButton*>())
+        b->setFocusPolicy(Qt::NoFocus);
     // "Удалить запись?" through the window's dialogs; refused during an import.
     nav->setConfirm([this](QWidget*, const QString&) { return controller_->askDelete(); });
     connect(nav, &N::acted, this, &TArhiveForm::applyState);
@@ -693,7 +720,7 @@ void TArhiveForm::fillPatientControls() {
         const QSignalBlocker quiet(genderGroup_);
         if (QAbstractButton* b = genderGroup_->button(gender ? 1 : 0)) b->setChecked(true);
     }
-    const bool known = born.isValid() && !born.isNull() && born.toDouble() >= 1.0;
+    const bool known = ArchiveWindowController::bornKnown(born);
     {
         const QSignalBlocker quiet(DbBORN);
         DbBORN->setDate(known ? std::optional<QDate>(daytime::toDate(born.toDouble()))
@@ -701,10 +728,9 @@ void TArhiveForm::fillPatientControls() {
     }
     {
         const QSignalBlocker quiet(BORNTIME);
-        const double b = born.isValid() && !born.isNull() ? born.toDouble() : 0.0;
-        const double fraction = b - std::floor(b);
-        BORNTIME->setTime(QTime::fromMSecsSinceStartOfDay(
-            int(std::llround(fraction * 86400000.0)) % 86400000));
+        const QTime time =
+            born.isValid() && !born.isNull() ? daytime::toTime(born.toDouble()) : QTime();
+        BORNTIME->setTime(time.isValid() ? time : QTime(0, 0));
     }
 }
 
@@ -735,11 +761,28 @@ bool TArhiveForm::FormCloseQuery(bool applicationEnding) {
     return true;
 }
 
+void TArhiveForm::measurePages() {
+    // A page that was never on screen asks for no room for its controls: the first visit to
+    // the patient page would widen the pages and push the divider the user put. Each page is
+    // shown once before the first paint, so the pages ask for their room from the start.
+    const QScopedValueRollback<bool> measuring(measuringPages_, true);
+    QWidget* current = PageControl1->currentWidget();
+    for (int i = 0; i < PageControl1->count(); ++i)
+        PageControl1->setCurrentIndex(i);
+    PageControl1->setCurrentWidget(current);
+    // Once laid out with that room, the divider's place is the one it keeps: the splitter
+    // would otherwise return towards the built place whenever a page asks for less.
+    QTimer::singleShot(0, this, [this] { mainSplitter_->setSizes(mainSplitter_->sizes()); });
+}
+
 void TArhiveForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!placed_) measurePages();
     if (PageControl1->currentWidget() == TabSheet3) regPageShown_ = true;
     if (placed_) return;
     placed_ = true;
+    // The keys of a new session go to the patient list.
+    DBUserGrid->setFocus(Qt::OtherFocusReason);
     // At the stored place as far as the window stays wholly inside the child area (a place
     // stored on a larger screen would leave it partly out of reach).
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {

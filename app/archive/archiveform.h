@@ -70,6 +70,10 @@ public:
                                       const QString& FIO) override {
         return controller_->SaveRecording(packet, ID, CREATED, FIO);
     }
+    std::shared_ptr<const TPulseRecord> RecordingAsRecord(const TPulsWavePacket& packet, int ID,
+                                                          double CREATED) const override {
+        return controller_->RecordingAsRecord(packet, ID, CREATED);
+    }
     bool HasPatient(int ID, double CREATED) const override {
         return controller_->HasPatient(ID, CREATED);
     }
@@ -83,6 +87,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void measurePages();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -111,6 +116,7 @@ private:
     // The registration page has been on screen (its splitter laid out), and the grid's width
     // to store while it has not.
     bool regPageShown_ = false;
+    bool measuringPages_ = false;
     int regGridWidth_ = 360;
 
     // Components, named as the window's components are.
@@ -136,6 +142,7 @@ private:
     DateBox* DbBORN = nullptr;
     QTimeEdit* BORNTIME = nullptr;
     QLabel* AGE = nullptr;
+    QLabel* BornRefusal = nullptr;
     QLineEdit* DBEdit1 = nullptr;
     QLineEdit* DBEdit2 = nullptr;
     QLineEdit* DBEdit3 = nullptr;

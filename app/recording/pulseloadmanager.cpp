@@ -160,10 +160,20 @@ void TPulseLoadManager::SelectChannel(int n) {
     if (n == -1) n = selected;
     n = std::clamp(n, 0, kPositions - 1);
     selected = n;
+    showSelectedTitle();
+}
+
+void TPulseLoadManager::showSelectedTitle() {
     if (!averageChart) return;
-    const QString title = PositionTitle(n);
-    averageChart->editSettings().title = QStringList{title};
+    const QString title = PositionTitle(selected);
+    averageChart->editSettings().title =
+        QStringList{averageTitleLine > 0 ? nameLine(averageTitleLine) : title};
     if (navigationChart) navigationChart->editSettings().title = QStringList{title};
+}
+
+void TPulseLoadManager::FollowSelectedPosition() {
+    averageTitleLine = -1;
+    showSelectedTitle();
 }
 
 void TPulseLoadManager::SetMode(int newFigure) {
@@ -189,8 +199,10 @@ void TPulseLoadManager::UpdateTitles(int figureArg, int titleLine) {
         nameIndex[static_cast<std::size_t>(i)] = k;
         chart->editSettings().title = QStringList{nameLine(k)};
     }
-    if (titleLine > 0 && averageChart)
-        averageChart->editSettings().title = QStringList{nameLine(titleLine)};
+    if (titleLine > 0) averageTitleLine = titleLine;
+    // The position charts were renamed: the instruction and the averaged-wave chart must
+    // not go on naming what the selected position was called before.
+    showSelectedTitle();
 }
 
 void TPulseLoadManager::ClearPositionChart(int i) {

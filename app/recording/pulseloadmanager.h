@@ -48,10 +48,16 @@ public:
     int AllFilled() const;
     // The first empty position, 12 when every position holds a wave.
     int FirstEmptyChannel() const;
-    // -1 keeps the selected position.
+    // -1 keeps the selected position. The averaged-wave chart takes the position's title
+    // unless it holds a line of its own (the trigram title).
     void SelectChannel(int n);
     void SetMode(int newFigure);
+    // A titleLine above 0 gives the averaged-wave chart that line until
+    // FollowSelectedPosition; otherwise it keeps naming the selected position, renamed with
+    // the figure and the language.
     void UpdateTitles(int figureArg, int titleLine);
+    // The averaged-wave chart names the selected position again.
+    void FollowSelectedPosition();
     void ClearPositionChart(int i);
     int PositionsChanged() const { return current != selected ? 1 : 0; }
 
@@ -78,7 +84,13 @@ public:
     int selected = 0;
     double samplingFrequency = 380.0;
     QString sensorText;
+    // The name line the averaged-wave chart holds as its own title; -1 while it names the
+    // selected position.
+    int averageTitleLine = -1;
 
 private:
     QString nameLine(int line) const;
+    // The selected position's title on the averaged-wave and the navigation chart (the
+    // instruction of the navigation page), or the averaged-wave chart's own line.
+    void showSelectedTitle();
 };

@@ -189,9 +189,10 @@ void RecordingController::UpdateCaptionAndMethod(int force) {
         BtnClearClick();
         SetPause(0);
     }
-    if (m != 1)
+    if (m != 1) {
+        Positions.averageTitleLine = -1;
         Positions.SelectChannel(Positions.FirstEmptyChannel());
-    else
+    } else
         Positions.UpdateTitles(1, TPulseLoadManager::kTrigramTitleLine);
     PulseMethod = m;
     ShownMethod = m;
@@ -347,8 +348,13 @@ void RecordingController::bindCurrentArchivePatient() {
 
 void RecordingController::siLang1ChangeLanguage() {
     if (creating_) return;
-    Positions.UpdateTitles(Positions.figure, -1);
-    Positions.SelectChannel(-1);
+    // The trigram's averaged beat is no position: it keeps its own title in every language.
+    if (ShownMethod == 1) {
+        Positions.UpdateTitles(1, TPulseLoadManager::kTrigramTitleLine);
+    } else {
+        Positions.UpdateTitles(Positions.figure, -1);
+        Positions.SelectChannel(-1);
+    }
     Chart15.editSettings().subTitle =
         QStringList{positionName(TPulseLoadManager::kNavigationHintLine)};
     Chart1.editSettings().title = QStringList{chart1Title(true)};

@@ -47,6 +47,9 @@ public:
         "Chart11", "Chart14", "Chart10", "Chart13", "Chart9", "Chart12"};
     static constexpr int kInitialAxisRange = 700;
 
+    // The user's answer when a close would lose recorded positions.
+    enum class CloseChoice { Save, KeepAsFile, Discard, Cancel };
+
     // What the window does on the controller's behalf.
     struct WindowHooks {
         // Something shown changed: the window brings its controls in line.
@@ -72,6 +75,11 @@ public:
         // loop: the recording window may be closing).
         std::function<void(const QString& text, std::shared_ptr<const TPulseRecord>)>
             offerToKeepAsFile;
+        // The question before a close that would lose recorded positions (a modal box: the
+        // close waits for the answer); absent, the window closes without asking.
+        std::function<CloseChoice(const QString& text)> askBeforeClose;
+        // The path of a registration text file, proposing a name; empty when cancelled.
+        std::function<QString(const QString& proposed)> chooseRegistrationFile;
     };
 
     // Samples taken per processing tick.
@@ -176,9 +184,12 @@ public:
     void DimBottomClick(bool wider);
     void ApplyLeftAxisAuto(int v);
     void UpdateCaptionAndMethod(int force);
-    // FormCloseQuery: stops the sensor; false only while a start runs (the close is then
-    // carried out when the start ends).
+    // FormCloseQuery: stops the sensor; false while a start runs (the close is then
+    // carried out when the start ends) and when the user keeps the window for positions
+    // recorded and not saved (askBeforeClose).
     bool FormCloseQuery();
+    // Positions recorded that neither went to the archive nor were handed over.
+    bool holdsUnsavedRecording() const;
     // Keys of the window: Space, and Alt with an arrow on the recorder.
     void KeySpace();
     void KeyAltUp() { if (onRecorder()) DimLeftClick(true); }
@@ -218,8 +229,6 @@ public:
     double sampleStepOfDriver() const;
 
     StreamQueue SampleQueue{kQueueCapacity};
-    // The driver's count of dropped backlogs when its last batch was queued.
-    std::uint64_t driverGapsSeen_ = 0;
     std::array<double, kTickSamples> TickSignal{};
     // Whether samples were lost just before the tick's sample k.
     std::array<bool, kTickSamples> TickAfterGap{};
@@ -238,6 +247,12 @@ public:
     void BuildRecording();
     // Returns true when the archive took the recording (the window then closes).
     bool BtnSaveClick();
+    // The archive takes the recording (true), without the analysis that follows a save;
+    // a refusal is told and leaves the recording in the window.
+    bool StoreInArchive();
+    // The recording with its patient as a registration text file at a path the user
+    // chooses; false when cancelled or not written (*problem: why, empty when cancelled).
+    bool KeepAsRegistrationFile(QString* problem);
     void BtnAnalisClick();
     void BtnViewMsClick();
     void OpenArchiveAnalysis(int close, int request);
@@ -329,6 +344,8 @@ private:
     static void applyZoomLook(ChartModel& chart, AxisId axisId, const QString& tool);
     // Trigram completion at the current sample; true when it handed the recording over.
     bool completeTrigram();
+    // The question before a close that would lose recorded positions; true to close.
+    bool askBeforeClose();
 
     SensorPanelLink& panel_;
     MainWindowLink& main_;

@@ -115,6 +115,7 @@ bool RecordingController::FormCloseQuery() {
         closeWaiting_ = true;
         return false;
     }
+    // Stopped before the question: nothing is stored or handed over while it waits.
     BtnStopClick();
-    return true;
+    return askBeforeClose();
 }

@@ -7,8 +7,11 @@
 #include "app/recording/recordingcontroller.h"
 
 #include "app/shell/shelllinks.h"
+#include "archive/recording_store.h"
+#include "archive/registration_text.h"
 #include "core/text/agestring.h"
 #include "core/text/daytime.h"
+#include "platform/datasets/dataset.h"
 #include "platform/shell/mainwindowlink.h"
 #include "platform/shell/shellstate.h"
 #include "views/krv/krvsources.h"
@@ -42,7 +45,13 @@ void RecordingController::BuildRecording() {
 bool RecordingController::BtnSaveClick() {
     // The button follows the unsaved mark only every 300 ms: a second click must not store
     // the recording twice.
-    if (handingOver_ || Positions.unsaved == 0) return false;
+    if (Positions.unsaved == 0 || !StoreInArchive()) return false;
+    OpenArchiveAnalysis(1, 1);
+    return true;
+}
+
+bool RecordingController::StoreInArchive() {
+    if (handingOver_) return false;
     ArchiveLink* archive = archive_ ? archive_() : nullptr;
     if (PatientId == 0) {
         bindCurrentArchivePatient();
@@ -93,8 +102,78 @@ bool RecordingController::BtnSaveClick() {
         else if (hooks_.mainMessage)
             hooks_.mainMessage(text);
     }
-    OpenArchiveAnalysis(1, 1);
     return true;
+}
+
+bool RecordingController::holdsUnsavedRecording() const {
+    return !handingOver_ && anyPositionFilled();
+}
+
+bool RecordingController::askBeforeClose() {
+    QString problem;
+    while (holdsUnsavedRecording() && hooks_.askBeforeClose) {
+        int stored = 0;
+        for (int i = 0; i < TPulseLoadManager::kPositions; ++i)
+            stored += Positions.filled[static_cast<std::size_t>(i)] ? 1 : 0;
+        const QString patient = PatientName.isEmpty()
+                                    ? QString()
+                                    : QCoreApplication::translate("TRegForm", " пациента %1")
+                                          .arg(PatientName);
+        const QString question =
+            QCoreApplication::translate("TRegForm",
+                                        "Запись пульса%1 не сохранена (записано позиций: %2 из "
+                                        "%3). Сохранить её перед закрытием?")
+                .arg(patient)
+                .arg(stored)
+                .arg(TPulseLoadManager::kPositions);
+        switch (hooks_.askBeforeClose(problem.isEmpty() ? question
+                                                        : problem + QLatin1String("\n\n") +
+                                                              question)) {
+        case CloseChoice::Save:
+            // A refusal has been told; the window stays with the recording.
+            return StoreInArchive();
+        case CloseChoice::KeepAsFile:
+            if (KeepAsRegistrationFile(&problem)) return true;
+            continue;
+        case CloseChoice::Discard:
+            return true;
+        case CloseChoice::Cancel:
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RecordingController::KeepAsRegistrationFile(QString* problem) {
+    problem->clear();
+    if (!hooks_.chooseRegistrationFile) return false;
+    bindCurrentArchivePatient();
+    // Building marks the set saved; it is not until the file is written.
+    const int unsaved = Positions.unsaved;
+    BuildRecording();
+    Positions.unsaved = unsaved;
+    ArchiveLink* archive = archive_ ? archive_() : nullptr;
+    std::shared_ptr<const TPulseRecord> record =
+        archive ? archive->RecordingAsRecord(Recording, PatientId, PatientCreated) : nullptr;
+    if (!record) {
+        // A patient the archive no longer holds: the file keeps what the window knows.
+        Dataset none;
+        TPulseRecord own = ::RecordingAsRecord(none, Recording, PatientId, 0);
+        own.User.FIO = PatientName;
+        own.User.GENDER = PatientGender;
+        own.User.BORN = PatientBorn;
+        own.User.CREATED = PatientCreated;
+        own.User.MODIFIED = Recording.Created;
+        record = std::make_shared<const TPulseRecord>(std::move(own));
+    }
+    const QString path =
+        hooks_.chooseRegistrationFile(regtext::ExportFileName(record->User, record->Reg));
+    if (path.isEmpty()) return false;
+    QString error;
+    if (WriteRegistrationFile(*record, path, &error)) return true;
+    *problem = QCoreApplication::translate("TRegForm", "Файл регистрации не записан: %1")
+                   .arg(error);
+    return false;
 }
 
 void RecordingController::BtnAnalisClick() {

@@ -10,15 +10,11 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-
-QString chooseWithDialog(QWidget* parent, const QString& proposed) {
+QString chooseRegistrationFileWithDialog(QWidget* parent, const QString& proposed) {
     return QFileDialog::getSaveFileName(
         parent, QString(), QDir(QDir::homePath()).filePath(proposed),
         QStringLiteral("*.%1 (*.%1)").arg(QString::fromLatin1(regtext::kExtension)));
 }
-
-} // namespace
 
 void offerToKeepRecordingAsFile(QWidget* parent, const QString& caption, const QString& text,
                                 std::shared_ptr<const TPulseRecord> record,
@@ -45,7 +41,7 @@ void offerToKeepRecordingAsFile(QWidget* parent, const QString& caption, const Q
     QObject::connect(keep, &QPushButton::clicked, box, [=] {
         QWidget* at = owner.data();
         const QString proposed = regtext::ExportFileName(record->User, record->Reg);
-        const QString path = chooser ? chooser(at, proposed) : chooseWithDialog(at, proposed);
+        const QString path = chooser ? chooser(at, proposed) : chooseRegistrationFileWithDialog(at, proposed);
         QString error;
         if (!path.isEmpty() && WriteRegistrationFile(*record, path, &error)) return;
         if (!path.isEmpty()) {

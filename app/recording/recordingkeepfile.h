@@ -15,6 +15,10 @@ class QWidget;
 // Asks the user for the file's path, proposing a name; empty when cancelled.
 using RegistrationFileChooser = std::function<QString(QWidget* parent, const QString& proposed)>;
 
+// The save dialog of a registration text file, proposing a name in the home folder; empty
+// when cancelled.
+QString chooseRegistrationFileWithDialog(QWidget* parent, const QString& proposed);
+
 // Shows text with the offer on a box of its own (window-modal on parent, no nested loop;
 // object name "KeepRecordingAsFile"). Choosing to keep asks for the path (chooser: the
 // file dialog when empty) and writes the file; a failed write is told on a box named

@@ -43,13 +43,18 @@ void RecordingController::AcceptSampleBlock(TMPort* port) {
     }
     if (port && port != SensorPort) SensorPort = port;
     if (!SensorPort) return;
-    // The batch lives only until the driver's next read.
-    if (SensorPort->Samples && SensorPort->SampleCount > 0)
-        SampleQueue.PushBlock(SensorPort->Samples, SensorPort->SampleCount);
-    // The driver dropped its backlog after this batch: the next one follows a gap.
-    if (SensorPort->StreamGaps != driverGapsSeen_) {
-        driverGapsSeen_ = SensorPort->StreamGaps;
-        SampleQueue.MarkGap();
+    // The batch lives only until the driver's next read. Each sample that follows a loss
+    // on the way from the sensor is queued after a gap mark.
+    if (SensorPort->Samples && SensorPort->SampleCount > 0) {
+        const int count = SensorPort->SampleCount;
+        int from = 0;
+        for (const int gap : SensorPort->GapsBefore) {
+            if (gap < from || gap >= count) continue;
+            SampleQueue.PushBlock(SensorPort->Samples + from, gap - from);
+            SampleQueue.MarkGap();
+            from = gap;
+        }
+        SampleQueue.PushBlock(SensorPort->Samples + from, count - from);
     }
     setProcessing(true);
 }

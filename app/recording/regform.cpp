@@ -19,6 +19,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QShortcut>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -110,6 +111,10 @@ TRegForm::TRegForm(SensorPanelLink& panel, MainWindowLink& main,
         QMdiArea* area = main.mdiArea();
         offerToKeepRecordingAsFile(area ? area->window() : nullptr,
                                    RecordingController::baseCaption(), text, std::move(record));
+    };
+    hooks.askBeforeClose = [this](const QString& text) { return askBeforeClose(text); };
+    hooks.chooseRegistrationFile = [this](const QString& proposed) {
+        return chooseRegistrationFileWithDialog(this, proposed);
     };
     rec_->setHooks(std::move(hooks));
 
@@ -280,6 +285,30 @@ void TRegForm::showMessage(QWidget* parent, const QString& name, const QString& 
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     box->open();
+}
+
+RecordingController::CloseChoice TRegForm::askBeforeClose(const QString& text) {
+    using Choice = RecordingController::CloseChoice;
+    QMessageBox box(QMessageBox::Question, RecordingController::baseCaption(), text,
+                    QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("UnsavedRecordingQuestion"));
+    auto add = [&box](const QString& caption, QMessageBox::ButtonRole role, const char* name) {
+        QPushButton* b = box.addButton(caption, role);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    QPushButton* save = add(tr("Сохранить в архиве"), QMessageBox::AcceptRole, "SaveButton");
+    QPushButton* keep = add(tr("Сохранить в файл…"), QMessageBox::ActionRole, "KeepAsFileButton");
+    QPushButton* discard = add(tr("Не сохранять"), QMessageBox::DestructiveRole, "DiscardButton");
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    cancel->setObjectName(QStringLiteral("CancelButton"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save) return Choice::Save;
+    if (box.clickedButton() == keep) return Choice::KeepAsFile;
+    if (box.clickedButton() == discard) return Choice::Discard;
+    return Choice::Cancel;
 }
 
 void TRegForm::setKrvOpener(std::function<void(const UnsavedRecording&)> open) {

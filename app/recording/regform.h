@@ -104,6 +104,8 @@ private:
     void retranslateMonitor();
     void syncMonitor();
     void showMessage(QWidget* parent, const QString& name, const QString& text);
+    // The question before a close that would lose recorded positions (a modal box).
+    RecordingController::CloseChoice askBeforeClose(const QString& text);
     // Full screen: the page in a frameless top-level of its own, and back.
     void monitorFullScreenChanged(bool on);
     void restoreMonitorPage();
@@ -191,6 +193,7 @@ private:
     int placedLeft_ = 1;
     int placedTop_ = 1;
     bool placed_ = false;
+    bool splitChosen_ = false; // the recorder's share of the height set once laid out
     int shownFigure_ = -1;
     QImage figurePicture_; // as stretched over the navigation chart
     bool navigationShown_ = true;

@@ -153,7 +153,8 @@ bool TRegForm::FormCloseQuery(bool applicationEnding) {
 
 void TRegForm::closeEvent(QCloseEvent* event) {
     if (!rec_->FormCloseQuery()) {
-        // A start is running; the window closes once it has ended.
+        // A start is running (the window closes once it has ended), or the user kept the
+        // window for its recording.
         event->ignore();
         return;
     }
@@ -198,7 +199,13 @@ void TRegForm::ArrangePanels(int force) {
     const int total = sizes.size() == 2 ? sizes[0] + sizes[1] : 0;
     if (total <= 0 || !isVisible()) return; // not laid out yet
     RecorderPanelSizes in;
-    // A stored height is taken once, at the first layout.
+    // A stored height is taken once, at the first layout. Without one the recorder gets
+    // three fifths over the positions at the window's real size: the split of the built
+    // splitter would leave it to shrink alone, down to a strip in a laptop's window.
+    const bool laidOut = std::abs(total + RegSplitter->handleWidth() - RegSplitter->height()) <= 2;
+    if (!laidOut && !splitChosen_) return;
+    if (!splitChosen_ && panel2Height_ <= 0) panel2Height_ = total * 2 / 5;
+    splitChosen_ = true;
     in.panel2Height = panel2Height_ > 0 && panel2Height_ < total ? panel2Height_ : sizes[1];
     in.panel10Height = total - in.panel2Height;
     in.panel2Width = Panel2->width();

@@ -26,6 +26,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -730,14 +731,25 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         }
         return;
     }
-    const QList<QMdiSubWindow*> list = mdi_->subWindowList();
-    for (QMdiSubWindow* sub : list) {
+    // The newest window is asked first: what a recording window stores goes into the
+    // archive before the archive, open since the start, saves its files.
+    // A question may run the event loop: a window may go meanwhile.
+    QList<QPointer<QMdiSubWindow>> newestFirst;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) newestFirst.prepend(sub);
+    for (const QPointer<QMdiSubWindow>& sub : newestFirst) {
+        if (!sub) continue;
         if (auto* q = dynamic_cast<CloseQuery*>(sub->widget())) {
             if (!q->FormCloseQuery(true)) {
                 event->ignore();
                 return;
             }
         }
+    }
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        // A window may be its own frame.
+        auto* w = dynamic_cast<EndOfRun*>(sub->widget());
+        if (!w) w = dynamic_cast<EndOfRun*>(sub);
+        if (w) w->applicationEnds();
     }
     storage_.save();
     TimerDateTime.stop();

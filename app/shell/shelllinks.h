@@ -6,6 +6,7 @@
 #include "archive/recording_store.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 class TMPort;
@@ -39,6 +40,13 @@ public:
     virtual SaveRecordingResult SaveRecording(const TPulsWavePacket& packet, int ID,
                                               double CREATED, const QString& FIO) = 0;
     virtual bool HasPatient(int ID, double CREATED) const = 0;
+    // The recording with that patient's fields as the content of a registration text file;
+    // null when the archive does not hold the patient.
+    virtual std::shared_ptr<const TPulseRecord> RecordingAsRecord(const TPulsWavePacket& packet,
+                                                                  int ID, double CREATED) const {
+        (void)packet, (void)ID, (void)CREATED;
+        return nullptr;
+    }
     // The request that the next VEZ window opened from the archive shows its three state
     // matrices.
     virtual void setOpenThreeMatrices(int request) = 0;

@@ -21,7 +21,7 @@ bool isBlankChar(QChar c) {
     return c.unicode() <= 32;
 }
 
-bool isBlank(const QString& text) {
+bool isBlank(QStringView text) {
     for (QChar c : text)
         if (!isBlankChar(c)) return false;
     return true;
@@ -267,26 +267,79 @@ bool exportToFile(const QString& path, const std::vector<HerbLine>& herbs, QStri
         error);
 }
 
-std::vector<HerbLine> parseLines(const QStringList& lines) {
-    std::vector<HerbLine> herbs;
-    bool withEscapes = false;
-    for (const QString& line : lines) {
-        if (isBlank(line)) continue;
+namespace {
+
+// Reads the lines one at a time; a header chooses how the lines after it are read.
+class LineReader {
+public:
+    enum class Kind { Skipped, Herb, Foreign };
+
+    // strict: a line without a ";" or a "{" is no herb.
+    Kind read(QStringView line, HerbLine& herb, bool strict) {
+        if (isBlank(line)) return Kind::Skipped;
         if (isHeader(line)) {
-            withEscapes = headerMarksEscapes(line);
-            continue;
+            withEscapes_ = headerMarksEscapes(line);
+            return Kind::Skipped;
         }
-        HerbLine herb;
-        const QStringList tokens = splitTokens(line, withEscapes, kTextCount);
+        if (strict && !line.contains(u';') && !line.contains(u'{')) return Kind::Foreign;
+        herb = HerbLine();
+        const QStringList tokens = splitTokens(line, withEscapes_, kTextCount);
         for (int k = 0; k < tokens.size(); ++k) {
             const QString text = trimmed(tokens[k]);
             if (text.isEmpty()) continue;
-            herb.texts[k] = withEscapes ? unescaped(text) : text;
+            herb.texts[k] = withEscapes_ ? unescaped(text) : text;
         }
-        herb.vector = parseVector(line, withEscapes);
-        herbs.push_back(std::move(herb));
+        herb.vector = parseVector(line, withEscapes_);
+        return Kind::Herb;
     }
+
+private:
+    bool withEscapes_ = false;
+};
+
+} // namespace
+
+std::vector<HerbLine> parseLines(const QStringList& lines) {
+    std::vector<HerbLine> herbs;
+    LineReader reader;
+    HerbLine herb;
+    for (const QString& line : lines)
+        if (reader.read(line, herb, false) == LineReader::Kind::Herb)
+            herbs.push_back(std::move(herb));
     return herbs;
+}
+
+ParsedFile parseText(QStringView text, int maxHerbs) {
+    ParsedFile parsed;
+    LineReader reader;
+    HerbLine herb;
+    qsizetype number = 0;
+    qsizetype begin = 0;
+    const qsizetype size = text.size();
+    while (begin < size) {
+        qsizetype end = begin;
+        while (end < size && text[end] != u'\r' && text[end] != u'\n')
+            ++end;
+        ++number;
+        const LineReader::Kind kind = reader.read(text.mid(begin, end - begin), herb, true);
+        if (kind == LineReader::Kind::Foreign) {
+            parsed.foreignLine = number;
+            parsed.herbs.clear();
+            return parsed;
+        }
+        if (kind == LineReader::Kind::Herb) {
+            if (int(parsed.herbs.size()) == maxHerbs) {
+                parsed.tooManyHerbs = true;
+                parsed.herbs.clear();
+                return parsed;
+            }
+            parsed.herbs.push_back(std::move(herb));
+        }
+        begin = end;
+        if (begin < size && text[begin] == u'\r') ++begin;
+        if (begin < size && text[begin] == u'\n') ++begin;
+    }
+    return parsed;
 }
 
 QString importTarget(const QString& importPath) {

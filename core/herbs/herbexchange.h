@@ -48,6 +48,22 @@ bool exportToFile(const QString& path, const std::vector<HerbLine>& herbs, QStri
 // the lines after it are read. Vector values that are not finite read as 0.
 std::vector<HerbLine> parseLines(const QStringList& lines);
 
+// An import holds at most this many herbs: a full materia medica has a few thousand, and
+// the bound keeps a file of countless short lines from exhausting the memory.
+inline constexpr int kMaxImportHerbs = 20000;
+
+struct ParsedFile {
+    std::vector<HerbLine> herbs;
+    // The number (from 1) of the first line that is no herb: neither a ";" that ends a
+    // text nor a vector. 0 when every line is a herb, a header or blank.
+    qsizetype foreignLine = 0;
+    // More herbs than the bound: nothing is kept.
+    bool tooManyHerbs = false;
+};
+// The herbs of a file's text, walked a line at a time; it stops at the first line that is
+// no herb and at the herb after maxHerbs, keeping none.
+ParsedFile parseText(QStringView text, int maxHerbs = kMaxImportHerbs);
+
 // The base file an import of importPath becomes: its folder, its name up to the first
 // "." that does not start the name, and ".cds".
 QString importTarget(const QString& importPath);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace krvtables {
@@ -39,6 +40,35 @@ template <std::size_t N> double halfMean(const double (&row)[N], int half) {
     return s / 6;
 }
 } // namespace
+
+namespace {
+
+bool bytesFinite(const void* data, std::size_t bytes) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (std::size_t at = 0; at + sizeof(double) <= bytes; at += sizeof(double)) {
+        double v;
+        std::memcpy(&v, p + at, sizeof v);
+        if (!std::isfinite(v)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool krvStagesFinite(const TKRV2_3& results) {
+    static_assert(sizeof(TKRV2_3) % sizeof(double) == 0, "the result stages hold doubles only");
+    return bytesFinite(&results, sizeof results);
+}
+
+bool krvComputationFinite(const KrvComputation& c) {
+    constexpr std::size_t notesAt = offsetof(TDataKRV, notes);
+    const auto* record = reinterpret_cast<const unsigned char*>(&c.record);
+    return bytesFinite(record, notesAt) &&
+           bytesFinite(record + notesAt + sizeof c.record.notes,
+                       sizeof c.record - notesAt - sizeof c.record.notes) &&
+           krvStagesFinite(c.results) && bytesFinite(c.M, sizeof c.M) && std::isfinite(c.idxE) &&
+           std::isfinite(c.idxS) && std::isfinite(c.maxT) && std::isfinite(c.absMinT);
+}
 
 void computeKrv(const KrvQiInput& qi, const KrvModel& model, const T_SignFile& signs,
                 KrvComputation& out) {

@@ -23,6 +23,11 @@ struct KrvComputation {
 // Fills everything of the record except w and curve (which need the recording's waves).
 void computeKrv(const KrvQiInput& qi, const KrvModel& model, const T_SignFile& signs,
                 KrvComputation& out);
+// True when every number of the computation is finite. Model tables with values near the
+// limits of the doubles (a table file may hold 1e308) overflow into infinities and NaNs,
+// which no chart, report or stored record can carry.
+bool krvComputationFinite(const KrvComputation& c);
+bool krvStagesFinite(const TKRV2_3& results);
 
 namespace krvtables {
 extern const int W1[5][5];

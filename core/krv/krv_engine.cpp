@@ -193,6 +193,8 @@ void TKRV4_1::Compute() {
     const T_SignFile signs(signFolder_);
     KrvComputation& w = *work_;
     computeKrv(input, model_, signs, w);
+    nonFinite = krvComputationFinite(w) ? 0 : 1;
+    if (nonFinite) w = KrvComputation{};
     live = w.record;
     results = w.results;
     idxE = w.idxE;

@@ -49,6 +49,9 @@ public:
 
     int done = 0;        // 1 once the latest request has completed
     int computed = 0;    // set with done
+    // 1 when the latest computation overflowed (model tables near the limits of the
+    // doubles): its numbers are refused and read as zeros.
+    int nonFinite = 0;
     int tag = 0;         // run counter of the latest Assign or SetChannel
     ArrayVariant result; // the packed record as stored
     TDataKRV packedData{};

@@ -84,11 +84,18 @@ int TWaveSplit::Update(double x) {
 
     beatStart_ = frame_.beatStart;
     beatLength_ = frame_.beatLength;
-
-    double fs = banks_[0].SampleRate();
-    if (fs <= 0.0) fs = kDefaultSampleRate;
-    const double period = beatLength_ / fs;
-    pulseRate_ = period > 0.0 ? 60.0 / period : 0.0;
+    // The period shown is one beat long: an interval that runs across a beat left out of
+    // the run covers two, so only an interval that agrees with the one before it in the
+    // same run becomes the period (two beats' length never agrees with one's).
+    const bool sameRun = frame_.acceptedRun >= 2 && previousLength_ > 0;
+    const double ratio = sameRun ? double(beatLength_) / previousLength_ : 0.0;
+    previousLength_ = beatLength_;
+    if (beatLength_ > 0 && ratio >= 1.0 / kIntervalAgreement && ratio <= kIntervalAgreement) {
+        oneBeatLength_ = beatLength_;
+        double fs = banks_[0].SampleRate();
+        if (fs <= 0.0) fs = kDefaultSampleRate;
+        pulseRate_ = 60.0 / (oneBeatLength_ / fs);
+    }
 
     // The results of the windows handed out at an earlier beat are read as soon as any
     // channel is idle again.
@@ -123,7 +130,9 @@ int TWaveSplit::Update(double x) {
     }
 
     updated_ = 1;
-    if (frame_.acceptedRun >= frame_.beatTemplate.capacity) {
+    // A series completes only with a period to store; a run whose every interval reached
+    // across a left-out beat goes on until one does not.
+    if (frame_.acceptedRun >= frame_.beatTemplate.capacity && oneBeatLength_ > 0) {
         frame_.acceptedRun = 0;
         completedBeats_ = frame_.beatTemplate.capacity;
     }
@@ -154,5 +163,7 @@ void TWaveSplit::restartAverages() {
 void TWaveSplit::clearTrigram() {
     updated_ = 0;
     completedBeats_ = 0;
+    oneBeatLength_ = previousLength_ = 0;
+    pulseRate_ = 0.0;
     clearChannelWaves();
 }

@@ -78,7 +78,7 @@ public:
     // the last accepted beat.
     int beatStart() const { return beatStart_; }
     int beatLength() const { return beatLength_; }
-    // Beats per minute of the last accepted beat; 0 when its length is 0.
+    // Beats per minute of trigramPeriod; 0 before the first.
     double pulseRate() const { return pulseRate_; }
     // 1 after a sample that completed an accepted beat, else 0.
     int updated() const { return updated_; }
@@ -110,8 +110,12 @@ public:
     void restartAverages();
     // Pause: both counters and the completion flag cleared, the twelve waves emptied.
     void clearTrigram();
-    // Samples per beat of the twelve waves.
-    int trigramPeriod() const { return beatLength_; }
+    // Samples per beat of the twelve waves: the last interval between two beats of one run,
+    // that is an accepted beat's interval within a third of the one accepted just before
+    // it; 0 before the first. The collector still reports an interval that reaches across
+    // a beat left out of the run (the windows cover it), but it may be two beats long, so
+    // it never becomes the period.
+    int trigramPeriod() const { return oneBeatLength_; }
     // Channel k = 0..11: sine part of leaf 8 + k for k < 6, cosine part of leaf 2 + k after.
     const TEDATA& trigramWave(int k) const { return channelWave(k); }
     // The splitter's own beat collector, with the same roles as the panel's.
@@ -126,6 +130,11 @@ private:
     int detectorCount_ = 0;
     int beatStart_ = 0;
     int beatLength_ = 0;
+    int oneBeatLength_ = 0;
+    int previousLength_ = 0;
+    // How far two intervals of one run may differ: beat-to-beat variation stays well
+    // inside it, an interval two beats long far outside.
+    static constexpr double kIntervalAgreement = 4.0 / 3.0;
     // Bank k feeds banks 2k + 1 (its sine part) and 2k + 2 (its cosine part).
     std::array<TRealCFFT, kBankCount> banks_;
     TWAVE_FRAME frame_;

@@ -27,9 +27,13 @@ PatientAge AgeBetween(double born, double reference) {
         age.text = QStringLiteral("xxx.xx.xx");
         return age;
     }
-    if (reference < born) std::swap(born, reference);
     const QDate b = daytime::toDate(born);
     const QDate r = daytime::toDate(reference);
+    // A birth date after the reference has no age at it: a typing slip, not an age.
+    if (r < b) {
+        age.text = QStringLiteral("xxx.xx.xx");
+        return age;
+    }
 
     int years = r.year() - b.year();
     int months = 0;

@@ -12,8 +12,9 @@ struct PatientAge {
 };
 
 // born below 1.0 (or a value outside the calendar) means the birth date is unknown and
-// gives "xxx.xx.xx" with zeros. A reference earlier than born swaps the two. The days of an
-// incomplete month are counted with the length of the birth month.
+// gives "xxx.xx.xx" with zeros, and so does a reference on an earlier day than born (a
+// birth date in the future has no age). The days of an incomplete month are counted with
+// the length of the birth month.
 PatientAge AgeBetween(double born, double reference);
 
 // The latest AgeString result, read by the registration loader and the recipe window.

@@ -13,11 +13,16 @@ double fromDate(const QDate& d) {
     return static_cast<double>(d.toJulianDay() - kEpochJulian);
 }
 
-double fromDateTime(const QDateTime& dt) {
-    const double day = fromDate(dt.date());
-    const double frac = static_cast<double>(dt.time().msecsSinceStartOfDay()) / kMsPerDay;
+double fromDateAndTime(const QDate& date, const QTime& time) {
+    const double day = fromDate(date);
+    const double frac =
+        time.isValid() ? static_cast<double>(time.msecsSinceStartOfDay()) / kMsPerDay : 0.0;
     // Before the epoch the integer part is the day and the fraction still counts forward.
     return day < 0 ? day - frac : day + frac;
+}
+
+double fromDateTime(const QDateTime& dt) {
+    return fromDateAndTime(dt.date(), dt.time());
 }
 
 namespace {
@@ -49,6 +54,13 @@ QDateTime toDateTime(double dayNumber) {
     QTime time;
     if (!splitDayNumber(dayNumber, date, time)) return {};
     return QDateTime(date, time);
+}
+
+QTime toTime(double dayNumber) {
+    QDate date;
+    QTime time;
+    if (!splitDayNumber(dayNumber, date, time)) return {};
+    return time;
 }
 
 QDate toDate(double dayNumber) {

@@ -11,6 +11,13 @@ namespace daytime {
 // Local date-time to day number (millisecond resolution).
 double fromDateTime(const QDateTime& dt);
 double fromDate(const QDate& d);
+// A calendar date and a wall-clock time as one day number. Before 30-12-1899 the number is
+// negative and its fraction still counts forward from the whole day: 15-03-1880 14:30 is
+// -7230.604..., not -7231 + 0.604. An invalid time reads as midnight.
+double fromDateAndTime(const QDate& date, const QTime& time);
+// The wall-clock time a day number reads (the inverse of the fraction rule above);
+// an invalid QTime outside the calendar.
+QTime toTime(double dayNumber);
 // Day number to local date-time; the time is rounded to the millisecond.
 // A non-finite value or one outside the years 1..9999 gives an invalid QDateTime.
 QDateTime toDateTime(double dayNumber);

@@ -20,11 +20,54 @@ namespace textfile {
 namespace {
 const QByteArray kUtf8Bom("\xEF\xBB\xBF", 3);
 
-bool isValidUtf8(const QByteArray& bytes) {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    (void)dec.decode(bytes).operator QString();
-    return !dec.hasError();
+// Length of the well-formed UTF-8 sequence at p (at most end - p bytes), 0 when none.
+int utf8SequenceAt(const unsigned char* p, const unsigned char* end) {
+    const unsigned char b = *p;
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (b < 0x80) return 1;
+    if (b >= 0xC2 && b <= 0xDF)
+        length = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F; // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    if (end - p < length) return 0;
+    if (p[1] < low || p[1] > high) return 0;
+    for (int k = 2; k < length; ++k)
+        if (p[k] < 0x80 || p[k] > 0xBF) return 0;
+    return length;
 }
+
+struct Utf8Census {
+    qsizetype multiByte = 0; // well-formed sequences beyond ASCII
+    qsizetype invalid = 0;   // bytes in no well-formed sequence
+};
+
+Utf8Census utf8Census(const QByteArray& bytes) {
+    Utf8Census c;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const auto* end = p + bytes.size();
+    while (p < end) {
+        const int n = utf8SequenceAt(p, end);
+        if (n == 0) {
+            ++c.invalid;
+            ++p;
+        } else {
+            if (n > 1) ++c.multiByte;
+            p += n;
+        }
+    }
+    return c;
+}
+
 // The code page's upper half read back from the system's own decoder once, so that
 // encoding is a table lookup (exchange files run to megabytes) with exactly the mapping
 // the decoder reads. Empty when the system has no such code page.
@@ -76,21 +119,21 @@ std::optional<QByteArray> toCp1251(const QString& text) {
 
 } // namespace
 
-QString decode(const QByteArray& bytes, Encoding* detected) {
-    if (bytes.startsWith(kUtf8Bom)) {
-        if (detected) *detected = Encoding::Utf8Bom;
-        return QString::fromUtf8(bytes.mid(3));
-    }
-    if (isValidUtf8(bytes)) {
-        if (detected) *detected = Encoding::Utf8;
-        return QString::fromUtf8(bytes);
+QString decode(const QByteArray& bytes, Encoding* detected, qsizetype* invalidBytes) {
+    if (invalidBytes) *invalidBytes = 0;
+    const bool bom = bytes.startsWith(kUtf8Bom);
+    const QByteArray body = bom ? bytes.mid(3) : bytes;
+    const Utf8Census census = utf8Census(body);
+    if (bom || census.invalid == 0 || census.multiByte > census.invalid) {
+        if (detected) *detected = bom ? Encoding::Utf8Bom : Encoding::Utf8;
+        if (invalidBytes) *invalidBytes = census.invalid;
+        return QString::fromUtf8(body);
     }
     if (detected) *detected = Encoding::Cp1251;
     QStringDecoder dec("windows-1251");
     if (!dec.isValid()) return QString::fromLatin1(bytes);
     return dec.decode(bytes);
 }
-
 
 bool fitsCp1251(const QString& text) {
     return toCp1251(text).has_value();
@@ -126,8 +169,8 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 
-ReadResult readLines(const QString& path, qint64 maxBytes) {
-    ReadResult r;
+TextResult readText(const QString& path, qint64 maxBytes) {
+    TextResult r;
     const QString shown = QFileInfo(path).absoluteFilePath();
     // Opened once and judged on what was opened: a pipe under the name would hold the
     // open until someone writes into it.
@@ -161,8 +204,19 @@ ReadResult readLines(const QString& path, qint64 maxBytes) {
                                                                 : f.errorString());
         return r;
     }
-    r.lines = splitLines(decode(bytes, &r.encoding));
+    r.text = decode(bytes, &r.encoding, &r.invalidBytes);
     r.ok = true;
+    return r;
+}
+
+ReadResult readLines(const QString& path, qint64 maxBytes) {
+    TextResult text = readText(path, maxBytes);
+    ReadResult r;
+    r.ok = text.ok;
+    r.encoding = text.encoding;
+    r.error = std::move(text.error);
+    r.invalidBytes = text.invalidBytes;
+    if (r.ok) r.lines = splitLines(text.text);
     return r;
 }
 

@@ -17,10 +17,25 @@ struct ReadResult {
     QStringList lines;
     Encoding encoding = Encoding::Utf8;
     QString error;
+    // Bytes of a UTF-8 file that are no UTF-8; each reads as U+FFFD.
+    qsizetype invalidBytes = 0;
 };
 
-// Decodes bytes: a BOM or valid UTF-8 means UTF-8, anything else is CP1251.
-QString decode(const QByteArray& bytes, Encoding* detected = nullptr);
+// The file's whole text, for readers that walk a large file without a list of its lines.
+struct TextResult {
+    bool ok = false;
+    QString text;
+    Encoding encoding = Encoding::Utf8;
+    QString error;
+    qsizetype invalidBytes = 0;
+};
+
+// Decodes bytes: a BOM or UTF-8 means UTF-8, anything else is CP1251. Text that is UTF-8
+// but for a few bad bytes (more well-formed UTF-8 sequences than bad bytes) stays UTF-8,
+// with *invalidBytes telling how many bytes read as U+FFFD; CP1251 text has next to no
+// well-formed sequences.
+QString decode(const QByteArray& bytes, Encoding* detected = nullptr,
+               qsizetype* invalidBytes = nullptr);
 // CP1251 when every character fits, else UTF-8 with BOM.
 QByteArray encodeForExchange(const QString& text, Encoding* chosen = nullptr);
 bool fitsCp1251(const QString& text);
@@ -33,6 +48,7 @@ QStringList splitLines(const QString& text);
 // callers know their kind of file and give a limit far above any real one.
 inline constexpr qint64 kDefaultMaxTextBytes = 16 * 1024 * 1024;
 ReadResult readLines(const QString& path, qint64 maxBytes = kDefaultMaxTextBytes);
+TextResult readText(const QString& path, qint64 maxBytes = kDefaultMaxTextBytes);
 
 struct WriteOptions {
     QString lineEnd = QStringLiteral("\r\n");

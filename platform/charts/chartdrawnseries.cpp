@@ -204,15 +204,8 @@ void DrawnSeries::drawBars(QCPPainter* p) {
     }
 }
 
-void DrawnSeries::drawPie(QCPPainter* p) {
-    const ChartSeries& s = *snapshot_;
-    const SeriesStyle& st = s.style();
-    double total = 0.0;
-    for (const ChartPoint& pt : s.points())
-        total += std::fabs(pt.y);
-    if (total <= 0.0) return;
-    QPointF c;
-    double rx = 0.0, ry = 0.0;
+void DrawnSeries::pieShape(QPointF& c, double& rx, double& ry) const {
+    const SeriesStyle& st = snapshot_->style();
     if (!st.customRect.isEmpty()) {
         c = st.customRect.center();
         rx = st.customXRadius > 0 ? st.customXRadius : st.customRect.width() / 2.0;
@@ -224,6 +217,53 @@ void DrawnSeries::drawPie(QCPPainter* p) {
         if (st.customXRadius > 0) rx = st.customXRadius;
         if (st.customYRadius > 0) ry = st.customYRadius;
     }
+}
+
+QRectF DrawnSeries::pieBounds() const {
+    if (!snapshot_ || (snapshot_->kind() != SeriesKind::Pie && snapshot_->kind() != SeriesKind::Donut) ||
+        mode_ != Mode::Series || !snapshot_->active())
+        return {};
+    double total = 0.0;
+    for (const ChartPoint& pt : snapshot_->points())
+        total += std::fabs(pt.y);
+    if (total <= 0.0) return {};
+    QPointF c;
+    double rx = 0.0, ry = 0.0;
+    pieShape(c, rx, ry);
+    return QRectF(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
+}
+
+std::vector<DrawnSeries::Arrow> DrawnSeries::arrows() const {
+    std::vector<Arrow> out;
+    if (!snapshot_ || snapshot_->kind() != SeriesKind::Arrow || mode_ != Mode::Series) return out;
+    const ChartSeries& s = *snapshot_;
+    const double hw = s.style().arrowHeadWidth;
+    const double hh = s.style().arrowHeadHeight;
+    for (int i = 0; i < s.count(); ++i) {
+        const ChartPoint& pt = s.point(i);
+        const QPointF a = toPixel(pt.x, pt.y);
+        const QPointF b = toPixel(pt.x2, pt.y2);
+        const QPointF d = b - a;
+        const double len = std::hypot(d.x(), d.y());
+        if (len < 1e-9) continue;
+        const QPointF u = d / len;
+        const QPointF nrm(-u.y(), u.x());
+        const QPointF base = b - u * std::min(hh, len);
+        out.push_back({QLineF(a, base), QPolygonF{b, base + nrm * (hw / 2.0), base - nrm * (hw / 2.0)}, i});
+    }
+    return out;
+}
+
+void DrawnSeries::drawPie(QCPPainter* p) {
+    const ChartSeries& s = *snapshot_;
+    const SeriesStyle& st = s.style();
+    double total = 0.0;
+    for (const ChartPoint& pt : s.points())
+        total += std::fabs(pt.y);
+    if (total <= 0.0) return;
+    QPointF c;
+    double rx = 0.0, ry = 0.0;
+    pieShape(c, rx, ry);
     const QRectF outer(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
     const double hole =
         s.kind() == SeriesKind::Donut ? std::clamp(st.donutPercent, 0, 95) / 100.0 : 0.0;
@@ -313,27 +353,13 @@ void DrawnSeries::drawBubbles(QCPPainter* p) {
 
 void DrawnSeries::drawArrows(QCPPainter* p) {
     const ChartSeries& s = *snapshot_;
-    const double hw = s.style().arrowHeadWidth;
-    const double hh = s.style().arrowHeadHeight;
-    for (int i = 0; i < s.count(); ++i) {
-        const ChartPoint& pt = s.point(i);
-        const QPointF a = toPixel(pt.x, pt.y);
-        const QPointF b = toPixel(pt.x2, pt.y2);
-        const QColor col = s.pointColor(i);
+    for (const Arrow& arrow : arrows()) {
+        const QColor col = s.pointColor(arrow.point);
         p->setPen(QPen(col, std::max(1, s.style().lineWidth)));
-        const QPointF d = b - a;
-        const double len = std::hypot(d.x(), d.y());
-        if (len < 1e-9) continue;
-        const QPointF u = d / len;
-        const QPointF nrm(-u.y(), u.x());
-        const double headLen = std::min(hh, len);
-        const QPointF base = b - u * headLen;
-        p->drawLine(a, base);
-        QPolygonF head;
-        head << b << base + nrm * (hw / 2.0) << base - nrm * (hw / 2.0);
+        p->drawLine(arrow.shaft);
         p->setBrush(col);
         p->setPen(QPen(col, 0));
-        p->drawPolygon(head);
+        p->drawPolygon(arrow.head);
     }
 }
 
@@ -396,14 +422,51 @@ void DrawnSeries::drawColorGrid(QCPPainter* p) {
     }
 }
 
+std::vector<QRectF> DrawnSeries::dataObstacles() const {
+    std::vector<QRectF> out;
+    if (!mParentPlot) return out;
+    for (int i = 0; i < mParentPlot->plottableCount(); ++i) {
+        QCPAbstractPlottable* plottable = mParentPlot->plottable(i);
+        if (!plottable->visible()) continue;
+        if (auto* g = qobject_cast<QCPGraph*>(plottable)) {
+            if (g->pen().style() == Qt::NoPen && g->scatterStyle().isNone()) continue; // draws nothing
+            const double size = g->scatterStyle().isNone() ? g->pen().widthF() : g->scatterStyle().size();
+            // Never smaller than the overlap a label may have with what it passes.
+            const double r = std::max(4.0, size) / 2.0;
+            for (auto it = g->data()->constBegin(); it != g->data()->constEnd(); ++it) {
+                const QPointF c(g->keyAxis()->coordToPixel(it->key), g->valueAxis()->coordToPixel(it->value));
+                if (std::isfinite(c.x()) && std::isfinite(c.y())) out.emplace_back(c.x() - r, c.y() - r, 2 * r, 2 * r);
+            }
+            continue;
+        }
+        const auto* d = dynamic_cast<const DrawnSeries*>(plottable);
+        if (!d || d->mode_ != Mode::Series) continue;
+        for (const Bar& b : d->bars()) {
+            // The end's edge across the bar, and a little of the bar inside it.
+            const bool upright = std::fabs(b.end.y() - b.foot.y()) >= std::fabs(b.end.x() - b.foot.x());
+            out.push_back(upright ? QRectF(b.rect.left(), b.end.y() - 2.0, b.rect.width(), 4.0)
+                                  : QRectF(b.end.x() - 2.0, b.rect.top(), 4.0, b.rect.height()));
+        }
+        for (const Arrow& a : d->arrows())
+            out.push_back(a.head.boundingRect());
+        const QRectF pie = d->pieBounds();
+        // The disc less its corners, which hold no pie.
+        if (!pie.isEmpty()) out.push_back(pie.adjusted(pie.width() * 0.1, pie.height() * 0.1, -pie.width() * 0.1, -pie.height() * 0.1));
+    }
+    return out;
+}
+
 void DrawnSeries::drawMarks(QCPPainter* p) {
     const ChartSeries& s = *snapshot_;
     const QFontMetricsF fm(p->font());
     MarkBoard own;
     MarkBoard& taken = board_ ? *board_ : own;
-    if (firstOnBoard_) taken.clear();
+    // A label hides no data: the board starts with every piece of it already taken.
+    if (firstOnBoard_ || !board_) taken = dataObstacles();
     // Inside the plot area: beside it stand the axes' own labels.
     const QRectF bounds = plotRect();
+    // Clear of the point's own circle.
+    const double gap = std::max(4.0, s.style().pointerVisible ? s.style().pointerSize + 2.0 : 0.0);
     for (int i = 0; i < s.count(); ++i) {
         const ChartPoint& pt = s.point(i);
         const bool labelOnly = s.kind() == SeriesKind::Arrow || s.kind() == SeriesKind::Gantt ||
@@ -421,8 +484,11 @@ void DrawnSeries::drawMarks(QCPPainter* p) {
         const QString text = markText(s, i);
         const double w = fm.horizontalAdvance(text) + 6;
         const double h = fm.height() + 2;
-        QRectF box(at.x() - w / 2.0, at.y() - h - 4, w, h);
-        if (s.kind() == SeriesKind::HorizBar) box.moveTo(at.x() + 4, at.y() - h / 2.0);
+        // Past the end a bar grows to, so that it never covers its own bar.
+        const bool below = s.kind() == SeriesKind::Bar && pt.y < 0.0;
+        QRectF box(at.x() - w / 2.0, below ? at.y() + gap : at.y() - h - gap, w, h);
+        if (s.kind() == SeriesKind::HorizBar)
+            box.moveTo(pt.y < 0.0 ? at.x() - gap - w : at.x() + gap, at.y() - h / 2.0);
         // An arrow's mark names the arrow: it sits on the middle of its shaft, where no
         // other arrow starts.
         if (s.kind() == SeriesKind::Arrow)

@@ -25,7 +25,8 @@ public:
     // Radar: the value at the rim, and whether this series draws the web.
     void setRadarScale(double maxValue, bool drawWeb);
     // The boxes of the marks already drawn on this plot, shared by its mark series so that
-    // no mark covers another; the plot's first mark series empties it at every drawing.
+    // no mark covers another; the plot's first mark series fills it with the plot's data at
+    // every drawing, so that no mark covers data either.
     using MarkBoard = std::vector<QRectF>;
     void setMarkBoard(std::shared_ptr<MarkBoard> board, bool first);
 
@@ -37,6 +38,15 @@ public:
         QPointF foot;
     };
     std::vector<Bar> bars() const;
+    // Arrows: each shaft from its tail to its head's base, its head, and the point it shows.
+    struct Arrow {
+        QLineF shaft;
+        QPolygonF head;
+        int point = 0;
+    };
+    std::vector<Arrow> arrows() const;
+    // A pie or donut: the bounds of its outer ellipse in plot pixels (empty for other kinds).
+    QRectF pieBounds() const;
 
     double selectTest(const QPointF&, bool, QVariant* = nullptr) const override { return -1; }
     QCPRange getKeyRange(bool& foundRange, QCP::SignDomain = QCP::sdBoth) const override;
@@ -60,6 +70,10 @@ private:
     void drawColorGrid(QCPPainter* p);
     void drawSmoothGrid(QCPPainter* p);
     void drawMarks(QCPPainter* p);
+    // Where the plot's data lies, in plot pixels: graph points, bar ends, arrow heads, pies.
+    std::vector<QRectF> dataObstacles() const;
+    // The pie's centre and radii in plot pixels.
+    void pieShape(QPointF& centre, double& rx, double& ry) const;
 
     Mode mode_;
     std::unique_ptr<ChartSeries> snapshot_;

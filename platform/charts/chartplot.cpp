@@ -135,9 +135,37 @@ void ChartPlotBinder::sync(ChartModel& model) {
     model.computeAutomaticRanges();
     applyAxes(model);
     applyTools(model);
+    fitTexts();
     layoutNow();
     padAxesForData(model);
     placeLegend();
+    // A legend moved out of the plot took some of its room: the pixels kept for the marks too.
+    padAxesForData(model);
+}
+
+void ChartPlotBinder::fitTexts() {
+    // Below this a title is no longer read at a glance; it is then cut rather than shrunk.
+    constexpr int kSmallestPoints = 7;
+    // A streaming chart is drawn many times a second at one size: fitted once per size.
+    const double room = plot_.viewport().width() - 2.0;
+    if (room == fittedWidth_) return;
+    fittedWidth_ = room;
+    for (std::size_t i = 0; i < textElements_.size(); ++i) {
+        auto* el = static_cast<QCPTextElement*>(textElements_[i]);
+        QFont f = el->font();
+        auto widest = [&el](const QFont& font) {
+            const QFontMetricsF fm(font);
+            double w = 0.0;
+            for (const QString& line : el->text().split(QLatin1Char('\n')))
+                w = std::max(w, fm.horizontalAdvance(line));
+            return w;
+        };
+        int points = textPoints_[i];
+        f.setPointSize(points);
+        while (points > kSmallestPoints && widest(f) > room)
+            f.setPointSize(--points);
+        if (f != el->font()) el->setFont(f);
+    }
 }
 
 void ChartPlotBinder::rebuild(ChartModel& model) {
@@ -152,6 +180,8 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
     for (QCPLayoutElement* el : textElements_)
         layout->remove(el);
     textElements_.clear();
+    textPoints_.clear();
+    fittedWidth_ = -1.0;
     layout->simplify();
     QCPAxisRect* rect = plot_.axisRect();
     for (QCPAxis* a : customAxes_)
@@ -175,6 +205,7 @@ void ChartPlotBinder::rebuild(ChartModel& model) {
             layout->addElement(layout->rowCount(), 0, el);
         }
         textElements_.push_back(el);
+        textPoints_.push_back(pointSize);
     };
     addText(st.subTitle, st.titleColor, 9, false, true);
     addText(st.title, st.titleColor, 10, true, true);

@@ -54,11 +54,20 @@ private:
     void applyAxisTicker(const ChartModel& model, AxisId id, QCPAxis* axis);
     // Lays the plot out at its viewport's size as a redraw would.
     void layoutNow();
-    // Automatic axes leave room for the marks and bar ends of their outermost points, so
-    // that every mark lies wholly inside the plot.
+    // Automatic axes leave room for the marks, line points, arrows and bar ends of their
+    // outermost points, so that every mark lies wholly inside the plot and no line runs
+    // along its edge.
     void padAxesForData(const ChartModel& model);
-    // The legend goes to the corner of the plot it covers no data in, else beside the plot.
+    // The legend goes to the corner of the plot it covers no data in, else beside or below
+    // the plot.
     void placeLegend();
+    // Titles and foot texts too wide for the chart take a smaller font, down to a floor.
+    void fitTexts();
+    // The width the plot gives up for a legend beside it.
+    double legendRoomBeside() const;
+    void placeLegendBeside();
+    // False, and the legend left as it was, when the plot would keep under half its height.
+    bool placeLegendBelow(const QRectF& plot);
     // Width of a tick label in the given font. A streaming chart labels every point and is
     // redrawn many times a second with the same labels: shaping them anew each time costs
     // more than the drawing, so widths are kept per font.
@@ -74,6 +83,8 @@ private:
     std::vector<Bound> bound_;
     std::vector<QCPAxis*> customAxes_;
     std::vector<QCPLayoutElement*> textElements_;
+    std::vector<int> textPoints_; // each text's own size, before fitting
+    double fittedWidth_ = -1.0;   // the chart width the texts were fitted to
     QFont measuredFont_;
     QHash<QString, double> labelWidths_;
 };

@@ -44,7 +44,7 @@ bool exportReportHtml(Report& report, const QString& path, QString* error,
                            "'DejaVu Sans',Arial,sans-serif;"
                            "padding:0.8mm}.f{border:0.2mm solid #000}"
                            "table.o{border-collapse:collapse;padding:0}table.o td,table.o "
-                           "th{border:0.15mm solid #555;padding:0 1mm}"
+                           "th{border:0.15mm solid #555;padding:0 1mm;vertical-align:top}"
                            "table.o th{background:#e1e1e1}</style></head><body>\n");
     const int n = static_cast<int>(laid.pages.size());
     for (int i = 0; i < n; ++i) {
@@ -99,9 +99,11 @@ bool exportReportHtml(Report& report, const QString& path, QString* error,
                     html += QStringLiteral("<tr>");
                     for (std::size_t c = 0; c < t.columns.size(); ++c)
                         html += QStringLiteral("<td style=\"height:%1;text-align:%2\">%3</td>")
-                                    .arg(mm(t.rowHeightMm), align(t.columns[c].alignment),
+                                    .arg(mm(t.rowHeightMm * reportRowLines(row)),
+                                         align(t.columns[c].alignment),
                                          static_cast<int>(c) < row.size()
-                                             ? row[static_cast<int>(c)].toHtmlEscaped()
+                                             ? row[static_cast<int>(c)].toHtmlEscaped().replace(
+                                                   QLatin1Char('\n'), QLatin1String("<br>"))
                                              : QString());
                     html += QStringLiteral("</tr>\n");
                 }

@@ -60,6 +60,8 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
         format_set_bg_color(header, 0xE1E1E1);
         lxw_format* cell = workbook_add_format(wb.book);
         format_set_border(cell, LXW_BORDER_THIN);
+        format_set_text_wrap(cell);
+        format_set_align(cell, LXW_ALIGN_VERTICAL_TOP);
 
         const int n = static_cast<int>(laid.pages.size());
         for (int i = 0; i < n; ++i) {
@@ -96,6 +98,8 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
                         ++row;
                     }
                     for (const QStringList& r : item->rows) {
+                        if (const int lines = reportRowLines(r); lines > 1)
+                            worksheet_set_row(ws, row, 15.0 * lines, nullptr);
                         for (int c = 0; c < r.size(); ++c) {
                             const QByteArray text = r[c].toUtf8();
                             if (auto v = numtext::parseDouble(text.toStdString()))

@@ -2,6 +2,7 @@
 
 #include "core/text/numtext.h"
 
+#include <algorithm>
 #include <cmath>
 
 QString reportValueText(const QVariant& v) {
@@ -12,6 +13,13 @@ QString reportValueText(const QVariant& v) {
     default:
         return v.toString();
     }
+}
+
+int reportRowLines(const QStringList& row) {
+    int lines = 1;
+    for (const QString& cell : row)
+        lines = std::max(lines, static_cast<int>(cell.count(QLatin1Char('\n'))) + 1);
+    return lines;
 }
 
 namespace {
@@ -111,15 +119,20 @@ bool layoutReport(Report& report, LaidOutReport& out, const ReportLayoutOptions&
                 if (ReportDataSource* src = report.dataSource(t->source))
                     rows = readRows(*src, t->columns, options.maxRowsPerSource);
                 const double header = t->headerVisible ? t->rowHeightMm : 0.0;
-                auto capacity = [&](double height) {
-                    return std::max(
-                        1, static_cast<int>(std::floor((height - header) / t->rowHeightMm + 1e-9)));
+                // The rows from `from` that fit below the header; at least one, so that a
+                // row taller than a page still prints.
+                auto fitting = [&](std::size_t from, double height) {
+                    double used = header;
+                    std::size_t n = 0;
+                    while (from + n < rows.size()) {
+                        used += reportRowLines(rows[from + n]) * t->rowHeightMm;
+                        if (n > 0 && used > height + 1e-9) break;
+                        ++n;
+                    }
+                    return n;
                 };
-                std::size_t next = 0;
-                const std::size_t first =
-                    std::min(rows.size(), static_cast<std::size_t>(capacity(item.rectMm.height())));
-                item.rows.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(first));
-                next = first;
+                std::size_t next = fitting(0, item.rectMm.height());
+                item.rows.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(next));
                 laid.items.push_back(item);
                 while (next < rows.size()) {
                     LaidOutPage cont;
@@ -128,9 +141,7 @@ bool layoutReport(Report& report, LaidOutReport& out, const ReportLayoutOptions&
                     more.rectMm =
                         QRectF(item.rectMm.left(), kContinuationMarginMm, item.rectMm.width(),
                                page.sizeMm().height() - 2 * kContinuationMarginMm);
-                    const std::size_t n =
-                        std::min(rows.size() - next,
-                                 static_cast<std::size_t>(capacity(more.rectMm.height())));
+                    const std::size_t n = fitting(next, more.rectMm.height());
                     more.rows.assign(rows.begin() + static_cast<std::ptrdiff_t>(next),
                                      rows.begin() + static_cast<std::ptrdiff_t>(next + n));
                     next += n;

@@ -46,5 +46,9 @@ struct ReportLayoutOptions {
 // False when the progress callback cancelled.
 bool layoutReport(Report& report, LaidOutReport& out, const ReportLayoutOptions& options = {});
 
+// The printed lines of a table row: a cell's text may hold line breaks, and the row is as
+// tall as its tallest cell, each line the table's row height.
+int reportRowLines(const QStringList& row);
+
 // A table cell's text: numbers without the user's locale.
 QString reportValueText(const QVariant& v);

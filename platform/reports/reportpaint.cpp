@@ -67,10 +67,11 @@ void paintTable(QPainter& p, const LaidOutItem& item, const PageMap& map) {
     const double pad = 1.0 * map.scale;
     double y = item.rectMm.top();
     auto drawRow = [&](const QStringList& cells, bool header) {
+        const int lines = reportRowLines(cells);
         double x = item.rectMm.left();
         for (std::size_t c = 0; c < t.columns.size(); ++c) {
             const ReportColumn& col = t.columns[c];
-            const QRectF cell = map.rect(QRectF(x, y, col.widthMm, rowH));
+            const QRectF cell = map.rect(QRectF(x, y, col.widthMm, rowH * lines));
             if (header) p.fillRect(cell, QColor(225, 225, 225));
             p.setPen(grid);
             p.setBrush(Qt::NoBrush);
@@ -79,11 +80,15 @@ void paintTable(QPainter& p, const LaidOutItem& item, const PageMap& map) {
             p.setFont(header ? bold : normal);
             const QString text =
                 static_cast<int>(c) < cells.size() ? cells[static_cast<int>(c)] : QString();
-            p.drawText(cell.adjusted(pad, 0, -pad, 0),
-                       static_cast<int>(header ? (Qt::AlignCenter) : col.alignment), text);
+            // Each line of a wrapped cell sits where a one-line row would put it, so the
+            // first lines of all cells read across.
+            const QStringList parts = text.split(QLatin1Char('\n'));
+            for (int k = 0; k < parts.size(); ++k)
+                p.drawText(map.rect(QRectF(x, y + k * rowH, col.widthMm, rowH)).adjusted(pad, 0, -pad, 0),
+                           static_cast<int>(header ? (Qt::AlignCenter) : col.alignment), parts[k]);
             x += col.widthMm;
         }
-        y += rowH;
+        y += rowH * lines;
     };
     if (t.headerVisible) {
         QStringList titles;

@@ -4,6 +4,7 @@
 #include "platform/reports/reportpaint.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -73,8 +74,21 @@ void showReportPreview(Report& report, QWidget* parent) {
                              QMessageBox::warning(
                                  &dialog, QCoreApplication::translate("Report", "Отчёт"), error);
                      });
-    if (QToolBar* bar = dialog.findChild<QToolBar*>()) {
+    // The exports get a row of their own under the preview's tool bar: on a laptop screen the
+    // preview's own commands already fill the row, and a command behind the overflow arrow is
+    // one nobody finds.
+    QToolBar* bar = dialog.findChild<QToolBar*>();
+    if (auto* frame = dialog.findChild<QMainWindow*>(); frame && bar) {
+        const Qt::ToolBarArea area = frame->toolBarArea(bar);
+        frame->addToolBarBreak(area);
+        bar = new QToolBar(frame);
+        bar->setObjectName(QStringLiteral("ExportBar"));
+        bar->setMovable(false);
+        frame->addToolBar(area, bar);
+    } else if (bar) {
         bar->addSeparator();
+    }
+    if (bar) {
         QObject::connect(bar->addAction(QStringLiteral("PDF")), &QAction::triggered, &dialog, [&] {
             exportWith(&dialog, report, &exportReportPdf,
                        QCoreApplication::translate("Report", "Документ PDF (*.pdf)"),

@@ -33,7 +33,8 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
     calendar_ = new QCalendarWidget(this);
     calendar_->setObjectName(QStringLiteral("DateCalendar"));
     calendar_->setWindowFlags(Qt::Popup);
-    calendar_->setMinimumDate(QDate(1800, 1, 1));
+    calendar_->setMinimumDate(first_);
+    last_ = calendar_->maximumDate();
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->hide();
 
@@ -46,7 +47,44 @@ DateBox::DateBox(QWidget* parent) : QWidget(parent) {
 
 void DateBox::setDate(std::optional<QDate> date) {
     date_ = date && date->isValid() ? date : std::nullopt;
+    setRefusal(QString());
     showDate();
+}
+
+void DateBox::setNoFutureDates(bool on, std::function<QDate()> today) {
+    noFuture_ = on;
+    today_ = std::move(today);
+    calendar_->setDateRange(first_, lastDate());
+}
+
+QDate DateBox::today() const {
+    return today_ ? today_() : QDate::currentDate();
+}
+
+QDate DateBox::lastDate() const {
+    return noFuture_ ? std::min(last_, today()) : last_;
+}
+
+QString DateBox::refusalOf(const QString& typed, const std::optional<QDate>& date) const {
+    QString why;
+    if (!date)
+        why = tr("«%1» — такой даты нет").arg(typed);
+    else if (noFuture_ && *date > today())
+        why = tr("%1 — дата рождения не может быть позже сегодняшнего дня")
+                  .arg(locale_.toString(*date, format_));
+    else
+        why = tr("%1 — дата вне допустимого диапазона: от %2 до %3")
+                  .arg(locale_.toString(*date, format_), locale_.toString(first_, format_),
+                       locale_.toString(lastDate(), format_));
+    return date_ ? tr("%1. Оставлена прежняя дата %2.").arg(why, locale_.toString(*date_, format_))
+                 : tr("%1. Дата не задана.").arg(why);
+}
+
+void DateBox::setRefusal(const QString& why) {
+    if (why == refusal_) return;
+    refusal_ = why;
+    edit_->setToolTip(why);
+    emit refusalChanged(why);
 }
 
 void DateBox::setInterfaceLocale(const QLocale& locale) {
@@ -66,7 +104,8 @@ void DateBox::followLocale(std::function<QLocale()> locale) {
 }
 
 void DateBox::showCalendar() {
-    const QDate at = date_.value_or(QDate::currentDate());
+    calendar_->setDateRange(first_, lastDate());
+    const QDate at = std::clamp(date_.value_or(today()), first_, lastDate());
     calendar_->setSelectedDate(at);
     calendar_->setCurrentPage(at.year(), at.month());
     calendar_->adjustSize();
@@ -89,6 +128,7 @@ void DateBox::changeEvent(QEvent* event) {
             setInterfaceLocale(localeSource_());
         else
             edit_->setPlaceholderText(datetyping::pattern(format_));
+        if (!refusal_.isEmpty()) setRefusal(refusalOf(refusedText_, refusedDate_));
     }
     QWidget::changeEvent(event);
 }
@@ -96,18 +136,26 @@ void DateBox::changeEvent(QEvent* event) {
 void DateBox::takeTyped() {
     const QString text = edit_->text().trimmed();
     if (text.isEmpty()) {
+        setRefusal(QString());
         if (!date_) return;
         date_.reset();
         emit dateEdited(std::nullopt);
         return;
     }
-    const std::optional<QDate> typed = datetyping::parse(text, format_, QDate::currentDate());
-    if (!typed) {
-        showDate(); // no date: the last one stays
+    const std::optional<QDate> typed = datetyping::parse(text, format_, today());
+    if (!typed || *typed < first_ || *typed > lastDate()) {
+        // The last date stays, and the box says so: a silent switch back would look as
+        // if the typed date were taken.
+        refusedText_ = text;
+        refusedDate_ = typed;
+        const QString why = refusalOf(text, typed);
+        showDate();
+        setRefusal(why);
         return;
     }
     const bool changed = typed != date_;
     date_ = typed;
+    setRefusal(QString());
     showDate();
     if (changed) emit dateEdited(date_);
 }
@@ -117,6 +165,7 @@ void DateBox::pick(const QDate& date) {
     if (!date.isValid()) return;
     const bool changed = date != date_;
     date_ = date;
+    setRefusal(QString());
     showDate();
     if (changed) emit dateEdited(date_);
 }

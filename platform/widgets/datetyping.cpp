@@ -43,10 +43,49 @@ QString editFormat(const QLocale& locale) {
     return f;
 }
 
+namespace {
+
+// The one separator character typed between the numbers (blanks aside); null when there is
+// none or more than one kind.
+QChar typedSeparator(const QString& text) {
+    QChar found;
+    for (QChar c : text) {
+        if (c.isDigit() || c.isSpace()) continue;
+        if (!found.isNull() && c != found) return {};
+        found = c;
+    }
+    return found;
+}
+
+QChar separatorOf(const QString& format) {
+    for (QChar c : format)
+        if (!c.isLetter()) return c;
+    return {};
+}
+
+// The order of numbers split by separators. Each language's separator brings its own
+// order when it is not the interface's: "." and "-" day first (15.03.1980, and the
+// program's own 15-03-1980), "/" month first (03/15/1980). A year of four digits first is
+// always year, month, day (1980-03-15, 1980/3/15); one last moves the order to a year-last one.
+std::array<Part, 3> typedOrder(const QStringList& numbers, QChar separator, const QString& format) {
+    constexpr std::array<Part, 3> yearFirst{Year, Month, Day};
+    const std::array<Part, 3> ofSeparator = separator == u'/'
+                                                ? std::array<Part, 3>{Month, Day, Year}
+                                                : std::array<Part, 3>{Day, Month, Year};
+    if (numbers[0].size() > 2) return yearFirst;
+    std::array<Part, 3> order = orderOf(format);
+    if (!separator.isNull() && separator != separatorOf(format)) order = ofSeparator;
+    if (numbers[2].size() > 2 && order[2] != Year) order = ofSeparator;
+    return order;
+}
+
+} // namespace
+
 std::optional<QDate> parse(const QString& text, const QString& format, const QDate& today) {
-    const std::array<Part, 3> order = orderOf(format);
+    std::array<Part, 3> order = orderOf(format);
     static const QRegularExpression separators(QStringLiteral("[^0-9]+"));
     QStringList numbers = text.trimmed().split(separators, Qt::SkipEmptyParts);
+    if (numbers.size() == 3) order = typedOrder(numbers, typedSeparator(text.trimmed()), format);
     if (numbers.size() == 1) {
         // Digits alone: cut in the format's widths; a short year is the last two digits.
         const QString digits = numbers.front();

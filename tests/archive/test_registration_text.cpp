@@ -128,6 +128,18 @@ TEST(RegistrationText, AcceptsCrLfAndLfLineEnds) {
     EXPECT_EQ(read[0].User, out.User);
 }
 
+// The lines with a zero data line for every index they lack: a complete file.
+QStringList withDataLines(QStringList lines) {
+    for (int i = 0; i < kWaveSamples; ++i) {
+        const QString key = QStringLiteral("Data[%1]=").arg(i, 3, 10, QLatin1Char('0'));
+        bool present = false;
+        for (const QString& line : lines)
+            present = present || line.startsWith(key);
+        if (!present) lines << key + QStringLiteral(" 0.00;");
+    }
+    return lines;
+}
+
 struct ReaderCase {
     const char* name;
     QStringList lines;
@@ -151,8 +163,7 @@ TEST(RegistrationText, ReaderCases) {
          true,
          [](auto& r) { EXPECT_EQ(r.record.User.BORN, 36666.25); }},
         {"data index is decimal, a short list gives zeros",
-         {"Data[010]= 1.25; -2.50"},
-         true,
+         withDataLines({"Data[010]= 1.25; -2.50"}), true,
          [](auto& r) {
              EXPECT_EQ(r.record.Wave[0].Y[10], 1.25);
              EXPECT_EQ(r.record.Wave[1].Y[10], -2.5);
@@ -178,8 +189,7 @@ TEST(RegistrationText, ReaderCases) {
          true,
          [&](auto& r) { EXPECT_EQ(r.record.Wave, empty.Wave); }},
         {"more than 12 values: the rest is ignored",
-         {"Tpls=1;2;3;4;5;6;7;8;9;10;11;12;13;14;"},
-         true,
+         withDataLines({"Tpls=1;2;3;4;5;6;7;8;9;10;11;12;13;14;"}), true,
          [](auto& r) {
              EXPECT_EQ(r.record.Wave[11].TPLS, 12.0);
              EXPECT_EQ(r.record.Wave[12].TPLS, 0.0);
@@ -253,11 +263,8 @@ TEST(RegistrationText, ReaderCases) {
              }
              EXPECT_EQ(r.record.Wave[12].CREATED, 0.0);
          }},
-        {"an unreadable number reads as 0",
-         {"Born=abc", "Tpls=x;;0,5"},
-         true,
+        {"an unreadable number reads as 0", withDataLines({"Tpls=x;;0,5"}), true,
          [](auto& r) {
-             EXPECT_EQ(r.record.User.BORN, 0.0);
              EXPECT_EQ(r.record.Wave[0].TPLS, 0.0);
              EXPECT_EQ(r.record.Wave[1].TPLS, 0.0);
              EXPECT_EQ(r.record.Wave[2].TPLS, 0.5);
@@ -276,6 +283,85 @@ TEST(RegistrationText, ReaderCases) {
         EXPECT_FALSE(r.olderForm);
         c.check(r);
     }
+}
+
+// A date field holds a day number of the calendar; a date written out, a word or a day
+// beyond the years 1800-9999 is refused with its line and field, not stored as some day.
+TEST(RegistrationText, DateFieldsMustBeDayNumbersOfTheCalendar) {
+    struct Case {
+        const char* line;
+        bool ok;
+        double value; // of the field, when ok
+    };
+    const Case cases[] = {
+        {"Born=31.02.1980", false, 0},
+        {"Born=15.03.1980", false, 0},
+        {"Born=1980-03-15", false, 0},
+        {"Born=abc", false, 0},
+        {"Born=-700000", false, 0},
+        {"Born=1e15", false, 0},
+        {"Born=nan", false, 0},
+        {"Modified=inf", false, 0},
+        {"CreatedReg=2958466", false, 0},
+        {"DatePls=-36523 = 31-12-1799 00:00", false, 0},
+        {"CreatedPls=45000,5x", false, 0},
+        {"Created=99999999999999999999", false, 0},
+        {"Born=", true, 0.0},
+        {"Born=36666,5 = 20-05-2000 12:00", true, 36666.5},
+        {"Born= -7230.6041666667 = 15-03-1880 14:30 ", true, -7230.6041666667},
+        {"Born=-36522", true, -36522},
+        {"CreatedReg=2958465.75", true, 2958465.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const QString line = QString::fromUtf8(c.line);
+        const QString key = line.left(line.indexOf(u'='));
+        const regtext::ParseResult r = regtext::Parse(QStringList{"Id=3", line});
+        EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+        if (c.ok) {
+            const double stored = key == u"Born"         ? r.record.User.BORN
+                                  : key == u"CreatedReg" ? r.record.Reg.CREATED
+                                                         : r.record.User.CREATED;
+            EXPECT_EQ(stored, c.value);
+        } else {
+            EXPECT_EQ(r.errorLine, 2);
+            EXPECT_TRUE(r.error.contains(key)) << r.error.toStdString();
+        }
+    }
+}
+
+// A file cut anywhere after its data lines began is refused and says which lines it lacks;
+// zeros in their place would pass for the registration's samples.
+TEST(RegistrationText, CutFileIsRefusedNamingTheMissingLines) {
+    const QStringList whole = regtext::Write(fixtureRecord());
+    ASSERT_EQ(whole.size(), regtext::kLineCount);
+    struct Case {
+        const char* name;
+        QStringList lines;
+        const char* missing; // in the error; nullptr when the file is read
+    };
+    QStringList gap = whole;
+    gap.removeAt(22 + 50);
+    const Case cases[] = {
+        {"whole", whole, nullptr},
+        {"cut after 59 lines", whole.mid(0, 59), "Data[037]\u2013Data[127]"},
+        {"cut after Tpls", whole.mid(0, 22), "Data[000]\u2013Data[127]"},
+        {"last line lost", whole.mid(0, 149), "Data[127]"},
+        {"a line lost inside", gap, "Data[050]"},
+        {"cut before Tpls: no wave was begun", whole.mid(0, 21), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const regtext::ParseResult r = regtext::Parse(c.lines);
+        EXPECT_EQ(r.ok, c.missing == nullptr) << r.error.toStdString();
+        if (c.missing)
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.missing))) << r.error.toStdString();
+    }
+    TPulseBuffer buffer;
+    buffer.Lines = whole.mid(0, 59);
+    QString error;
+    EXPECT_FALSE(buffer.ReadText(&error));
+    EXPECT_EQ(static_cast<const TPulseRecord&>(buffer), TPulseRecord{});
 }
 
 TEST(RegistrationText, FailedReadLeavesTheBufferAlone) {
@@ -299,30 +385,30 @@ TEST(RegistrationText, FailedReadLeavesTheBufferAlone) {
 // The older form numbers lines 1..22 "01".."22" and keeps per channel 64 cosine and 64 sine
 // coefficients under a mask.
 QStringList olderFormLines() {
-    return {"01=15",
-            "02=27000,5 = 01-12-1973 12:00",
-            "03=45000.25",
-            "04=45100.5",
-            "05=1",
-            "06=Сидорова А.",
-            "07=Сидорова",
-            "08=Анна",
-            "09=Ильинична",
-            "10=контакт",
-            "11=Орёл",
-            "12=a@b.c",
-            "13=Курск",
-            "14=VEZ-3",
-            "15=Ce-May 12",
-            "16=2",
-            "17=45100.75",
-            "18=f.txt",
-            "19=заметка",
-            "20=45100.5",
-            "21=45100.75",
-            "22= 0.800; 0.900;",
-            "Data[001]= 2.50; 0.00;",
-            "Data[065]= 0.00; 3.00;"};
+    return withDataLines({"01=15",
+                          "02=27000,5 = 01-12-1973 12:00",
+                          "03=45000.25",
+                          "04=45100.5",
+                          "05=1",
+                          "06=Сидорова А.",
+                          "07=Сидорова",
+                          "08=Анна",
+                          "09=Ильинична",
+                          "10=контакт",
+                          "11=Орёл",
+                          "12=a@b.c",
+                          "13=Курск",
+                          "14=VEZ-3",
+                          "15=Ce-May 12",
+                          "16=2",
+                          "17=45100.75",
+                          "18=f.txt",
+                          "19=заметка",
+                          "20=45100.5",
+                          "21=45100.75",
+                          "22= 0.800; 0.900;",
+                          "Data[001]= 2.50; 0.00;",
+                          "Data[065]= 0.00; 3.00;"});
 }
 
 TEST(RegistrationText, OlderFormIsParsedButRefusedWithoutItsMask) {
@@ -330,7 +416,7 @@ TEST(RegistrationText, OlderFormIsParsedButRefusedWithoutItsMask) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.olderForm);
     EXPECT_FALSE(r.error.isEmpty());
-    EXPECT_EQ(r.recognised, 24);
+    EXPECT_EQ(r.recognised, 150);
     const TPulseRecord& p = r.record;
     EXPECT_EQ(p.User.ID, 15);
     EXPECT_EQ(p.User.BORN, 27000.5);
@@ -367,7 +453,6 @@ TEST(RegistrationText, OlderFormIsParsedButRefusedWithoutItsMask) {
 TEST(RegistrationText, OlderFormWithAMaskBecomesSamples) {
     auto mask = std::make_shared<regtext::OlderFormMask>();
     (*mask)[1][0] = 0.5; // stored 2.50 is the cosine amplitude 2.0 of harmonic 1
-    (*mask)[7][5] = 9.0; // no data line 7: nothing is unmasked there
     TPulseBuffer buffer;
     buffer.SetOlderFormMask(mask);
     buffer.Lines = olderFormLines();

@@ -109,8 +109,9 @@ TEST(MPortDecode, FramingRules) {
         {"both bits as second", Bytes{a[0], std::uint8_t(a[1] | 0x80)} + b, {100, 200}},
         // ...and a first byte when none waits.
         {"lost first byte", Bytes{a[1]} + b + c, {200, 300}},
-        // A lost second byte pairs a stale first byte with the next second: one wrong value.
-        {"lost second byte", Bytes{a[0]} + b + c, {(100 & ~63) | (200 & 63), 300}},
+        // A lost second byte: the first byte after it replaces the stale one, so no
+        // value pairs halves of two frames.
+        {"lost second byte", Bytes{a[0]} + b + c, {200, 300}},
         {"half a frame at the end", a + Bytes{b[0]}, {100}},
     };
     for (const auto& cs : cases) {
@@ -125,13 +126,77 @@ TEST(MPortDecode, FramingRules) {
     }
 }
 
-TEST(MPortDecode, FrameSplitAcrossReadsGivesNothing) {
-    StreamFixture f;
-    const Bytes a = rawFrame(700);
-    f.feedAndRead(frames(2) + Bytes{a[0]});
-    EXPECT_EQ(f.port->SampleCount, 2);
-    f.feedAndRead(Bytes{a[1]} + frames(1));
-    EXPECT_EQ(f.port->SampleCount, 1);
+// Where the stream lost samples, the first sample after the loss carries the mark, and no
+// other sample does: a split read, or garbage that hides no sample, is no loss.
+TEST(MPortStream, LossesMarkTheFirstSampleAfterThem) {
+    struct Case {
+        const char* name;
+        std::vector<Bytes> reads;
+        std::vector<int> raws;  // decoded raw values of all reads, in order
+        std::vector<int> marks; // their indices that follow a loss
+    };
+    const Bytes a = rawFrame(100), b = rawFrame(200), c = rawFrame(300), d = rawFrame(400);
+    const Bytes text = {'A', 'D', 'C', ' ', 'I', 'n', 'f', 'o', '\r', '\n'};
+    const auto firstByteOf = [](int high) {
+        return std::uint8_t(0x80 | ((high ^ vezframe::HighMask) & 63));
+    };
+    const Case cases[] = {
+        {"a frame split between reads is joined",
+         {a + Bytes{b[0]}, Bytes{b[1]} + c},
+         {100, 200, 300},
+         {}},
+        {"garbage between frames hides no sample", {a + Bytes{0x25, 0x25} + b}, {100, 200}, {}},
+        {"lost first byte", {a + Bytes{b[1]} + c}, {100, 300}, {1}},
+        {"lost second byte", {a + Bytes{b[0]} + c + d}, {100, 300, 400}, {1}},
+        // Garbage that looks like a first byte cannot be told from one whose second byte
+        // was lost.
+        {"garbage that looks like a first byte",
+         {a + Bytes{firstByteOf(5)} + b + c},
+         {100, 200, 300},
+         {1}},
+        {"a loss at the end of a read marks the next read", {a + Bytes{b[1]}, c}, {100, 300}, {1}},
+        {"a loss in a read without samples", {a, Bytes{b[1]}, Bytes{}, c}, {100, 300}, {1}},
+        {"two losses before one sample are one mark",
+         {a + Bytes{b[1]} + Bytes{c[1]} + d},
+         {100, 400},
+         {1}},
+        {"a sensor text while streaming drops its read", {a, text + b, c}, {100, 300}, {1}},
+    };
+    for (const auto& cs : cases) {
+        StreamFixture f;
+        f.port->Invert = 0;
+        std::vector<int> raws, marks;
+        for (const Bytes& read : cs.reads) {
+            // A read of nothing leaves the last batch in place, as the timer sees it.
+            if (f.feedAndRead(read) <= 0) continue;
+            for (int g : f.port->GapsBefore)
+                marks.push_back(int(raws.size()) + g);
+            for (double mv : samples(*f.port))
+                raws.push_back(static_cast<int>(mv / MvPerStep + 2048.5));
+        }
+        EXPECT_EQ(raws, cs.raws) << cs.name;
+        EXPECT_EQ(marks, cs.marks) << cs.name;
+        EXPECT_EQ(f.port->StreamGaps, cs.marks.size()) << cs.name;
+    }
+}
+
+TEST(MPortStream, ADroppedBacklogMarksTheNextSampleRead) {
+    for (const bool backlogHasSamples : {true, false}) {
+        StreamFixture f;
+        int batches = 0;
+        f.port->OnData = [&] { ++batches; };
+        f.line->feed(backlogHasSamples ? frames(1500) : Bytes(3000, 0x25));
+        f.port->OnReadTimer();
+        EXPECT_EQ(f.port->GapsBefore, std::vector<int>{}) << "the loss follows the batch";
+        EXPECT_EQ(batches, backlogHasSamples ? 1 : 0);
+        f.line->feed(frames(3));
+        f.port->OnReadTimer();
+        EXPECT_EQ(f.port->GapsBefore, std::vector<int>{0}) << backlogHasSamples;
+        f.line->feed(frames(3));
+        f.port->OnReadTimer();
+        EXPECT_EQ(f.port->GapsBefore, std::vector<int>{}) << backlogHasSamples;
+        EXPECT_EQ(f.port->StreamGaps, 1u);
+    }
 }
 
 TEST(MPortDecode, AutoStartAfterMoreThanFiveValidFrames) {
@@ -404,6 +469,70 @@ TEST(MPortStream, SimulatedStreamFaults) {
         EXPECT_TRUE(f.log.contains(c.logLine)) << c.name;
         EXPECT_GE(got, c.minSamples) << c.name;
         EXPECT_LE(got, 1900) << c.name;
+    }
+}
+
+// The simulator plays a ramp, so every lost sample shows as a jump: over seconds of a
+// stream with bytes dropped on the wire, garbage between frames or a stall that drops a
+// backlog, every jump carries a mark and every mark sits on a jump.
+TEST(MPortStream, SimulatedLossesAreMarkedExactly) {
+    struct Case {
+        const char* name;
+        Script script;
+        bool stall;
+        bool losses;
+    };
+    Script loss;
+    loss.dropEveryNthByte = 101;
+    Script garbage;
+    garbage.garbageEveryNthFrame = 40;
+    const Case cases[] = {
+        {"byte loss", loss, false, true},
+        {"garbage", garbage, false, false},
+        {"stall", Script{}, true, true},
+        {"stall with byte loss", loss, true, true},
+    };
+    sensorsim::PulseModel ramp;
+    ramp.shape = sensorsim::PulseModel::Shape::File;
+    for (int v = 0; v < 4096; ++v)
+        ramp.samples.push_back(v);
+    for (const auto& c : cases) {
+        PortFixture f;
+        sensorsim::Simulator sim({}, c.script, ramp);
+        sensorsim::FakeDevice device(sim, [&] { return f.timing.now; });
+        f.line->setPeer(&device);
+        struct Unhook {
+            PortFixture& f;
+            ~Unhook() { f.port.reset(); }
+        } unhook{f};
+        ASSERT_EQ(f.port->Open("ttyS1"), 1);
+        ASSERT_EQ(f.port->Run(), 1);
+        std::vector<int> raws;
+        std::vector<bool> marked;
+        f.port->OnData = [&] {
+            const std::size_t first = raws.size();
+            for (double mv : samples(*f.port)) {
+                raws.push_back(static_cast<int>(mv / MvPerStep + 2048.5));
+                marked.push_back(false);
+            }
+            for (int g : f.port->GapsBefore)
+                marked[first + std::size_t(g)] = true;
+        };
+        for (int i = 0; i < 80; ++i) {
+            f.timing.now += (c.stall && i % 25 == 24) ? 3000 : 100;
+            f.port->OnReadTimer();
+        }
+        ASSERT_GT(raws.size(), 1000u) << c.name;
+        int jumps = 0;
+        for (std::size_t k = 1; k < raws.size(); ++k) {
+            // One step up or down the ramp (the sensor's inversion may turn it) is no jump.
+            const int step = (raws[k] - raws[k - 1] + 4096) % 4096;
+            const bool jump = step != 1 && step != 4095;
+            jumps += jump;
+            EXPECT_EQ(marked[k], jump)
+                << c.name << " at sample " << k << ": " << raws[k - 1] << " then " << raws[k];
+        }
+        EXPECT_EQ(jumps > 0, c.losses) << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "support/contentchecks.h"
+#include "support/reporttextchecks.h"
 
 #include "platform/charts/chartpaint.h"
 #include "platform/charts/chartwidget.h"
@@ -19,8 +20,10 @@
 #include <QPaintDevice>
 #include <QPaintEngine>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScrollBar>
 #include <QPainter>
+#include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableView>
@@ -41,7 +44,22 @@ public:
     bool begin(QPaintDevice*) override { return true; }
     bool end() override { return true; }
     void updateState(const QPaintEngineState& state) override {
-        if (state.state() & QPaintEngine::DirtyTransform) transform_ = state.transform();
+        const QPaintEngine::DirtyFlags dirty = state.state();
+        if (dirty & QPaintEngine::DirtyTransform) transform_ = state.transform();
+        // The clip as the painter sets it, in the coordinates of the transform it was set
+        // under: a text drawn past it is cut there.
+        if (dirty & (QPaintEngine::DirtyClipPath | QPaintEngine::DirtyClipRegion)) {
+            const QRectF set = (dirty & QPaintEngine::DirtyClipPath)
+                                   ? state.clipPath().boundingRect()
+                                   : QRectF(state.clipRegion().boundingRect());
+            const QRectF mapped = transform_.mapRect(set);
+            switch (state.clipOperation()) {
+            case Qt::NoClip: clip_ = QRectF(); break;
+            case Qt::ReplaceClip: clip_ = mapped; break;
+            case Qt::IntersectClip: clip_ = clip_.isNull() ? mapped : clip_.intersected(mapped); break;
+            }
+        }
+        if ((dirty & QPaintEngine::DirtyClipEnabled) && !state.isClipEnabled()) clip_ = QRectF();
     }
     void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
     void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
@@ -63,7 +81,7 @@ public:
         // touch do not count as overlapping.
         QRectF r(p.x(), p.y() - fm.ascent(), item.width(), fm.ascent() + fm.descent());
         if (r.width() > 2 && r.height() > 2) r.adjust(1, 1, -1, -1);
-        texts.push_back({text, transform_.map(QPolygonF(r))});
+        texts.push_back({text, transform_.map(QPolygonF(r)), clip_});
     }
     Type type() const override { return QPaintEngine::User; }
 
@@ -71,6 +89,7 @@ public:
 
 private:
     QTransform transform_;
+    QRectF clip_;
 };
 
 class TextRecordingDevice final : public QPaintDevice {
@@ -268,6 +287,42 @@ bool barEndsOnEdge(const ChartDataShape& bar, const QRectF& plot) {
     return false;
 }
 
+// A line's point keeps room from the plot's top and bottom: its pen and a pixel more. Its
+// ends may stand on the sides, where a trace begins and ends with its time axis.
+bool pointKeepsRoom(const QPointF& p, double halfPen, const QRectF& plot) {
+    const double room = halfPen + 1.0;
+    return p.y() >= plot.top() + room && p.y() <= plot.bottom() - room;
+}
+
+// The frame a mark's label is drawn in reaches this far past its text on each side.
+constexpr double kLabelFrame = 2.0;
+
+// Whether the box hides the piece of data: any of a mark, a bar's value end (its foot may
+// stand under a label), either end of a line's segment, any of a pie's disc.
+bool covers(const QRectF& box, const ChartDataShape& d) {
+    switch (d.kind) {
+    case ChartDataShape::Mark: return box.intersects(d.rect);
+    case ChartDataShape::Bar: {
+        const bool upright = std::fabs(d.end.y() - d.foot.y()) >= std::fabs(d.end.x() - d.foot.x());
+        const QRectF end = upright ? QRectF(d.rect.left(), d.end.y() - 1.0, d.rect.width(), 2.0)
+                                   : QRectF(d.end.x() - 1.0, d.rect.top(), 2.0, d.rect.height());
+        return box.intersects(end);
+    }
+    case ChartDataShape::Segment:
+        for (const QPointF& p : {d.segment.p1(), d.segment.p2()})
+            if (box.intersects(QRectF(p.x() - d.halfPen, p.y() - d.halfPen, 2 * d.halfPen, 2 * d.halfPen)))
+                return true;
+        return false;
+    case ChartDataShape::Disc: {
+        if (!box.intersects(d.rect)) return false;
+        QPainterPath disc;
+        disc.addEllipse(d.rect);
+        return disc.intersects(box);
+    }
+    }
+    return false;
+}
+
 } // namespace
 
 std::vector<DrawnText> chartTexts(ChartModel& model, const QSize& pixels) {
@@ -296,7 +351,10 @@ QStringList chart(ChartModel& model, const QSize& pixels, const QString& what0) 
 
     // In pixels: marks wholly inside the plot, bar ends inside it, and no legend over data.
     const ChartDrawnGeometry drawn = chartGeometry(model, pixels);
-    const QRectF plot = drawn.plot.adjusted(-0.5, -0.5, 0.5, 0.5);
+    // A mark that touches the plot's edge reads as cut there.
+    const QRectF plot = drawn.plot.adjusted(0.5, 0.5, -0.5, -0.5);
+    // A legend beside data reads as covering it: a gap of a few pixels stays between them.
+    const QRectF legend = drawn.legend.isEmpty() ? QRectF() : drawn.legend.adjusted(-3, -3, 3, 3);
     QStringList outside, covered;
     QStringList reported; // one line per series and fault
     auto first = [&reported](const QString& key) {
@@ -306,7 +364,7 @@ QStringList chart(ChartModel& model, const QSize& pixels, const QString& what0) 
     };
     for (const ChartDataShape& d : drawn.shapes) {
         if (d.kind == ChartDataShape::Mark && !plot.contains(d.rect) && first(QStringLiteral("m ") + d.series))
-            outside << QStringLiteral("%1 (%2x%3 px): a mark of \"%4\" at (%5,%6) lies partly outside the plot (%7,%8 %9x%10)")
+            outside << QStringLiteral("%1 (%2x%3 px): a mark of \"%4\" at (%5,%6) touches or passes the plot's edge (%7,%8 %9x%10)")
                            .arg(what)
                            .arg(pixels.width())
                            .arg(pixels.height())
@@ -325,8 +383,21 @@ QStringList chart(ChartModel& model, const QSize& pixels, const QString& what0) 
                            .arg(d.series)
                            .arg(d.end.x(), 0, 'f', 0)
                            .arg(d.end.y(), 0, 'f', 0);
-        if (!drawn.legend.isEmpty() && d.kind != ChartDataShape::Segment && d.rect.intersects(drawn.legend) &&
-            first(QStringLiteral("l ") + d.series))
+        if (d.kind == ChartDataShape::Segment) {
+            // A line's point on the plot's top or bottom is drawn half, and a line along the
+            // edge cannot be told from the frame.
+            for (const QPointF& p : {d.segment.p1(), d.segment.p2()}) {
+                if (pointKeepsRoom(p, d.halfPen, drawn.plot) || !first(QStringLiteral("s ") + d.series)) continue;
+                outside << QStringLiteral("%1 (%2x%3 px): a line point of \"%4\" at (%5,%6) lies on the plot's top or bottom edge")
+                               .arg(what)
+                               .arg(pixels.width())
+                               .arg(pixels.height())
+                               .arg(d.series)
+                               .arg(p.x(), 0, 'f', 0)
+                               .arg(p.y(), 0, 'f', 0);
+            }
+        }
+        if (!legend.isEmpty() && covers(legend, d) && first(QStringLiteral("l ") + d.series))
             covered << QStringLiteral("%1 (%2x%3 px): the legend covers data of \"%4\"")
                            .arg(what)
                            .arg(pixels.width())
@@ -335,9 +406,35 @@ QStringList chart(ChartModel& model, const QSize& pixels, const QString& what0) 
     }
     out << outside << covered;
 
+    // No text (a title, an axis' label, a mark's label in its box, the legend's) over data.
+    for (const DrawnText& t : texts) {
+        const QRectF box = t.outline.boundingRect().adjusted(-kLabelFrame, 0, kLabelFrame, 0);
+        for (const ChartDataShape& d : drawn.shapes) {
+            if (!covers(box, d)) continue;
+            if (!first(QStringLiteral("t ") + t.text + QLatin1Char(' ') + d.series)) break;
+            out << QStringLiteral("%1 (%2x%3 px): text \"%4\" covers data of \"%5\"")
+                       .arg(what)
+                       .arg(pixels.width())
+                       .arg(pixels.height())
+                       .arg(t.text, d.series);
+            break;
+        }
+    }
+
     const QRectF bounds = QRectF(QPointF(0, 0), QSizeF(pixels));
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const QRectF r = texts[i].outline.boundingRect();
+        const QRectF& clip = texts[i].clip;
+        if (!clip.isNull() && clip != bounds && !clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r))
+            out << QStringLiteral("%1 (%2x%3 px): text \"%4\" at (%5,%6 %7x%8) is cut at the plot's edge")
+                       .arg(what)
+                       .arg(pixels.width())
+                       .arg(pixels.height())
+                       .arg(texts[i].text)
+                       .arg(r.x(), 0, 'f', 0)
+                       .arg(r.y(), 0, 'f', 0)
+                       .arg(r.width(), 0, 'f', 0)
+                       .arg(r.height(), 0, 'f', 0);
         if (!bounds.contains(r))
             out << QStringLiteral("%1 (%2x%3 px): text \"%4\" at (%5,%6 %7x%8) leaves the chart")
                        .arg(what)
@@ -503,6 +600,20 @@ QStringList controls(QWidget& w) {
                    .arg(name, e->objectName())
                    .arg(e->horizontalScrollBar()->maximum());
     }
+    // A read-only memo that the window sizes to its text shows every line: a last line
+    // behind a scroll bar goes unread.
+    for (QPlainTextEdit* e : w.findChildren<QPlainTextEdit*>()) {
+        if (!e->isVisible() || !e->isReadOnly() || e->toPlainText().isEmpty()) continue;
+        if (e->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn) continue;
+        if (e->verticalScrollBar()->maximum() <= 0) continue;
+        const int lines = e->document()->blockCount();
+        const int room = e->viewport()->height() / std::max(1, e->fontMetrics().lineSpacing());
+        // Long logs scroll by design; a short text the memo nearly holds is cut.
+        if (lines > 2 * room) continue;
+        out << QStringLiteral("%1/%2: its %3 lines need a scroll bar, its last line is cut")
+                   .arg(name, e->objectName())
+                   .arg(lines);
+    }
     // A closed list box shows its chosen item's whole text in its edit field.
     for (QComboBox* b : w.findChildren<QComboBox*>()) {
         if (!b->isVisible() || b->isEditable() || b->currentText().isEmpty()) continue;
@@ -555,7 +666,6 @@ void shoot(QWidget& widget, const QString& what) {
 QStringList window(QWidget& w, const QString& what) {
     QStringList out = controls(w);
     const QString name = w.objectName();
-    shoot(w, what);
     for (QAbstractItemView* v : w.findChildren<QAbstractItemView*>()) {
         if (!v->isVisible()) continue;
         out << gridColumns(*v, name + QLatin1Char('/') + v->objectName());
@@ -565,6 +675,8 @@ QStringList window(QWidget& w, const QString& what) {
         c->redrawNow();
         out << chart(c->model(), c->size(), name + QLatin1Char('/') + c->objectName());
     }
+    // Once the charts were drawn as checked.
+    shoot(w, what);
     return out;
 }
 
@@ -590,9 +702,11 @@ void checkMemo(const LaidOutItem& item, const QString& where, QStringList& out) 
     const ReportMemo& m = *item.memo;
     if (item.text.trimmed().isEmpty()) return;
     // At the size the memo is printed in: its own, or smaller for a text that needs it.
-    const QFontMetricsF fm(reportFont(fittedMemoPoints(m, item.text, item.rectMm.size()), m.bold));
+    const QFont font = reportFont(fittedMemoPoints(m, item.text, item.rectMm.size()), m.bold);
+    const QFontMetricsF fm(font);
     const double pad = kMemoPaddingMm * kPxPerMm;
     const QRectF box(0, 0, item.rectMm.width() * kPxPerMm - 2 * pad, item.rectMm.height() * kPxPerMm - 2 * pad);
+    checkWrappedColumns(item, font, box.width(), where, out);
     const QRectF used =
         fm.boundingRect(box, static_cast<int>(m.alignment) | Qt::TextWordWrap, item.text);
     // Word wrap cannot break a word: a word wider than the box runs out of it sideways. The
@@ -625,8 +739,11 @@ void checkTable(const LaidOutItem& item, const QString& where, QStringList& out)
     for (std::size_t c = 0; c < t.columns.size(); ++c) {
         if (t.headerVisible) fits(t.columns[c].title, true, t.columns[c], "header");
         for (const QStringList& row : item.rows)
-            if (static_cast<int>(c) < row.size()) fits(row[static_cast<int>(c)], false, t.columns[c], "cell");
+            if (static_cast<int>(c) < row.size())
+                for (const QString& line : row[static_cast<int>(c)].split(QLatin1Char('\n')))
+                    fits(line, false, t.columns[c], "cell");
     }
+    checkTableRows(item, where, out);
 }
 
 } // namespace

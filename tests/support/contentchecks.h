@@ -27,10 +27,12 @@ class QWidget;
 
 namespace contentcheck {
 
-// One text a chart drew: its outline in chart pixels (turned texts give a turned box).
+// One text a chart drew: its outline in chart pixels (turned texts give a turned box) and
+// the clip it was drawn under (null: none).
 struct DrawnText {
     QString text;
     QPolygonF outline;
+    QRectF clip;
 };
 
 // The texts the chart draws at that size, in the order drawn.
@@ -42,7 +44,9 @@ std::vector<DrawnText> chartTexts(ChartModel& chart, const QSize& pixels);
 QStringList gridColumns(const QAbstractItemView& view, const QString& what = QString());
 
 // The chart drawn at that size: every point and bar of an active series lies inside
-// the ranges of its axes; no two texts overlap; no text leaves the chart.
+// the ranges of its axes; marks, bar ends and line points keep room from the plot's edges;
+// no two texts overlap; no text leaves the chart or is cut by the clip it is drawn under;
+// neither the legend nor any text covers a mark, a bar's end or a line's point.
 QStringList chart(ChartModel& chart, const QSize& pixels, const QString& what = QString());
 QStringList chartWidget(ChartWidget& widget);
 

@@ -203,3 +203,34 @@ TEST(PulseModel, AFilePlaysInALoop) {
     }
     EXPECT_FALSE(sensorsim::loadSamples(dir.path("empty.txt").toStdString(), m.samples, error));
 }
+
+TEST(PulseModel, TheReflectedWavesShareSetsTheAugmentationIndex) {
+    // From the young contour (late systolic peak well below the first) to the older one
+    // (well above it), at a slow and a fast rate; the pulse height stays the usual one.
+    for (double bpm : {50.0, 140.0}) {
+        PulseModel usual;
+        usual.rateBpm = bpm;
+        usual.variationMs = usual.wander = usual.amplitudeModulation = usual.noise = 0;
+        const auto heightOf = [](const PulseModel& m) {
+            PulseSource s(m);
+            const auto v = play(s, int(6 * Fs));
+            const auto [lo, hi] = std::minmax_element(v.begin() + int(3 * Fs), v.end());
+            return *hi - *lo;
+        };
+        for (double index : {-0.2, 0.1, 0.4}) {
+            PulseModel m = usual;
+            m.augmentation = index;
+            EXPECT_NEAR(sensorsim::augmentationIndex(m), index, 0.005) << bpm << " " << index;
+            EXPECT_NEAR(heightOf(m), heightOf(usual), 0.03 * heightOf(usual)) << bpm << " " << index;
+        }
+    }
+    // The late peak above the first: the highest point of the beat comes late in systole.
+    PulseModel older;
+    older.augmentation = 0.4;
+    const auto beat = sensorsim::cleanBeat(older, 512);
+    PulseModel young;
+    young.augmentation = -0.2;
+    const auto youngBeat = sensorsim::cleanBeat(young, 512);
+    const auto peakAt = [](const std::vector<double>& b) { return std::max_element(b.begin(), b.end()) - b.begin(); };
+    EXPECT_GT(peakAt(beat), peakAt(youngBeat) + 20);
+}

@@ -54,8 +54,17 @@ def parse_row(line):
         "worst_rate_error": float(cells[6]),
         "correlation": float(cells[7]),
         "rejects": (int(sym), int(cor), int(rate)),
+        "trace": float(cells[9]),
+        "peak": float(cells[10]),
+        "period_error": float(cells[11]),
+        "beat_levels": float(cells[12]),
         "line": line.rstrip(),
     }
+
+
+def trace_ok(row):
+    """The live trace spans a quarter of the chart's default axis and stays inside it."""
+    return row["trace"] >= 350.0 and row["peak"] <= 700.0
 
 
 def summarise(rows):
@@ -74,6 +83,11 @@ def summarise(rows):
             "seconds": sum(r["seconds"] for r in done) / len(done) if done else 0.0,
             "worst_rate": max((r["rate_error"] for r in done), default=0.0),
             "lowest_corr": min((r["correlation"] for r in done), default=0.0),
+            "trace_ok": sum(1 for r in sel if trace_ok(r)),
+            "lowest_trace": min((r["trace"] for r in sel), default=0.0),
+            "highest_peak": max((r["peak"] for r in sel), default=0.0),
+            "period_ok": sum(1 for r in done if r["period_error"] <= 3.0),
+            "fewest_levels": min((r["beat_levels"] for r in done), default=0.0),
         }
     return out
 
@@ -85,6 +99,15 @@ def summary_lines(rows):
         lines.append(
             f"| {method} | {sensor} | {s['completed']}/{s['cases']} ({pct(s['completed'], s['cases']):.0f} %) "
             f"| {s['seconds']:.1f} | {pct(s['rate_ok'], s['completed']):.0f} % (worst {s['worst_rate']:.1f} %) "
-            f"| {pct(s['shape_ok'], s['completed']):.0f} % (lowest {s['lowest_corr']:.3f}) |")
-    return ["| method | sensor | completed | mean s | rate within 3 % | correlation >= 0.9 |",
-            "|---|---|---|---|---|---|"] + lines
+            f"| {pct(s['shape_ok'], s['completed']):.0f} % (lowest {s['lowest_corr']:.3f}) "
+            f"| {pct(s['trace_ok'], s['cases']):.0f} % (p-p {s['lowest_trace']:.0f} mV up, peak {s['highest_peak']:.0f} mV) "
+            f"| {period_text(method, s)} | {s['fewest_levels']:.0f} |")
+    return ["| method | sensor | completed | mean s | rate within 3 % | correlation >= 0.9 | trace ok "
+            "| period one beat | beat levels (fewest) |",
+            "|---|---|---|---|---|---|---|---|---|"] + lines
+
+
+def period_text(method, s):
+    if method != "trigram":
+        return "-"
+    return f"{s['period_ok']}/{s['completed']}"

@@ -25,8 +25,9 @@ def main():
     if a.filters:
         args += ["--filters", a.filters]
     rows = gridlib.run(gridlib.find_command(a.build), args, a.processes)
-    print("| case | done | s | beats (true) | rate shown (true) | rate err % | worst % | corr | rejects sym/cor/rate |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| case | done | s | beats (true) | rate shown (true) | rate err % | worst % | corr | rejects sym/cor/rate "
+          "| trace p-p mV | peak mV | period err % | beat levels |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|---|---|")
     for r in sorted(rows, key=lambda r: r["case"]):
         print(r["line"])
     print()

@@ -23,7 +23,7 @@ AXES = {
     "lf2": [0, 4, 8, 16],
     "s0": [0, 50, 100, 250, 500, 1000],
     "s1": [0, 4, 8, 16],
-    "ku": [0.001, 0.002, 0.003, 0.004, 0.005, 0.007, 0.01, 0.02, 0.05, 0.1, 1.0],
+    "ku": [0.001, 0.002, 0.003, 0.004, 0.005, 0.007, 0.01, 0.02, 0.05, 0.1, 0.2, 0.3, 0.5, 1.0],
     "inv": [0, 1],
 }
 
@@ -33,8 +33,9 @@ def text(settings):
 
 
 def score(rows):
-    """Per method: the share completed, plus half the shares with the true rate and with the
-    true shape (of all cases, so that a case that does not complete counts against both)."""
+    """Per method: the share completed, plus half the shares with the true rate, with the
+    true shape (of all cases, so that a case that does not complete counts against both) and
+    with a live trace a user can see (a quarter of the chart's axis, inside it)."""
     total = 0.0
     for method in {r["method"] for r in rows}:
         sel = [r for r in rows if r["method"] == method]
@@ -43,6 +44,7 @@ def score(rows):
         total += len(done) / n
         total += 0.5 * sum(1 for r in done if r["rate_error"] <= 3.0) / n
         total += 0.5 * sum(1 for r in done if r["correlation"] >= 0.9) / n
+        total += 0.5 * sum(1 for r in sel if gridlib.trace_ok(r)) / n
     return total
 
 

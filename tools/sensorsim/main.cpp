@@ -20,11 +20,13 @@ void usage() {
         "                        [--pulse realistic|gaussian] [--play FILE]\n"
         "                        [--sensor pressure|piezo] [--piezo-tau S]\n"
         "                        [--rate BPM] [--variation MS] [--wander F] [--amplitude F]\n"
-        "                        [--noise F] [--notch 0..1] [--seed N]\n"
+        "                        [--noise F] [--notch 0..1] [--augmentation F] [--seed N]\n"
         "The pulse is realistic unless told otherwise: --rate beats a minute, --variation the\n"
         "beat-to-beat change of the period (standard deviation), --wander and --amplitude the\n"
         "breathing's baseline wander and amplitude change, --noise the noise (all three as a\n"
-        "fraction of the pulse height), --notch the dicrotic notch's depth. --play FILE plays\n"
+        "fraction of the pulse height), --notch the dicrotic notch's depth, --augmentation the\n"
+        "reflected wave's share as the augmentation index (late systolic peak less the first\n"
+        "over the pulse pressure: -0.2 a young contour, 0.4 an older one). --play FILE plays\n"
         "whitespace-separated 12-bit values from a file in a loop.\n"
         "Then run the program with PULSE_EXTRA_PORTS set to the printed path.");
 }
@@ -118,6 +120,12 @@ int main(int argc, char** argv) {
             model.noise = std::atof(argv[++i]);
         } else if (arg == "--notch" && hasValue) {
             model.notch = std::atof(argv[++i]);
+        } else if (arg == "--augmentation" && hasValue) {
+            model.augmentation = std::atof(argv[++i]);
+            if (*model.augmentation < -0.5 || *model.augmentation > 0.8) {
+                usage();
+                return 2;
+            }
         } else if (arg == "--seed" && hasValue) {
             model.seed = static_cast<std::uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else {

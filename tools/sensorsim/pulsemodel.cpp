@@ -33,14 +33,16 @@ struct Components {
     double runoff, tau;
 };
 
-Components components(double rateBpm, double notch) {
+constexpr double UsualReflection = 0.55;
+
+Components components(double rateBpm, double notch, double reflection) {
     const double et = std::clamp(0.413 - 0.0017 * rateBpm, 0.15, 0.40);
     const double n = std::clamp(notch, 0.0, 1.0);
     Components k{};
     k.a[0] = 1.0;
     k.b[0] = 0.40 * et;
     k.c[0] = 0.14 * et;
-    k.a[1] = 0.55;
+    k.a[1] = reflection;
     k.b[1] = 0.80 * et;
     k.c[1] = 0.20 * et;
     k.a[2] = 0.22 + 0.18 * n;
@@ -62,7 +64,67 @@ double beatShape(const Components& k, double t) {
     return v;
 }
 
+// The steady state at time t of a beat: this beat and the run-off of the ones before it.
+double steadyPressure(const Components& k, double period, double t) {
+    double v = 0.0;
+    for (double back = 0.0; back < BeatMemoryS; back += period)
+        v += beatShape(k, t + back);
+    return v;
+}
+
+struct Extent {
+    double low, high;
+};
+
+Extent extentOf(const Components& k, double period) {
+    constexpr int Points = 400;
+    Extent e{1e300, -1e300};
+    for (int i = 0; i < Points; ++i) {
+        const double v = steadyPressure(k, period, period * i / Points);
+        e.low = std::min(e.low, v);
+        e.high = std::max(e.high, v);
+    }
+    return e;
+}
+
+// (P2 - P1) / PP of the steady beat: P1 where the systolic wave peaks, P2 where the
+// reflected one does, PP from the beat's foot to its top.
+double indexOf(const Components& k, double period) {
+    const Extent e = extentOf(k, period);
+    const double pp = e.high - e.low;
+    return pp > 0 ? (steadyPressure(k, period, k.b[1]) - steadyPressure(k, period, k.b[0])) / pp : 0.0;
+}
+
+// The reflected wave's height that gives the model's augmentation index: the index grows
+// with the height, so a bisection finds it.
+double reflectionOf(const PulseModel& m) {
+    if (!m.augmentation) return UsualReflection;
+    const double target = *m.augmentation;
+    double lo = 0.0, hi = 4.0;
+    for (int i = 0; i < 40; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        if (indexOf(components(m.rateBpm, m.notch, mid), m.periodS()) < target)
+            lo = mid;
+        else
+            hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+// A stronger reflected wave raises the pulse pressure; the beat is scaled back to the
+// usual one's, so that the contour changes and the sensor sees the same height.
+double heightScaleOf(const PulseModel& m, double reflection) {
+    const Extent usual = extentOf(components(m.rateBpm, m.notch, UsualReflection), m.periodS());
+    const Extent own = extentOf(components(m.rateBpm, m.notch, reflection), m.periodS());
+    const double pp = own.high - own.low;
+    return pp > 0 ? (usual.high - usual.low) / pp : 1.0;
+}
+
 } // namespace
+
+double augmentationIndex(const PulseModel& model) {
+    return indexOf(components(model.rateBpm, model.notch, reflectionOf(model)), model.periodS());
+}
 
 int narrowGaussianValue(long long n) {
     const double beat = vezframe::SampleRateHz * 60.0 / 72.0;
@@ -95,17 +157,11 @@ bool loadSamples(const std::string& path, std::vector<int>& out, std::string& er
 }
 
 std::vector<double> cleanBeat(const PulseModel& model, int count) {
-    const Components k = components(model.rateBpm, model.notch);
+    const Components k = components(model.rateBpm, model.notch, reflectionOf(model));
     const double period = model.periodS();
     std::vector<double> out(static_cast<std::size_t>(std::max(count, 0)));
-    for (int i = 0; i < count; ++i) {
-        const double t = period * i / count;
-        double v = 0.0;
-        // The steady state: this beat and the run-off of the ones before it.
-        for (double back = 0.0; back < BeatMemoryS; back += period)
-            v += beatShape(k, t + back);
-        out[static_cast<std::size_t>(i)] = v;
-    }
+    for (int i = 0; i < count; ++i)
+        out[static_cast<std::size_t>(i)] = steadyPressure(k, period, period * i / count);
     if (!out.empty()) {
         const auto [lo, hi] = std::minmax_element(out.begin(), out.end());
         const double low = *lo, range = *hi - *lo;
@@ -115,7 +171,8 @@ std::vector<double> cleanBeat(const PulseModel& model, int count) {
     return out;
 }
 
-PulseSource::PulseSource(PulseModel model) : model_(std::move(model)) {
+PulseSource::PulseSource(PulseModel model) : model_(std::move(model)), reflected_(reflectionOf(model_)),
+      heightScale_(heightScaleOf(model_, reflected_)) {
     restart();
 }
 
@@ -150,11 +207,11 @@ void PulseSource::scheduleUntil(double t) {
 }
 
 double PulseSource::pressure(double t) {
-    const Components k = components(model_.rateBpm, model_.notch);
+    const Components k = components(model_.rateBpm, model_.notch, reflected_);
     double v = 0.0;
     for (const Beat& b : beats_) {
         if (b.onset > t) break;
-        v += b.scale * beatShape(k, t - b.onset);
+        v += b.scale * heightScale_ * beatShape(k, t - b.onset);
     }
     const double f = model_.breathsPerMinute / 60.0;
     v += model_.wander * std::sin(TwoPi * f * t + breathPhase_);

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -40,6 +41,11 @@ struct PulseModel {
     double noise = 0.01;
     // 0 a weak dicrotic notch (a smooth shoulder), 1 a deep one.
     double notch = 0.5;
+    // The reflected wave's share as the augmentation index: the late systolic peak less the
+    // first, as a fraction of the pulse pressure (-0.2 a young contour with the late peak
+    // well below the first, +0.4 the older contour with it well above). Unset: the
+    // reflected wave at its usual 0.55 of the systolic one.
+    std::optional<double> augmentation;
     // The piezo sensor's high-pass time constant.
     double piezoTauS = 0.3;
     // Pulse height and the level it sits on, in ADC steps.
@@ -57,6 +63,9 @@ struct PulseModel {
 // drift (once the panel's filters take the drift away it crosses its mean only near the
 // peak).
 int narrowGaussianValue(long long n);
+
+// The augmentation index of the model's noise-free steady beat (see PulseModel::augmentation).
+double augmentationIndex(const PulseModel& model);
 
 // A model that plays the narrow Gaussian.
 inline PulseModel narrowGaussianModel() {
@@ -92,6 +101,9 @@ private:
     };
     double pressure(double t);
     void scheduleUntil(double t);
+
+    double reflected_ = 0.0; // the reflected wave's height, from the model
+    double heightScale_ = 1.0;
 
     PulseModel model_;
     std::mt19937 rng_;

@@ -22,7 +22,7 @@ struct Identity {
     // The "Get" reply: "VEZ <type> SRS;[<options>]\r".
     std::string type = "V1.2";
     // The sensor panel's default filter settings.
-    std::string options = "  0;  0; 16;  0; 50;  0- 0.0;  0- 0.0; 0.003;0.5- 27.0;0.5- 12.0;";
+    std::string options = "  0;  0; 16;  0; 50;  0- 0.0;  0- 0.0; 0.330;0.5- 27.0;0.5- 12.0;";
 };
 
 // Faults the sensor can be told to show.

@@ -269,6 +269,12 @@ void TKrvForm::PrepareAndCompute() {
 }
 
 void TKrvForm::OnAnalysisDone(int) {
+    if (nonFinite_ != (engine_->nonFinite != 0)) {
+        nonFinite_ = engine_->nonFinite != 0;
+        const QString notice = cellNotice();
+        CellNotice->setText(notice);
+        CellNotice->setVisible(!notice.isEmpty());
+    }
     ShowResults();
 }
 
@@ -296,6 +302,7 @@ QString TKrvForm::cellNotice() const {
         parts << krvCellNotice(missingCells_, QFileInfo(file).absolutePath());
     }
     if (!tableReadErrors_.isEmpty()) parts << krvTableReadNotice(tableReadErrors_);
+    if (nonFinite_ && !stored_) parts << krvNonFiniteNotice();
     return parts.join(QLatin1Char('\n'));
 }
 
@@ -431,4 +438,8 @@ void TKrvForm::changeEvent(QEvent* event) {
 void TKrvForm::closeEvent(QCloseEvent* event) {
     if (storage_) storage_->save();
     QWidget::closeEvent(event);
+}
+
+void TKrvForm::applicationEnds() {
+    if (storage_) storage_->save();
 }

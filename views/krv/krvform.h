@@ -6,6 +6,7 @@
 
 #include "core/krv/krv_engine.h"
 #include "core/wave/pulswavepacket.h"
+#include "platform/shell/closequery.h"
 #include "views/krv/krvsources.h"
 #include "views/krv/krvtableedit.h"
 #include "views/krv/krvtexts.h"
@@ -55,7 +56,7 @@ struct KrvWindowContext {
     int unsavedCaptionDelayMs = 1500;
 };
 
-class TKrvForm : public QWidget {
+class TKrvForm : public QWidget, public EndOfRun {
     Q_OBJECT
 public:
     static constexpr int kDefaultWidth = 891;
@@ -155,6 +156,9 @@ public:
     void PickTableToken(QPlainTextEdit* memo);
     void ReplaceTableCell(QPlainTextEdit* memo);
 
+    // The placement is kept when the program ends with the window open.
+    void applicationEnds() override;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -164,6 +168,7 @@ private:
     void build();
     void buildTablePage();
     void retranslateTablePage();
+    void fitTablePage();
     void FillTablePage();
     // Shows a status of the table page, kept untranslated so a language switch retranslates it.
     void SetTableStatus(QLabel* label, const char* status);
@@ -188,6 +193,7 @@ private:
     QString storedCaption_;
     int missingCells_ = 0;
     QString tableReadErrors_; // of the table files, a line each; empty when all were read
+    bool nonFinite_ = false;  // the shown results overflowed and were refused
     bool printing_ = false;
     int width_ = kDefaultWidth;
     int height_ = kDefaultHeight;

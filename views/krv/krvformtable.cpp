@@ -4,7 +4,10 @@
 
 #include "views/krv/krvform.h"
 
+#include "core/krv/krv_compute.h"
+
 #include "core/krv/krv_tables.h"
+#include "platform/shell/childwindow.h"
 #include "views/krv/krvtablememo.h"
 
 #include <QAbstractButton>
@@ -14,14 +17,19 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,15 +141,28 @@ void TKrvForm::buildTablePage() {
     BtnSolve->setObjectName(QStringLiteral("BtnSolve"));
     connect(BtnSolve, &QPushButton::clicked, this, [this] { BtnSolveClick(); });
 
-    // Palettes beside the cell text, base text and controls on the right.
+    // Palettes beside the cell text, base text and controls on the right. Each text box is as
+    // wide as its lines need, so that all twelve cells of a line and every base value show
+    // whole; the cell text takes any room left over.
     const int paletteWidth = Memo1->fontMetrics().horizontalAdvance(yangPalette()[0]) + 40;
     const int frame = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin())) + 8;
     const int paletteHeight = 6 * Memo1->fontMetrics().lineSpacing() + frame +
                               Memo1->horizontalScrollBar()->sizeHint().height();
     for (QPlainTextEdit* m : {Memo1, Memo2})
         m->setFixedSize(paletteWidth, paletteHeight);
-    MemoBase->setMaximumWidth(
-        MemoBase->fontMetrics().horizontalAdvance(QStringLiteral("Y_DRUG   -123.00")) + 40);
+    QStringList widestCells = defaultCellText();
+    widestCells << QStringList(12, QStringLiteral("Y66")).join(QLatin1Char(' ')); // a full line
+    cells->setPreferredWidthFor(widestCells);
+    QStringList widestBase = defaultBaseText();
+    widestBase << QStringLiteral("Y_DRUG  -1234.00"); // room for a value a user types in
+    MemoBase->setFixedWidth(base->widthFor(widestBase));
+    // Status and pick texts come and go: they must not move the boxes when they do.
+    // Their height is fixed for Latin and Chinese texts alike.
+    for (QLabel* l : {Label1, Label2, Label3, Label4, Label5}) {
+        l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        const QFontMetrics fm = l->fontMetrics();
+        l->setFixedHeight(std::max(fm.height(), fm.boundingRect(QStringLiteral("Xg 文件错误")).height()) + 2);
+    }
     auto* palettes = new QVBoxLayout();
     palettes->addWidget(Memo1);
     palettes->addWidget(Memo2);
@@ -160,10 +181,30 @@ void TKrvForm::buildTablePage() {
     grid->addLayout(palettes, 0, 1);
     grid->addWidget(MemoBase, 0, 2);
     grid->addLayout(controls, 0, 3);
-    grid->addWidget(Label4, 1, 0);
-    grid->addWidget(Label5, 1, 2);
-    grid->setColumnStretch(0, 3);
-    grid->setColumnStretch(2, 1);
+    grid->addWidget(Label4, 1, 0, 1, 2);
+    grid->addWidget(Label5, 1, 2, 1, 2);
+    grid->setColumnStretch(0, 1);
+    connect(Pages, &QStackedWidget::currentChanged, this, [this] {
+        if (Pages->currentWidget() == TabSheet8) fitTablePage();
+    });
+}
+
+void TKrvForm::fitTablePage() {
+    // The page needs more width than the views: it widens the window until a whole line of
+    // cells shows, as far as the child area allows.
+    const int missing = TabSheet8->sizeHint().width() - TabSheet8->width();
+    if (missing <= 0) return;
+    QMdiSubWindow* frame = childwindow::frameOf(this);
+    QWidget* outer = frame ? static_cast<QWidget*>(frame) : this;
+    if (outer->isMaximized()) return;
+    QSize size = outer->size() + QSize(missing, 0);
+    if (QMdiArea* area = frame ? frame->mdiArea() : nullptr) {
+        const QSize room = area->viewport()->size();
+        size.setWidth(std::min(size.width(), room.width()));
+        outer->setGeometry(childwindow::fitInside(room, outer->pos(), size));
+    } else {
+        outer->resize(size);
+    }
 }
 
 void TKrvForm::retranslateTablePage() {
@@ -325,5 +366,9 @@ void TKrvForm::BtnSolveClick() {
     t.SetModel(shownModelType, shownGender);
     const KrvModel model = t.Snapshot();
     engine_->results.TrigramStage(model, T_SignFile(context_.signFolder));
+    // Tables near the limits of the doubles overflow: such numbers are refused, as in the
+    // whole computation.
+    nonFinite_ = !krvStagesFinite(engine_->results);
+    if (nonFinite_) engine_->results = TKRV2_3{};
     UpdateCellNotice(model);
 }

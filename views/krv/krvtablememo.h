@@ -9,6 +9,12 @@ class KrvTableMemo : public QPlainTextEdit {
 public:
     explicit KrvTableMemo(QWidget* parent = nullptr);
 
+    // The width the memo asks for: its widest line of `lines` whole beside a vertical
+    // scroll bar.
+    void setPreferredWidthFor(const QStringList& lines);
+    int widthFor(const QStringList& lines) const;
+    QSize sizeHint() const override;
+
 signals:
     void mouseReleased();
     void doubleClicked();
@@ -18,4 +24,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int preferredWidth_ = 0;
 };

@@ -94,6 +94,11 @@ const char* const kTableReadNotice = QT_TRANSLATE_NOOP(
     "Файл таблицы КРВ есть, но не прочитан: %1. Вместо него расчёт берёт встроенные "
     "значения; исправьте или замените файл.");
 
+const char* const kNonFiniteNotice = QT_TRANSLATE_NOOP(
+    "TKrvForm", "Расчёт КРВ дал бесконечные или неопределённые числа: значения таблиц КРВ "
+                "(«DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Результаты "
+                "отклонены и показаны нулями; исправьте таблицы.");
+
 QStringList table(const StringTable& lines, bool translated) {
     QStringList out;
     out.reserve(lines.count());
@@ -153,6 +158,10 @@ QString krvTableReadNotice(const QString& readErrors) {
     for (const QString& e : readErrors.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         lines << QCoreApplication::translate(kContext, kTableReadNotice).arg(e);
     return lines.join(QLatin1Char('\n'));
+}
+
+QString krvNonFiniteNotice() {
+    return QCoreApplication::translate(kContext, kNonFiniteNotice);
 }
 
 QString krvCellNotice(int missingCells, const QString& folder) {

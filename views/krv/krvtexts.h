@@ -32,3 +32,5 @@ QString krvCellNotice(int missingCells, const QString& folder);
 // The notice for table files that are there but were not read: a line per error of
 // readErrors (one a line, each naming its file and why); empty for none.
 QString krvTableReadNotice(const QString& readErrors);
+// The notice for a computation whose numbers overflowed and were refused.
+QString krvNonFiniteNotice();

@@ -27,6 +27,11 @@
 
 namespace {
 
+// The tape's values run from -1 to 1 (the diagnosis scaled to its largest): the range keeps
+// room for the lines' pens at both ends.
+constexpr double kTapeRange = 1.1;
+
+
 constexpr int kBlinkMs = 300;
 constexpr int kSelectTextMs = 10;
 
@@ -167,8 +172,8 @@ void HerbEditorPages::buildTapePage() {
     s.legendVisible = true;
     s.axes[int(AxisId::Bottom)].setMinMax(0, herbgrid::kTapePoints - 1);
     // The tape draws in [-1, 1]; the diagnosis keeps its own scale on the right.
-    s.axes[int(AxisId::Left)].setMinMax(-1, 1);
-    s.axes[int(AxisId::Right)].setMinMax(-1, 1);
+    s.axes[int(AxisId::Left)].setMinMax(-kTapeRange, kTapeRange);
+    s.axes[int(AxisId::Right)].setMinMax(-kTapeRange, kTapeRange);
     s.axes[int(AxisId::Right)].visible = true;
     Series11 = tape.addSeries(SeriesKind::Line, QStringLiteral("Series11"));
     Series11->editStyle().color = QColor(0, 0, 200);
@@ -281,7 +286,7 @@ void HerbEditorPages::setDiagnosis(const std::vector<double>& diagnosis) {
         if (std::isfinite(diagnosis_[x])) largest = std::max(largest, std::abs(diagnosis_[x]));
     }
     if (largest == 0) largest = 1;
-    Chart4->model().editSettings().axes[int(AxisId::Right)].setMinMax(-largest, largest);
+    Chart4->model().editSettings().axes[int(AxisId::Right)].setMinMax(-largest * kTapeRange, largest * kTapeRange);
     applyInversion();
     updateState();
 }

@@ -16,7 +16,17 @@ QString tr(const char* source) {
     return QCoreApplication::translate(kContext, source);
 }
 
-const char* const kCannotRead = QT_TRANSLATE_NOOP("HerbExchange", "Не удается прочитать файл %1.");
+const char* const kCannotRead =
+    QT_TRANSLATE_NOOP("HerbExchange", "Не удается прочитать файл ресурсов: %1.");
+const char* const kForeignLine = QT_TRANSLATE_NOOP(
+    "HerbExchange", "Файл %1 не является файлом ресурсов: строка %2 не описывает ресурс. "
+                    "База не изменена.");
+const char* const kTooManyHerbs = QT_TRANSLATE_NOOP(
+    "HerbExchange", "В файле %1 больше %2 ресурсов, больше, чем в любой базе ресурсов. "
+                    "База не изменена.");
+const char* const kInvalidUtf8 = QT_TRANSLATE_NOOP(
+    "HerbExchange", "Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти "
+                    "символы показаны знаком �. Проверьте названия ресурсов.");
 const char* const kNoHerbs = QT_TRANSLATE_NOOP(
     "HerbExchange", "В файле %1 не найдено ни одного ресурса. База не изменена.");
 const char* const kCannotWrite = QT_TRANSLATE_NOOP("HerbExchange", "Не удается записать файл %1: %2.");
@@ -159,16 +169,27 @@ bool HerbBaseExchange::importFrom(const QString& file, ImportMode mode) {
         inform(tr(kNoBase));
         return false;
     }
-    const textfile::ReadResult read = textfile::readLines(file);
+    const textfile::TextResult read = textfile::readText(file);
     if (!read.ok) {
-        inform(tr(kCannotRead).arg(shown(file)));
+        inform(tr(kCannotRead).arg(read.error));
         return false;
     }
-    const std::vector<herbexchange::HerbLine> herbs = herbexchange::parseLines(read.lines);
+    const herbexchange::ParsedFile parsed = herbexchange::parseText(read.text);
+    if (parsed.foreignLine > 0) {
+        inform(tr(kForeignLine).arg(shown(file)).arg(parsed.foreignLine));
+        return false;
+    }
+    if (parsed.tooManyHerbs) {
+        inform(tr(kTooManyHerbs).arg(shown(file)).arg(herbexchange::kMaxImportHerbs));
+        return false;
+    }
+    const std::vector<herbexchange::HerbLine>& herbs = parsed.herbs;
     if (herbs.empty()) {
         inform(tr(kNoHerbs).arg(shown(file)));
         return false;
     }
+    // Told before the import goes on: the names with U+FFFD are the user's to mend.
+    if (read.invalidBytes > 0) inform(tr(kInvalidUtf8).arg(shown(file)).arg(read.invalidBytes));
     const QString target = absolute(herbexchange::importTarget(absolute(file)));
     if (!mayReplace(target, QString())) return false;
 

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLimitCheckMs = 250;
@@ -80,6 +82,15 @@ const QStringList kGridColumns{"NAME", "NAME_FULL", "As", "Kr", "E", "Ep", "Em",
 
 QString fixed2(double v) {
     return QString::fromStdString(numtext::formatFixed(v, 2));
+}
+
+// Every column at least as wide as its title: a title cut short hides what its column holds.
+// Columns only grow, so a width the user gave stays.
+void widenColumnsToTitles(QTableView* view) {
+    QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < header->count(); ++c)
+        if (!header->isSectionHidden(c))
+            header->resizeSection(c, std::max(header->sectionSize(c), header->sectionSizeHint(c)));
 }
 
 void bindGrid(QTableView* view, QAbstractItemModel* model) {
@@ -562,7 +573,8 @@ void TReceptForm::drawDiagnosis() {
     if (!d.empty()) {
         for (int x = 0; x <= recipe::kVectorLength; ++x)
             s2->add(x, x < recipe::kVectorLength ? d[std::size_t(x)] : 0.0);
-        const double m = model_->diagnosisRange();
+        // The range keeps room for the line's pen past the largest value.
+        const double m = model_->diagnosisRange() * 1.1;
         c.axis(AxisId::Left).setMinMax(-m, m);
     }
     if (HerbEditors && !keepTapeDiagnosis_) {
@@ -681,6 +693,8 @@ void TReceptForm::retranslateUi() {
         titles << names.line(organ); // yang: gall bladder..
     gridModel->setTitles(titles);
     herbListModel_->setTitles({tr("Список ресурсов"), tr("Полное название")});
+    widenColumnsToTitles(GridRecept);
+    widenColumnsToTitles(RxDBGrid3);
     ChartModel& c = Chart2->model();
     c.findSeries(QStringLiteral("Series2"))->editStyle().title = tr("Диагноз");
     c.findSeries(QStringLiteral("Series3"))->editStyle().title = tr("Ресурс");
@@ -718,6 +732,10 @@ bool TReceptForm::FormCloseQuery(bool) {
     herbs.data().checkBrowseMode();
     if (!herbs.hasUnsavedChanges() || herbs.save()) return true;
     return ask(recipetexts::unsavedOnClose());
+}
+
+void TReceptForm::applicationEnds() {
+    if (storage_) storage_->save();
 }
 
 void TReceptForm::closeEvent(QCloseEvent* event) {

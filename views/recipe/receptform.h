@@ -60,7 +60,7 @@ struct RecipeWindowContext {
     std::function<bool(QWidget*, const QString&)> ask;
 };
 
-class TReceptForm : public QWidget, public CloseQuery {
+class TReceptForm : public QWidget, public CloseQuery, public EndOfRun {
     Q_OBJECT
 public:
     explicit TReceptForm(const RecipeWindowContext& context, QWidget* parent = nullptr);
@@ -78,6 +78,8 @@ public:
     // Builds the report as printed (also for tests).
     void FillReport(Report& report, std::unique_ptr<class RecipeHerbSource>* source);
     bool FormCloseQuery(bool applicationEnding) override;
+    // The placement is kept when the program ends with the window open.
+    void applicationEnds() override;
 
     // Controls (public for tests and the editors).
     QTabWidget* PageControl1 = nullptr;

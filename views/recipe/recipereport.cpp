@@ -70,25 +70,17 @@ const QStringList& RecipeHerbSource::fields() {
 RecipeHerbSource::RecipeHerbSource(const Dataset& herbs) {
     for (int i = 0; herbs.isActive() && i < herbs.recordCount(); ++i) {
         const RowRef r = herbs.viewRow(i);
-        std::vector<QStringList> cells;
-        int height = 1;
+        // One printed row per herb: a long text wraps inside its own cell.
+        std::vector<QString> row;
         for (const Column& c : kColumns) {
-            QStringList piece;
-            if (c.number) {
-                piece << QString::fromStdString(
-                             numtext::formatFixedWidth(r.asDouble(c.fieldIndex), 6, 2))
-                             .trimmed();
-            } else {
-                piece = splitReportText(r.asString(c.fieldIndex), c.chars);
-            }
-            height = std::max(height, int(piece.size()));
-            cells.push_back(piece);
+            if (c.number)
+                row.push_back(QString::fromStdString(
+                                  numtext::formatFixedWidth(r.asDouble(c.fieldIndex), 6, 2))
+                                  .trimmed());
+            else
+                row.push_back(splitReportText(r.asString(c.fieldIndex), c.chars).join(QLatin1Char('\n')));
         }
-        for (int line = 0; line < height; ++line) {
-            std::vector<QString> row;
-            for (const QStringList& cell : cells) row.push_back(line < cell.size() ? cell[line] : QString());
-            rows_.push_back(std::move(row));
-        }
+        rows_.push_back(std::move(row));
     }
     onFirst = [this] { current_ = 0; };
     onNext = [this] { ++current_; };

@@ -13,13 +13,15 @@ class Dataset;
 // Splits text into pieces of at most width characters, at blanks where it can.
 QStringList splitReportText(const QString& text, int width);
 
-// Feeds the table with the herb view's rows; a text longer than its column continues on
-// further rows of the band, so every text prints whole. The dataset's cursor is untouched.
+// Feeds the table with the herb view's rows, one row per herb; a text longer than its
+// column is broken into lines inside its cell, so every text prints whole and no line reads
+// as a herb of its own. The dataset's cursor is untouched.
 class RecipeHerbSource : public ReportCallbackSource {
 public:
     explicit RecipeHerbSource(const Dataset& herbs);
     int rowCount() const { return int(rows_.size()); }
-    // The band rows as the table prints them: field -> text.
+    // The rows as the table prints them, in the order of fields(); a wrapped text holds
+    // its lines separated by '\n'.
     const std::vector<std::vector<QString>>& rows() const { return rows_; }
     static const QStringList& fields();
 

@@ -177,6 +177,9 @@ void TKrvStatForm::build() {
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->addWidget(buildArchivePane());
     Panel3->addWidget(buildListPane());
+    // A larger window widens the archive's grids as well as the list: names and dates cut
+    // in a small window are read in full in a maximised one.
+    Panel3->setStretchFactor(0, 1);
     Panel3->setStretchFactor(1, 1);
     l1->addWidget(Panel3);
     PageControl1->addTab(TabSheet1, QString());
@@ -252,6 +255,16 @@ QWidget* TKrvStatForm::buildArchivePane() {
     DBRegGrid->setItemDelegateForColumn(0, new RecordImageDelegate(RecordImageDelegate::Registration, DBRegGrid));
     DBUserGrid->setColumnWidth(0, 24);
     DBRegGrid->setColumnWidth(0, 24);
+    // Dates and record types keep their whole text; the names and sensor texts take the room
+    // that is left and end in an ellipsis, with the full text as tooltip, when it is short.
+    QHeaderView* userColumns = DBUserGrid->horizontalHeader();
+    userColumns->setSectionResizeMode(1, QHeaderView::Stretch);
+    userColumns->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    userColumns->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    QHeaderView* regColumns = DBRegGrid->horizontalHeader();
+    regColumns->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    regColumns->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    regColumns->setSectionResizeMode(3, QHeaderView::Stretch);
     connect(BtnLoadAll, &QToolButton::clicked, this, [this] { BtnLoadAllClick(); });
     connect(BtnLoad1Rec, &QToolButton::clicked, this, [this] { BtnLoad1RecClick(); });
     return Panel5;
@@ -272,7 +285,9 @@ QWidget* TKrvStatForm::buildListPane() {
     DataList->setColumnWidth(0, 36);
     DataList->setColumnWidth(1, 170);
     DataList->setColumnWidth(2, 140);
-    DataList->horizontalHeader()->setStretchLastSection(true);
+    // As in the archive's grids: the name takes the room the date and the type leave, so
+    // no column goes behind a scroll bar.
+    DataList->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     DataList->viewport()->installEventFilter(this);
     DataList->installEventFilter(this);
     v->addWidget(DataList, 1);
@@ -564,15 +579,18 @@ void TKrvStatForm::changeEvent(QEvent* event) {
 }
 
 void TKrvStatForm::closeEvent(QCloseEvent* event) {
-    if (!closed_) {
-        closed_ = true;
-        compute_->abort();
-        add_->abort();
-        job_ = Job::None;
-        saveList();
-        if (storage_) storage_->save();
-    }
+    applicationEnds();
     QWidget::closeEvent(event);
+}
+
+void TKrvStatForm::applicationEnds() {
+    if (closed_) return;
+    closed_ = true;
+    compute_->abort();
+    add_->abort();
+    job_ = Job::None;
+    saveList();
+    if (storage_) storage_->save();
 }
 
 void TKrvStatForm::ShowInFrame() {

@@ -7,6 +7,7 @@
 
 #include "core/krv/krv_tables.h"
 #include "platform/datasets/dataset.h"
+#include "platform/shell/closequery.h"
 #include "views/krv/krvform.h"
 #include "views/statistics/krvstatjobs.h"
 #include "views/statistics/krvstatsummary.h"
@@ -60,7 +61,7 @@ struct KrvStatContext {
     std::function<void(QWidget*, const QString&)> inform;
 };
 
-class TKrvStatForm : public QWidget {
+class TKrvStatForm : public QWidget, public EndOfRun {
     Q_OBJECT
 public:
     static constexpr int kDefaultWidth = 674;
@@ -121,6 +122,9 @@ public:
     QSplitter* Panel3 = nullptr; // archive grids | list
     QSplitter* Panel5 = nullptr; // patients | registrations
     KrvStatListModel* listModel = nullptr;
+
+    // The list and the placement are kept when the program ends with the window open.
+    void applicationEnds() override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -606,6 +606,10 @@ void TVezForm::ShowStateMatrix(int type) {
                              CheckAbs->isChecked());
     LabelZIn->setText(m.labelZIn);
     LabelZYn->setText(m.labelZYn);
+    // The row is laid out for the new texts at once: set while their page was never on
+    // screen they would not reach its layout, which would keep the width of empty labels.
+    Panel2->layout()->invalidate();
+    Panel2->layout()->activate();
     DrawStateMatrix(MatrixPage->charts(), m, StateMatrixCaptionTexts(type),
                     CheckSmoothMC->isChecked());
     std::copy(&m.balance[0][0], &m.balance[0][0] + 9, &balance[0][0]);

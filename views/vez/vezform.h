@@ -7,6 +7,7 @@
 #include "core/qi/qimatrix.h"
 #include "core/signal/dayperiod.h"
 #include "core/wave/pulswavepacket.h"
+#include "platform/shell/closequery.h"
 #include "views/vez/vezlayout.h"
 #include "views/vez/pages/vezstar.h"
 #include "views/vez/pages/vezsignature.h"
@@ -58,7 +59,7 @@ struct VezFormServices {
     std::function<void(Report&, QWidget* parent)> preview;
 };
 
-class TVezForm : public QMdiSubWindow, private vez::VezViewHost {
+class TVezForm : public QMdiSubWindow, public EndOfRun, private vez::VezViewHost {
     Q_OBJECT
 public:
     explicit TVezForm(const VezFormServices& services, QWidget* parent = nullptr);
@@ -205,6 +206,9 @@ public:
     QString MemoTextSource(int line) const;
     QString MemoLang3(int line) const;
     QString MemoLangSindrom(int line) const;
+
+    // The placement is kept when the program ends with the window open.
+    void applicationEnds() override { FormClose(); }
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -14,6 +14,9 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QTextBlock>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTimer>
@@ -29,6 +32,21 @@ ChartWidget* addChart(QWidget* page, const char* name) {
     chart->setObjectName(QString::fromLatin1(name));
     if (page) page->layout()->addWidget(chart);
     return chart;
+}
+
+// Narrower, the syndrome chart's bars and their marks would not fit.
+constexpr int kSyndromeChartLeast = 160;
+
+// The height that shows every line of the memo without a scroll bar. A line of Chinese
+// takes a fallback font's taller line: the layout's own lines are measured.
+int textHeight(QPlainTextEdit& edit) {
+    QTextDocument* doc = edit.document();
+    double lines = 0.0;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+        lines += doc->documentLayout()->blockBoundingRect(b).height();
+    const QMargins m = edit.contentsMargins();
+    return static_cast<int>(std::ceil(lines + 2.0 * doc->documentMargin())) + m.top() + m.bottom() +
+           edit.horizontalScrollBar()->sizeHint().height() + 2;
 }
 
 } // namespace
@@ -52,8 +70,7 @@ void TVezForm::buildQiPages() {
     MemoSindrom->setLineWrapMode(QPlainTextEdit::NoWrap);
     Chart3 = addChart(nullptr, "Chart3");
     SetupSyndromeChart(Chart3->model());
-    // Narrower, its bars and their marks would not fit.
-    Chart3->setMinimumWidth(160);
+    Chart3->setMinimumWidth(kSyndromeChartLeast);
     SyndromeSplitter->addWidget(MemoSindrom);
     SyndromeSplitter->addWidget(Chart3);
     SyndromeSplitter->setStretchFactor(0, 1);
@@ -115,8 +132,14 @@ int TVezForm::ShowSyndromes(int object) {
     // The columns line up whatever the language's words, and the memo is never narrower
     // than its widest line.
     MemoSindrom->setMinimumWidth(showInTabColumns(MemoSindrom, text));
+    MemoSindrom->setMinimumHeight(textHeight(*MemoSindrom));
     MemoS = SyndromeReportLines(text);
     DrawSyndromeChart(Chart3->model(), SyndromeChartValues(s), name, colourObjectOf(object));
+    // The chart is never narrower than its title, the object's name.
+    QFont title = Chart3->font();
+    title.setPointSize(10);
+    title.setBold(true);
+    Chart3->setMinimumWidth(std::max(kSyndromeChartLeast, QFontMetrics(title).horizontalAdvance(name) + 16));
     applyChart3Width();
     return 1;
 }

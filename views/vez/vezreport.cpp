@@ -46,6 +46,11 @@ namespace {
 constexpr double kLeft = 15.0;
 constexpr double kWidth = 180.0;
 
+// The syndrome pages' heading, footer and patient line.
+constexpr std::array<std::array<const char*, 3>, 2> kReportSyndromePageMemos{{
+    {"Memo9", "Memo33", "Memo36"}, {"Memo37", "Memo38", "Memo39"}}};
+constexpr double kSyndromeChartWidth = 80.0;
+
 const char* const kPatientHeading = QT_TRANSLATE_NOOP("VezReport", "Данные о пациенте:");
 const char* const kResultHeading = QT_TRANSLATE_NOOP("VezReport", "Результаты анализа:");
 
@@ -164,17 +169,24 @@ std::unique_ptr<VezReport> MakeVezReport() {
     chartPage(p3, 34);
     pageFrame(p3, "Memo31", "Memo35");
 
-    // Page 4: each organ's syndrome chart beside its syndrome lines, in organ order.
-    ReportPage& p4 = *report.addPage();
-    heading(p4, "Memo9", QRectF(kLeft, 10.0, kWidth, 7.0), 12.0);
-    for (std::size_t k = 0; k < 12; ++k) {
-        const double x = kLeft + (k % 2) * 91.0, y = 24.0 + (k / 2) * 43.0;
-        ReportChart* c = p4.addChart(QString::fromLatin1(kReportSyndromeCharts[k]), QRectF(x, y, 40.0, 41.0));
-        c->frame = true;
-        ReportMemo* m = p4.addMemo(QString::fromLatin1(kReportSyndromeMemos[k]), QRectF(x + 41.0, y, 48.0, 41.0));
-        m->fontPoints = 7.0;
+    // Pages 4 and 5: each organ's syndrome chart beside its syndrome lines, in organ order,
+    // six to a page: a chart large enough for its labels and the lines whole at print size.
+    for (std::size_t half = 0; half < 2; ++half) {
+        const auto& names = kReportSyndromePageMemos[half];
+        ReportPage& page = *report.addPage();
+        heading(page, names[0], QRectF(kLeft, 10.0, kWidth, 7.0), 12.0);
+        for (std::size_t row = 0; row < 6; ++row) {
+            const std::size_t k = half * 6 + row;
+            const double y = 24.0 + row * 43.0;
+            ReportChart* c = page.addChart(QString::fromLatin1(kReportSyndromeCharts[k]),
+                                           QRectF(kLeft, y, kSyndromeChartWidth, 41.0));
+            c->frame = true;
+            ReportMemo* m = page.addMemo(QString::fromLatin1(kReportSyndromeMemos[k]),
+                                         QRectF(kLeft + kSyndromeChartWidth + 4.0, y, kWidth - kSyndromeChartWidth - 4.0, 41.0));
+            m->fontPoints = 9.0;
+        }
+        pageFrame(page, names[1], names[2]);
     }
-    pageFrame(p4, "Memo33", "Memo36");
 
     for (std::size_t t = 0; t < 3; ++t)
         report.setDataSource(QString::fromLatin1(kReportMatrixSources[t]), &out->sources[t]);
@@ -202,9 +214,10 @@ void FillVezReportTexts(VezReport& r, const VezReportTexts& texts) {
                                     "Memo4",  "Memo3",  nullptr, "Memo7",  "Memo8",  "Memo9"};
     for (int i = 0; i < 12; ++i)
         if (byLine[i]) SetReportMemoText(report, byLine[i], t.line(i));
-    for (const char* footer : {"Memo5", "Memo29", "Memo31", "Memo33"})
+    SetReportMemoText(report, "Memo37", t.line(11));
+    for (const char* footer : {"Memo5", "Memo29", "Memo31", "Memo33", "Memo38"})
         SetReportMemoText(report, footer, t.line(8));
-    for (const char* patient : {"UserId", "Memo28", "Memo35", "Memo36"})
+    for (const char* patient : {"UserId", "Memo28", "Memo35", "Memo36", "Memo39"})
         SetReportMemoText(report, patient, texts.caption);
     SetReportMemoText(report, "Date", texts.date);
     report.title = texts.caption;

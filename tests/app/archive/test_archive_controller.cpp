@@ -1,6 +1,7 @@
 // The archive window's logic on a real archive in a temporary folder.
 #include "tests/app/archive/archive_window_fixture.h"
 
+#include "core/text/daytime.h"
 #include "core/wave/pulswavepacket.h"
 #include "platform/translations/languagemanager.h"
 #include "tests/support/fakeshelllinks.h"
@@ -254,6 +255,11 @@ TEST(ArchiveController, AgeAndBirthTexts) {
         {QVariant(), dayOf(2020, 5, 15), "", ""},
         {0.0, dayOf(2020, 5, 15), "", ""},
         {0.5, dayOf(2020, 5, 15), "", ""},
+        // Before 1900 the day numbers are negative: still a birth date.
+        {dayOf(1880, 3, 15, 14, 30), dayOf(2020, 5, 15), "140", "15.03.1880"},
+        // A birth date after today has no age.
+        {dayOf(2099, 1, 1), dayOf(2026, 12, 17), "", "01.01.2099"},
+        {dayOf(9999, 12, 31), dayOf(2026, 12, 17), "", "31.12.9999"},
     };
     ArchiveWindowFixture f;
     auto& c = f.open();
@@ -326,6 +332,16 @@ TEST(ArchiveController, BirthDateAndTime) {
     EXPECT_TRUE(c.state().saveEnabled);
     c.DbBORNChange(QDate(2000, 5, 21));
     EXPECT_EQ(f.users().field(u"BORN").asDouble(), 36667.604166666664);
+    // Before 1900 the date and the time each stay as set, whichever is changed first.
+    c.DbBORNChange(QDate(1880, 3, 15));
+    EXPECT_EQ(daytime::toDateTime(f.users().field(u"BORN").asDouble()),
+              QDateTime(QDate(1880, 3, 15), QTime(14, 30)));
+    c.BORNTIMEChange(QTime(9, 15));
+    EXPECT_EQ(daytime::toDateTime(f.users().field(u"BORN").asDouble()),
+              QDateTime(QDate(1880, 3, 15), QTime(9, 15)));
+    c.DbBORNChange(QDate(1990, 1, 2));
+    EXPECT_EQ(daytime::toDateTime(f.users().field(u"BORN").asDouble()),
+              QDateTime(QDate(1990, 1, 2), QTime(9, 15)));
     c.GENDERChange(1);
     EXPECT_EQ(c.state().photoIndex, 1);
     c.SaveBtnClick();

@@ -124,9 +124,10 @@ TEST(ArchiveForm, LayoutColumnsAndMenus) {
     EXPECT_EQ(titles(users), (QStringList{" ", "Фамилия Имя Отчество", "Дата рожд.", "Сеанс"}));
     EXPECT_EQ(titles(regs), (QStringList{" ", "Дата", "Тип записи", "Датчик"}));
     EXPECT_EQ(titles(pages), (QStringList{"Записи"}));
-    // Images and the name keep their widths; the date columns are at least as wide as given.
+    // The images keep their widths, the name takes what the box leaves; the date columns
+    // are at least as wide as given.
     EXPECT_EQ(users->columnWidth(0), 18);
-    EXPECT_EQ(users->columnWidth(1), 173);
+    EXPECT_EQ(users->horizontalHeader()->length(), users->viewport()->width());
     EXPECT_GE(users->columnWidth(2), 66);
     EXPECT_GE(users->columnWidth(3), 86);
     EXPECT_EQ(regs->columnWidth(0), 23);
@@ -653,6 +654,47 @@ TEST(ArchiveForm, GridsShowAllTheirContentInEachLanguage) {
     EXPECT_NO_CONTENT_PROBLEMS(problems);
 }
 
+// At the first start and after a restart, with the box at its built width or narrowed by
+// the user, the patient grid's columns lie inside the grid: the dates whole, the name elided
+// with its tooltip. The divider between the list and the pages stays where it was put while
+// the pages change and the new patient's hint comes and goes.
+TEST(ArchiveForm, PatientColumnsInsideTheGridAndTheDividerStaysPut) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) {
+        addDatedPatient(a, QStringLiteral("Константинопольская-Щедрина"),
+                        QStringLiteral("Александра"), dayOf(1988, 12, 28),
+                        dayOf(2026, 12, 18, 5, 28), dayOf(2026, 12, 18, 5, 28));
+    });
+    const QString ini = f.dir.path(QStringLiteral("FormSetting.ini"));
+    for (const char* stored : {static_cast<const char*>(nullptr), "", "230"}) {
+        SCOPED_TRACE(stored ? stored : "first start");
+        if (stored && *stored)
+            QSettings(ini, QSettings::IniFormat).setValue("ArhiveForm/PatientsBox.Width", stored);
+        TArhiveForm& form = f.openForm();
+        pump();
+        auto* users = f.find<QTableView>("DBUserGrid");
+        auto* splitter = f.find<QSplitter>("Splitter1");
+        ASSERT_TRUE(users && splitter);
+        EXPECT_LE(users->horizontalHeader()->length(), users->viewport()->width());
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::gridColumns(*users));
+
+        const QList<int> put = splitter->sizes();
+        auto* pages = f.find<QTabWidget>("PageControl1");
+        for (int page : {1, 2, 0}) {
+            pages->setCurrentIndex(page);
+            pump();
+            EXPECT_EQ(splitter->sizes(), put) << "page " << page;
+        }
+        form.controller().AddPatientBtnClick();
+        pump();
+        EXPECT_TRUE(f.find<QLabel>("NewUserLabel")->isVisible());
+        EXPECT_EQ(splitter->sizes(), put) << "with the hint";
+        form.saveSettings();
+        delete form.parentWidget();
+        pump();
+    }
+}
+
 // The registration grid's width is stored from its splitter only once the registration
 // page has been on screen; a session that never showed it keeps the width it read (or the
 // built one), never the sizes of a splitter that was not laid out.
@@ -681,4 +723,29 @@ TEST(ArchiveForm, RegistrationGridWidthNeedsItsPageShown) {
         EXPECT_EQ(stored, c.expected >= 0 ? c.expected : splitter->sizes().value(0));
         EXPECT_GT(stored, 100);
     }
+}
+
+// At the start the keys go to the patient list; no command button takes the focus, so no
+// key press makes a patient.
+TEST(ArchiveForm, KeysAtTheStartGoToThePatientList) {
+    FormFixture f;
+    f.prepare([](ArchiveData& a) { addPatient(a, QStringLiteral("Анисимов")); });
+    TArhiveForm& form = f.openForm();
+    QApplication::setActiveWindow(f.area.window());
+    pump();
+    auto* patients = f.find<QTableView>("DBUserGrid");
+    EXPECT_EQ(QApplication::focusWidget(), patients);
+    EXPECT_EQ(form.focusWidget(), patients);
+    for (QToolButton* b : form.findChildren<QToolButton*>())
+        if (b->isVisible() && !b->parentWidget()->inherits("QTabBar"))
+            EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+    // Tabbing through the window and pressing Space never adds a patient.
+    for (int i = 0; i < 12; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) break;
+        QTest::keyClick(focus, Qt::Key_Space);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        pump();
+    }
+    EXPECT_EQ(form.controller().archive().UserDataSet.totalRowCount(), 1);
 }

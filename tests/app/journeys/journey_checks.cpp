@@ -1,10 +1,19 @@
 #include "journey_checks.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMutex>
+#include <QRadioButton>
 #include <QSettings>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QToolButton>
 #include <QWidget>
 #include <qcustomplot.h>
 
@@ -225,6 +234,7 @@ QStringList checkStep(const QString& step, QMdiArea* area, QWidget* front) {
                 fault(describe(window) + QStringLiteral(" is %1, below its size %2")
                                         .arg(sizeText(w->size()), sizeText(wanted)));
         }
+        for (const QString& c : cutTexts(w)) fault(c);
         const auto charts = w->findChildren<QCustomPlot*>();
         for (const QCustomPlot* chart : charts) {
             if (!chart->isVisible() || isTablePiece(window, chart)) continue;
@@ -234,6 +244,119 @@ QStringList checkStep(const QString& step, QMdiArea* area, QWidget* front) {
         }
     }
     return faults;
+}
+
+namespace {
+
+bool visibleIn(const QWidget* w, const QWidget* window) {
+    if (!w->isVisible() || w->width() <= 0) return false;
+    // A widget scrolled out of its area or wholly clipped by a parent is not on show.
+    return !w->visibleRegion().isEmpty() || w == window;
+}
+
+int widestLine(const QFontMetrics& fm, const QString& text) {
+    int w = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        w = std::max(w, fm.horizontalAdvance(line));
+    return w;
+}
+
+QString plainButtonText(const QAbstractButton* b) {
+    QString t = b->text();
+    return t.remove(QLatin1Char('&')).trimmed();
+}
+
+// The room a button's text needs besides itself: its icon, indicator and the style's margins.
+int buttonChrome(const QAbstractButton* b) {
+    const QStyle* st = b->style();
+    int chrome = 0;
+    if (qobject_cast<const QCheckBox*>(b))
+        chrome = st->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, b) +
+                 st->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, b);
+    else if (qobject_cast<const QRadioButton*>(b))
+        chrome = st->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, b) +
+                 st->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, b);
+    else
+        chrome = qobject_cast<const QToolButton*>(b)
+                     ? 4
+                     : st->pixelMetric(QStyle::PM_ButtonMargin, nullptr, b);
+    const auto* tool = qobject_cast<const QToolButton*>(b);
+    const bool iconBeside = tool ? tool->toolButtonStyle() == Qt::ToolButtonTextBesideIcon
+                                 : !b->icon().isNull();
+    if (iconBeside && !b->icon().isNull()) chrome += b->iconSize().width() + 4;
+    if (tool && tool->menu() && tool->popupMode() == QToolButton::MenuButtonPopup)
+        chrome += st->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, b);
+    return chrome;
+}
+
+} // namespace
+
+QStringList cutTexts(QWidget* window) {
+    QStringList out;
+    const QString where = describe(window);
+    auto cut = [&](const QWidget* w, const QString& kind, const QString& text, int need, int has) {
+        out << QStringLiteral("%1: %2 %3 \"%4\" needs %5 px, it has %6")
+                   .arg(where, kind, w->objectName(), text)
+                   .arg(need)
+                   .arg(has);
+    };
+    const auto children = window->findChildren<QWidget*>();
+    for (QWidget* w : children) {
+        if (w->isWindow() || !visibleIn(w, window)) continue;
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap() || l->text().isEmpty() || !l->pixmap().isNull() ||
+                Qt::mightBeRichText(l->text()) || !l->toolTip().isEmpty())
+                continue;
+            const int need = widestLine(l->fontMetrics(), l->text()) + 2 * l->margin() +
+                             std::max(0, l->indent());
+            if (need > l->contentsRect().width())
+                cut(l, QStringLiteral("label"), l->text(), need, l->contentsRect().width());
+        } else if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+            const auto* tool = qobject_cast<QToolButton*>(b);
+            if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly) continue;
+            const QString text = plainButtonText(b);
+            if (text.isEmpty()) continue;
+            const int need = b->fontMetrics().horizontalAdvance(text) + buttonChrome(b);
+            if (need > b->width()) cut(b, QStringLiteral("button"), text, need, b->width());
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (g->title().isEmpty()) continue;
+            const int need = g->fontMetrics().horizontalAdvance(g->title()) + 8;
+            if (need > g->width()) cut(g, QStringLiteral("group"), g->title(), need, g->width());
+        } else if (auto* t = qobject_cast<QTabBar*>(w)) {
+            for (int i = 0; i < t->count(); ++i) {
+                if (!t->isTabVisible(i) || t->tabText(i).isEmpty()) continue;
+                const QString text = QString(t->tabText(i)).remove(QLatin1Char('&'));
+                const QRect r = t->tabRect(i);
+                const int need = t->fontMetrics().horizontalAdvance(text) +
+                                 t->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, t) / 2;
+                if (!t->rect().contains(r) || need > r.width())
+                    cut(t, QStringLiteral("tab"), text, need, t->rect().intersected(r).width());
+            }
+        } else if (auto* plot = qobject_cast<QCustomPlot*>(w)) {
+            for (int i = 0; i < plot->plotLayout()->elementCount(); ++i) {
+                auto* title = qobject_cast<QCPTextElement*>(plot->plotLayout()->elementAt(i));
+                if (!title || !title->visible() || title->text().isEmpty()) continue;
+                const int need = widestLine(QFontMetrics(title->font()), title->text());
+                if (need > plot->width())
+                    cut(plot, QStringLiteral("chart title"), title->text(), need, plot->width());
+            }
+        } else if (auto* grid = qobject_cast<QTableView*>(w)) {
+            const QHeaderView* h = grid->horizontalHeader();
+            if (h->isHidden() || !grid->model() || grid->model()->columnCount() == 0) continue;
+            // The columns as laid out, scrolled to their start: those past the viewport's
+            // edge are behind a scroll bar.
+            const int room = grid->viewport()->width();
+            for (int c = 0; c < h->count(); ++c) {
+                const int logical = h->logicalIndex(c);
+                if (h->isSectionHidden(logical)) continue;
+                const int right = h->sectionPosition(logical) + h->sectionSize(logical);
+                if (right > room + 1)
+                    cut(grid, QStringLiteral("grid column"),
+                        grid->model()->headerData(logical, Qt::Horizontal).toString(), right, room);
+            }
+        }
+    }
+    return out;
 }
 
 void noteMinimums(QMdiArea* area, QMap<QString, StoredMinimums>& into) {

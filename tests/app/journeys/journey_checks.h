@@ -84,6 +84,12 @@ struct StoredMinimums {
 // Returns the faults found, each naming the step.
 QStringList checkStep(const QString& step, QMdiArea* area, QWidget* front);
 
+// The visible titles and captions of a window cut by their widget's width: labels, buttons,
+// group box titles, tabs (also those pushed behind the tab bar's arrows), chart titles, and
+// grid columns running past the grid's edge. A text elided with its full text as tooltip is
+// whole to the user.
+QStringList cutTexts(QWidget* window);
+
 // Records the minimum sizes of every open child window under its settings section.
 void noteMinimums(QMdiArea* area, QMap<QString, StoredMinimums>& into);
 

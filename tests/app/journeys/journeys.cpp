@@ -20,7 +20,9 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
@@ -37,8 +39,9 @@ TArhiveForm* archiveOf(Program& p) {
     return qobject_cast<TArhiveForm*>(p.windows().registry().ArhiveForm.data());
 }
 
-// "Новый пациент", a surname typed over the proposed one, "Записать изменения".
-void createPatient(Program& p, const QString& surname) {
+// "Новый пациент", a surname typed over the proposed one, a woman's gender when asked for,
+// "Записать изменения".
+void createPatient(Program& p, const QString& surname, bool woman = false) {
     TArhiveForm* archive = archiveOf(p);
     ASSERT_NE(archive, nullptr);
     p.step(QStringLiteral("new patient"),
@@ -50,6 +53,7 @@ void createPatient(Program& p, const QString& surname) {
                p.click(name);
                p.key(name, Qt::Key_A, Qt::ControlModifier);
                p.type(name, surname);
+               if (woman) p.click(control<QRadioButton>(archive, "GenderWoman"));
                p.click(control<QToolButton>(archive, "SaveBtn"));
            },
            [&] { return archive; });
@@ -80,10 +84,11 @@ void reportToPdf(Program& p, const QString& name, const std::function<void()>& p
     const QString pdf = QStringLiteral("%1/%2.pdf").arg(
         p.folder(), QString(name).replace(QLatin1Char(' '), QLatin1Char('_')));
     p.expectModal("QPrintPreviewDialog", [&p](QWidget* preview) {
-        auto* bar = preview->findChild<QToolBar*>();
-        ASSERT_NE(bar, nullptr);
-        for (QAction* a : bar->actions())
-            if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
+        const auto bars = preview->findChildren<QToolBar*>();
+        ASSERT_FALSE(bars.isEmpty());
+        for (QToolBar* bar : bars)
+            for (QAction* a : bar->actions())
+                if (a->text() == QLatin1String("PDF")) p.click(bar->widgetForAction(a));
     });
     p.expectModal("QFileDialog", [&p, pdf](QWidget* dialog) {
         auto* file = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -109,6 +114,97 @@ void prepareArchiveWithRecording(const QString& folder) {
     addPatient(a, QStringLiteral("Андреев"), QStringLiteral("Андрей"));
     addRegistration(a, 46000.5);
     ASSERT_TRUE(a.SaveArchive());
+}
+
+// The sensor found, a patient created (none for an empty surname), the method and short series chosen on the sensor
+// panel, which is hidden again; "Запись пульса" enabled.
+void prepareRecording(Program& p, const QString& surname, bool woman, bool trigram) {
+    TMainForm& main = p.windows().main();
+    ASSERT_TRUE(p.waitFor([&] { return main.tabs().SensorsFound >= 1 && main.BtnReg->isEnabled(); },
+                          90000) ||
+                main.tabs().SensorsFound >= 1)
+        << "the simulated sensor was not found";
+    p.check(QStringLiteral("sensor found"));
+    if (!surname.isEmpty()) createPatient(p, surname, woman);
+
+    TSensorForm& panel = p.windows().panel();
+    p.step(QStringLiteral("sensor panel"), [&] { p.key(&main, Qt::Key_D, Qt::AltModifier); });
+    ASSERT_TRUE(panel.isVisible());
+    auto* method = panel.findChild<QRadioButton*>(trigram ? QStringLiteral("MetodPulse_1")
+                                                          : QStringLiteral("MetodPulse_0"));
+    auto* seconds = panel.findChild<QSpinBox*>(QStringLiteral("Edit1Len2"));
+    ASSERT_NE(method, nullptr);
+    ASSERT_NE(seconds, nullptr);
+    p.step(QStringLiteral("short series"), [&] {
+        p.click(method);
+        p.click(seconds);
+        p.key(seconds, Qt::Key_A, Qt::ControlModifier);
+        p.type(seconds, QStringLiteral("2"));
+        p.key(seconds, Qt::Key_Return);
+    });
+    EXPECT_EQ(seconds->value(), 2);
+    p.step(QStringLiteral("sensor panel hidden"), [&] { panel.close(); });
+    main.activateWindow();
+    ASSERT_TRUE(p.waitFor([&] { return main.BtnReg->isEnabled(); }, 30000))
+        << "\"Запись пульса\" stayed disabled";
+}
+
+// "Запись пульса": the recording window opens.
+void startRecording(Program& p, QPointer<QWidget>& recording) {
+    TMainForm& main = p.windows().main();
+    p.step(QStringLiteral("record"), [&] { p.trigger(main.BtnReg); }, opened(p, "TRegForm"));
+    recording = p.windows().registry().RegForm.data();
+    ASSERT_FALSE(recording.isNull());
+}
+
+TRegForm* recordingOf(const QPointer<QWidget>& recording) {
+    return qobject_cast<TRegForm*>(recording.data());
+}
+
+int storedPositions(const QPointer<QWidget>& recording) {
+    const TRegForm* form = recordingOf(recording);
+    if (!form) return -1;
+    int n = 0;
+    for (int i = 0; i < TPulseLoadManager::kPositions; ++i)
+        n += form->controller().Positions.filled[std::size_t(i)] ? 1 : 0;
+    return n;
+}
+
+// The navigation page's instruction and the averaged-wave chart name the position whose
+// chart receives the wave (the selected one).
+void expectInstructionOnTheReceivingChart(const QPointer<QWidget>& recording, const QString& when) {
+    const TRegForm* form = recordingOf(recording);
+    ASSERT_NE(form, nullptr) << when.toStdString();
+    const RecordingController& c = form->controller();
+    const int selected = c.Positions.selected;
+    const QString receiving =
+        c.PositionCharts[std::size_t(selected)].settings().title.join(QString());
+    EXPECT_EQ(c.Chart15.settings().title.join(QString()), receiving)
+        << when.toStdString() << ", position " << selected;
+    EXPECT_EQ(c.Chart2.settings().title.join(QString()), receiving)
+        << when.toStdString() << ", position " << selected;
+}
+
+// The exit question answered with the button of that name; a registration file's path typed
+// into the file dialog when there is one to give.
+void answerExitQuestion(Program& p, const char* button, const QString& file = QString()) {
+    p.expectModal("QMessageBox", [&p, button](QWidget* box) {
+        ASSERT_EQ(box->objectName(), QStringLiteral("UnsavedRecordingQuestion"));
+        p.click(box->findChild<QPushButton*>(QLatin1String(button)));
+    });
+    if (file.isEmpty()) return;
+    p.expectModal("QFileDialog", [&p, file](QWidget* dialog) {
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        p.key(name, Qt::Key_A, Qt::ControlModifier);
+        p.type(name, file);
+        p.key(name, Qt::Key_Return);
+    });
+}
+
+int registrationsOf(Program& p) {
+    TArhiveForm* archive = archiveOf(p);
+    return archive ? archive->controller().archive().RegDataSet.totalRowCount() : -1;
 }
 
 } // namespace
@@ -165,8 +261,30 @@ TEST(Journeys, ShellWindowsLanguagesAndASecondStart) {
            opened(p, "TKrvStatForm"));
     p.step(QStringLiteral("second start recipe"), [&] { p.trigger(p.windows().main().Button2); },
            opened(p, "TReceptForm"));
+    // The statistics window made wider by the user and left open: "Выход" keeps its size
+    // as its own close would.
+    QWidget* statistics = p.child("TKrvStatForm");
+    ASSERT_NE(statistics, nullptr);
+    QMdiSubWindow* frame = journeys::frameOf(statistics);
+    auto storedWidth = [&p] {
+        return QSettings(p.iniPath(), QSettings::IniFormat)
+            .value(QStringLiteral("KrvStatForm/Width"))
+            .toInt();
+    };
+    const int widthBefore = storedWidth();
+    const int room = p.area()->viewport()->width() - frame->x() - frame->width();
+    ASSERT_GT(room, 10) << "no room to widen the statistics window";
+    p.step(QStringLiteral("statistics from windows menu"),
+           [&] { p.chooseFromMenu(p.windows().main().Win1, frame->windowTitle()); },
+           [&] { return statistics; });
+    p.step(QStringLiteral("statistics wider"),
+           [&] { frame->resize(frame->width() + std::min(room, 40), frame->height()); },
+           [&] { return statistics; });
+    ASSERT_NE(statistics->width(), widthBefore);
+    const int widthShown = statistics->width();
     p.quit();
     p.checkStoredSizes();
+    EXPECT_EQ(storedWidth(), widthShown) << "the statistics window's size was not kept at the exit";
 }
 
 // A stored recording analysed from the archive: "Анализ КРВ" and Alt+P open their windows
@@ -262,37 +380,11 @@ TEST_P(RecordingJourney, AutomaticRecordingSavesAndOpensTheAnalysis) {
     Program p(trigram ? QStringLiteral("trigram") : QStringLiteral("twelve"));
     p.start();
     TMainForm& main = p.windows().main();
-    ASSERT_TRUE(p.waitFor([&] { return main.tabs().SensorsFound >= 1 && main.BtnReg->isEnabled(); },
-                          90000) ||
-                main.tabs().SensorsFound >= 1)
-        << "the simulated sensor was not found";
-    p.check(QStringLiteral("sensor found"));
-    createPatient(p, QStringLiteral("Петров"));
-
-    TSensorForm& panel = p.windows().panel();
-    p.step(QStringLiteral("sensor panel"), [&] { p.key(&main, Qt::Key_D, Qt::AltModifier); });
-    ASSERT_TRUE(panel.isVisible());
-    auto* method = panel.findChild<QRadioButton*>(trigram ? QStringLiteral("MetodPulse_1")
-                                                          : QStringLiteral("MetodPulse_0"));
-    auto* seconds = panel.findChild<QSpinBox*>(QStringLiteral("Edit1Len2"));
-    ASSERT_NE(method, nullptr);
-    ASSERT_NE(seconds, nullptr);
-    p.step(QStringLiteral("short series"), [&] {
-        p.click(method);
-        p.click(seconds);
-        p.key(seconds, Qt::Key_A, Qt::ControlModifier);
-        p.type(seconds, QStringLiteral("2"));
-        p.key(seconds, Qt::Key_Return);
-    });
-    EXPECT_EQ(seconds->value(), 2);
-    p.step(QStringLiteral("sensor panel hidden"), [&] { panel.close(); });
-    main.activateWindow();
-
-    ASSERT_TRUE(p.waitFor([&] { return main.BtnReg->isEnabled(); }, 30000))
-        << "\"Запись пульса\" stayed disabled";
-    p.step(QStringLiteral("record"), [&] { p.trigger(main.BtnReg); }, opened(p, "TRegForm"));
-    QPointer<QWidget> recording = p.windows().registry().RegForm.data();
-    ASSERT_FALSE(recording.isNull());
+    prepareRecording(p, QStringLiteral("Петров"), false, trigram);
+    if (::testing::Test::HasFatalFailure()) return;
+    QPointer<QWidget> recording;
+    startRecording(p, recording);
+    if (::testing::Test::HasFatalFailure()) return;
 
     // The language switched while the positions are being recorded, and back (at the next
     // position, or after the save when the method records no further position).
@@ -358,3 +450,130 @@ INSTANTIATE_TEST_SUITE_P(Journeys, RecordingJourney, ::testing::Values(0, 1),
                          [](const ::testing::TestParamInfo<int>& info) {
                              return info.param == 1 ? std::string("Trigram") : std::string("TwelvePositions");
                          });
+
+// A twelve-position recording in manual mode: every position stored, the sensor left
+// running; "Выход" asks what becomes of it. Cancelled, the program and the recording stay;
+// kept as a file, the program ends and the file holds it. The next start records one
+// position and discards it at "Выход": the archive holds no registration.
+TEST(Journeys, ManualRecordingAndTheExitQuestion) {
+    Program p(QStringLiteral("manual"));
+    p.start();
+    TMainForm& main = p.windows().main();
+    prepareRecording(p, QStringLiteral("Сергеев"), false, false);
+    if (HasFatalFailure()) return;
+    p.step(QStringLiteral("manual mode"), [&] { p.click(main.BtnAuto); });
+    EXPECT_TRUE(main.shell().manualMode());
+    QPointer<QWidget> recording;
+    startRecording(p, recording);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(recordingOf(recording)->controller().manualMode());
+
+    int lastStored = 0;
+    const bool complete = p.waitFor(
+        [&] {
+            const int n = storedPositions(recording);
+            if (n != lastStored && n > 0) {
+                lastStored = n;
+                p.check(QStringLiteral("positions %1").arg(n), recording.data());
+            }
+            return n == TPulseLoadManager::kPositions;
+        },
+        420000);
+    ASSERT_TRUE(complete) << "positions stored: " << lastStored;
+    EXPECT_EQ(p.child("TKrvForm"), nullptr) << "manual mode saves nothing by itself";
+
+    answerExitQuestion(p, "CancelButton");
+    p.step(QStringLiteral("exit cancelled"), [&] { p.trigger(main.N7); },
+           [&] { return recording.data(); });
+    ASSERT_TRUE(p.running());
+    ASSERT_FALSE(recording.isNull()) << "the recording window stays";
+    EXPECT_EQ(storedPositions(recording), TPulseLoadManager::kPositions);
+
+    const QString file = p.folder() + QStringLiteral("/kept.vz4r");
+    answerExitQuestion(p, "KeepAsFileButton", file);
+    p.quit();
+    EXPECT_GT(QFileInfo(file).size(), 1000) << "no registration file " << file.toStdString();
+    p.checkStoredSizes();
+
+    p.start();
+    EXPECT_EQ(registrationsOf(p), 0);
+    prepareRecording(p, QString(), false, false);
+    if (HasFatalFailure()) return;
+    startRecording(p, recording);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(p.waitFor([&] { return storedPositions(recording) >= 1; }, 300000))
+        << "no position stored";
+    answerExitQuestion(p, "DiscardButton");
+    p.quit();
+    p.start();
+    EXPECT_EQ(registrationsOf(p), 0) << "a discarded recording is not stored";
+    p.quit();
+}
+
+// A woman's recording: from its first moment and at every change of position the
+// navigation page's instruction names the position whose chart receives the wave. Saved at
+// "Выход" after a few positions, the next start finds it in the archive.
+TEST(Journeys, AWomansRecordingNamesTheReceivingPositionAndIsSavedAtExit) {
+    Program p(QStringLiteral("woman"));
+    p.start();
+    prepareRecording(p, QStringLiteral("Петрова"), true, false);
+    if (HasFatalFailure()) return;
+    QPointer<QWidget> recording;
+    startRecording(p, recording);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(recordingOf(recording)->controller().Positions.figure, 0) << "a woman's figure";
+    expectInstructionOnTheReceivingChart(recording, QStringLiteral("first position"));
+    EXPECT_EQ(recordingOf(recording)->controller().Chart15.settings().title.join(QString()),
+              RecordingController::positionName(6))
+        << "a woman's first position is the large intestine";
+    p.check(QStringLiteral("first position"), recording.data());
+
+    int lastSelected = recordingOf(recording)->controller().Positions.selected;
+    ASSERT_TRUE(p.waitFor(
+        [&] {
+            const TRegForm* form = recordingOf(recording);
+            if (!form) return true;
+            const int s = form->controller().Positions.selected;
+            if (s != lastSelected) {
+                lastSelected = s;
+                expectInstructionOnTheReceivingChart(recording, QStringLiteral("next position"));
+                p.check(QStringLiteral("position %1").arg(s), recording.data());
+            }
+            return storedPositions(recording) >= 3;
+        },
+        300000))
+        << "three positions were not stored";
+    ASSERT_FALSE(recording.isNull());
+
+    answerExitQuestion(p, "SaveButton");
+    p.quit();
+    p.checkStoredSizes();
+    p.start();
+    EXPECT_EQ(registrationsOf(p), 1) << "the recording saved at the exit";
+    p.quit();
+}
+
+// In trigram mode the averaged-beat chart is titled "Пульс триграмм" in every language,
+// never with a position's name.
+TEST(Journeys, TrigramTitleThroughLanguageChanges) {
+    Program p(QStringLiteral("trigramlanguage"));
+    p.start();
+    TMainForm& main = p.windows().main();
+    prepareRecording(p, QStringLiteral("Носов"), false, true);
+    if (HasFatalFailure()) return;
+    QPointer<QWidget> recording;
+    startRecording(p, recording);
+    if (HasFatalFailure()) return;
+    for (QAction* item : {main.Chinese1, main.MenuEnglishLang, main.MenuRussianLang}) {
+        const QString name = QStringLiteral("trigram language ") + item->objectName();
+        p.step(name, [&] { p.trigger(item); });
+        const TRegForm* form = recordingOf(recording);
+        if (!form) break; // the trigram completed and was saved meanwhile
+        const QString title = form->controller().Chart2.settings().title.join(QString());
+        EXPECT_EQ(title, RecordingController::positionName(TPulseLoadManager::kTrigramTitleLine))
+            << name.toStdString();
+        for (int i = 0; i < TPulseLoadManager::kPositions; ++i)
+            EXPECT_NE(title, RecordingController::positionName(i)) << name.toStdString();
+    }
+    p.quit();
+}

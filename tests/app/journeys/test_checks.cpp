@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QSettings>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -108,6 +112,53 @@ TEST(JourneyChecks, EachPlantedFaultIsFoundAndASoundStatePasses) {
             EXPECT_TRUE(anyContains(faults, c.fault))
                 << c.name << ": " << faults.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// A window of one text of each kind, laid out at a given width: at a roomy width nothing is
+// cut; squeezed, every kind is reported, and a grid whose columns run past its edge too.
+TEST(JourneyChecks, CutTitlesAndCaptionsAreFound) {
+    struct Window : QWidget {
+        QLabel* label = new QLabel(QStringLiteral("Толстый кишечник, Gi"), this);
+        QPushButton* button = new QPushButton(QStringLiteral("Сохранить в архиве"), this);
+        QGroupBox* group = new QGroupBox(QStringLiteral("Дополнительные сведения"), this);
+        QCustomPlot* chart = new QCustomPlot(this);
+        QTableView* grid = new QTableView(this);
+        QStandardItemModel model{2, 3};
+        Window() {
+            setObjectName(QStringLiteral("Planted"));
+            chart->setObjectName(QStringLiteral("PlantedChart"));
+            chart->plotLayout()->insertRow(0);
+            chart->plotLayout()->addElement(
+                0, 0, new QCPTextElement(chart, QStringLiteral("Толстый кишечник, Gi"),
+                                         QFont(font().family(), 10, QFont::Bold)));
+            model.setHorizontalHeaderLabels({QStringLiteral("ФИО"), QStringLiteral("Дата"),
+                                             QStringLiteral("Сеанс")});
+            grid->setModel(&model);
+            for (int c = 0; c < 3; ++c) grid->setColumnWidth(c, 90);
+        }
+        void layOut(int width) {
+            int y = 0;
+            for (QWidget* w : std::initializer_list<QWidget*>{label, button, group, chart, grid}) {
+                w->setGeometry(0, y, width, w == chart || w == grid ? 150 : 40);
+                y += w->height();
+            }
+            resize(width, y);
+        }
+    };
+    Area a;
+    auto* w = new Window;
+    a.add(w, {10, 10, 600, 600});
+    w->layOut(400);
+    QApplication::processEvents();
+    EXPECT_TRUE(journeys::cutTexts(w).isEmpty()) << journeys::cutTexts(w).join(QLatin1Char('\n')).toStdString();
+
+    w->layOut(60);
+    QApplication::processEvents();
+    const QStringList faults = journeys::cutTexts(w);
+    for (const char* kind : {"label", "button", "group", "chart title", "grid column"})
+        EXPECT_TRUE(anyContains(faults, kind)) << kind << "\n" << faults.join(QLatin1Char('\n')).toStdString();
+    // After each step: the check runs on every child window shown.
+    EXPECT_TRUE(anyContains(a.faults(w), "chart title"));
 }
 
 TEST(JourneyChecks, StoredSizesBelowTheMinimumsSeenAreFaults) {

@@ -187,6 +187,36 @@ TEST(PulseLoadManager, TitlesFollowTheFigure) {
     EXPECT_EQ(f.set.nameIndex[7], 1);
 }
 
+// The navigation page's instruction and the averaged-wave chart name the position that
+// receives the wave, whichever comes first: the selection or the figure (a woman's
+// recording selects position 0 before her figure is set).
+TEST(PulseLoadManager, InstructionNamesTheReceivingPositionAfterAFigureChange) {
+    SetFixture f;
+    auto average = [&] { return f.average.settings().title.join(""); };
+    auto instruction = [&] { return f.navigation.settings().title.join(""); };
+    f.set.SelectChannel(0);
+    f.set.SetMode(0);
+    EXPECT_EQ(instruction(), f.title(0));
+    EXPECT_EQ(instruction(), "Толстый кишечник, Gi");
+    EXPECT_EQ(average(), "Толстый кишечник, Gi");
+    f.set.SelectChannel(6);
+    EXPECT_EQ(instruction(), "Тонкий кишечник, Ig");
+    f.set.SetMode(1);
+    EXPECT_EQ(instruction(), f.title(6));
+    EXPECT_EQ(average(), "Толстый кишечник, Gi");
+
+    // The trigram title stays through renames and selections until the set follows the
+    // selection again.
+    f.set.UpdateTitles(1, 12);
+    f.set.SetMode(0);
+    f.set.SelectChannel(2);
+    f.set.UpdateTitles(0, -1);
+    EXPECT_EQ(average(), "Пульс триграмм");
+    EXPECT_EQ(instruction(), f.title(2));
+    f.set.FollowSelectedPosition();
+    EXPECT_EQ(average(), f.title(2));
+}
+
 TEST(PulseLoadManager, SetModeExchangesBubblesOnlyOnAChange) {
     SetFixture f;
     ASSERT_EQ(f.set.figure, 1);

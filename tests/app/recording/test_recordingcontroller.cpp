@@ -573,3 +573,46 @@ TEST(RecordingController, LanguageHandlerWaitsForCreation) {
               "    Метод регистрации пульса:  Це-Май (Китай) - с 12 позиций");
     EXPECT_EQ(rec.Chart15.settings().subTitle.join(""), "Установите датчик в эту точку");
 }
+
+// The navigation page's instruction names the position whose chart receives the wave: from
+// the start, for both figures (the patient is bound after the start has selected), and
+// after every change of position; the trigram's averaged beat keeps its own title through
+// a language change and names the position again back in the twelve-position method.
+TEST(RecordingController, TheInstructionNamesTheReceivingPosition) {
+    struct Case {
+        int gender;
+        const char* first;
+    };
+    for (const Case& c : {Case{0, "Тонкий кишечник, Ig"}, Case{1, "Толстый кишечник, Gi"}}) {
+        SCOPED_TRACE(c.gender);
+        RecordingFixture f;
+        ASSERT_TRUE(f.startStreaming());
+        ASSERT_TRUE(f.rec->BindPatient(5, 45000.5, QStringLiteral("Пациент"), c.gender, 30000.0));
+        auto instruction = [&] { return f.rec->Chart15.settings().title.join(""); };
+        auto receiving = [&] {
+            return f.rec->PositionCharts[std::size_t(f.rec->Positions.selected)].settings().title.join("");
+        };
+        EXPECT_EQ(f.rec->Positions.selected, 0);
+        EXPECT_EQ(instruction(), c.first);
+        EXPECT_EQ(receiving(), c.first);
+        EXPECT_EQ(f.rec->Chart2.settings().title.join(""), c.first);
+        TEDATA w;
+        w.Fill(2.0, 128);
+        for (int p : {0, 6, 1}) {
+            f.rec->Positions.StoreWave(w, 300, p);
+            f.rec->Positions.SelectChannel(f.rec->Positions.FirstEmptyChannel());
+            f.rec->siLang1ChangeLanguage();
+            EXPECT_EQ(instruction(), receiving()) << "after position " << p;
+        }
+
+        f.panel.methodItem = 1;
+        f.rec->TimerParam();
+        ASSERT_EQ(f.rec->ShownMethod, 1);
+        f.rec->siLang1ChangeLanguage();
+        EXPECT_EQ(f.rec->Chart2.settings().title.join(""), "Пульс триграмм");
+        f.panel.methodItem = 0;
+        f.rec->TimerParam();
+        EXPECT_EQ(f.rec->Chart2.settings().title.join(""), receiving());
+        f.rec->BtnStopClick();
+    }
+}

@@ -66,6 +66,10 @@ struct ControllerArchive : ArchiveLink {
         return c.SaveRecording(p, ID, CREATED, FIO);
     }
     bool HasPatient(int ID, double CREATED) const override { return c.HasPatient(ID, CREATED); }
+    std::shared_ptr<const TPulseRecord> RecordingAsRecord(const TPulsWavePacket& p, int ID,
+                                                          double CREATED) const override {
+        return c.RecordingAsRecord(p, ID, CREATED);
+    }
     void setOpenThreeMatrices(int r) override { threeMatrices = r; }
     void OpenAnalysisBtnClick() override {
         analyses << QString::number(c.archive().RegDataSet.field(u"ID").asInt());
@@ -396,5 +400,155 @@ TEST(RecordingHandoff, ViewHandsTheUnsavedRecordingOver) {
         f.rec->TimerLed();
         EXPECT_FALSE(f.rec->saveEnabled);
         EXPECT_EQ(f.closes, 0);
+    }
+}
+
+namespace {
+
+// The close of a window that holds the recording of ArchiveHandoff: the questions asked
+// are answered from a list, the file dialog from another (an empty path: cancelled).
+struct CloseAnswers {
+    ArchiveHandoff& k;
+    std::vector<RecordingController::CloseChoice> choices;
+    QStringList paths;
+    QStringList questions;
+    QStringList proposed;
+    explicit CloseAnswers(ArchiveHandoff& handoff) : k(handoff) {
+        RecordingController::WindowHooks hooks = k.f.rec->hooks();
+        hooks.askBeforeClose = [this](const QString& text) {
+            questions << text;
+            if (choices.empty()) return RecordingController::CloseChoice::Cancel;
+            const auto c = choices.front();
+            choices.erase(choices.begin());
+            return c;
+        };
+        hooks.chooseRegistrationFile = [this](const QString& name) {
+            proposed << name;
+            return paths.isEmpty() ? QString() : paths.takeFirst();
+        };
+        k.f.rec->setHooks(hooks);
+    }
+};
+
+} // namespace
+
+// A close that would lose recorded positions asks: save in the archive, keep as a
+// registration file, discard or cancel; what is answered happens and nothing else.
+TEST(RecordingHandoff, ACloseAsksBeforeRecordedPositionsAreLost) {
+    using C = RecordingController::CloseChoice;
+    struct Case {
+        const char* name;
+        std::vector<C> choices;
+        QStringList paths; // relative to the folder; "-" an unwritable path
+        bool closes;
+        int questions;
+        int stored;       // registrations added to the archive
+        const char* file; // the file written, if any
+    };
+    const Case cases[] = {
+        {"save", {C::Save}, {}, true, 1, 1, nullptr},
+        {"keep as file", {C::KeepAsFile}, {"kept.vz4r"}, true, 1, 0, "kept.vz4r"},
+        {"file dialog cancelled, then discard", {C::KeepAsFile, C::Discard}, {""}, true, 2, 0,
+         nullptr},
+        {"file not written, then cancel", {C::KeepAsFile, C::Cancel}, {"-"}, false, 2, 0,
+         nullptr},
+        {"discard", {C::Discard}, {}, true, 1, 0, nullptr},
+        {"cancel", {C::Cancel}, {}, false, 1, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArchiveHandoff k(2);
+        ASSERT_TRUE(k.bound);
+        CloseAnswers answers(k);
+        answers.choices = c.choices;
+        for (const QString& p : c.paths)
+            answers.paths << (p == QLatin1String("-")
+                                  ? k.files.dir.path(QStringLiteral("missing/folder/x.vz4r"))
+                                  : p.isEmpty() ? QString() : k.files.dir.path(p));
+        // Another patient is current in the archive: the recording still belongs to the
+        // bound one.
+        ASSERT_TRUE(k.files.users().locate(QStringLiteral("ID"), {2}));
+        const int before = regCount(k.archive().archive());
+
+        EXPECT_EQ(k.f.rec->FormCloseQuery(), c.closes);
+        EXPECT_EQ(answers.questions.size(), c.questions);
+        ASSERT_FALSE(answers.questions.isEmpty());
+        EXPECT_TRUE(answers.questions[0].contains(QStringLiteral("Анисимова А.")))
+            << answers.questions[0].toStdString();
+        EXPECT_TRUE(answers.questions[0].contains(QStringLiteral("12 из 12")))
+            << answers.questions[0].toStdString();
+        EXPECT_EQ(regCount(k.archive().archive()), before + c.stored);
+        EXPECT_TRUE(k.link->analyses.isEmpty()) << "a close opens no analysis";
+        EXPECT_EQ(k.f.closes, 0) << "the window closes by its own close";
+        if (c.stored) {
+            EXPECT_EQ(k.archive().archive().RegDataSet.field(u"ID_USER").asInt(), 1);
+            EXPECT_FALSE(k.archive().archive().hasUnsavedChanges()) << "the files are written";
+        }
+        if (c.file) {
+            ASSERT_EQ(answers.proposed.size(), 1);
+            EXPECT_TRUE(answers.proposed[0].endsWith(QStringLiteral(".vz4r")));
+            const QString path = k.files.dir.path(QLatin1String(c.file));
+            TPulseBuffer back;
+            QString error;
+            ASSERT_TRUE(back.LoadText(path, &error)) << error.toStdString();
+            ASSERT_TRUE(back.ReadText(&error)) << error.toStdString();
+            EXPECT_EQ(back.User.NAME1, QStringLiteral("Анисимова"));
+            EXPECT_EQ(back.User.NAME2, QStringLiteral("Анна"));
+            EXPECT_EQ(back.Reg.TYPE, QStringLiteral("Ce-May 12"));
+            EXPECT_NEAR(back.Wave[0].Y[0], 6.0, 0.006) << "archive order: the woman's position 6";
+        }
+        if (c.paths.contains(QStringLiteral("-"))) {
+            ASSERT_EQ(answers.questions.size(), 2);
+            EXPECT_TRUE(answers.questions[1].contains(QStringLiteral("missing")))
+                << "the next question says why: " << answers.questions[1].toStdString();
+        }
+        if (!c.closes) {
+            // Kept in the window, still to be saved, and asked again at the next close.
+            EXPECT_EQ(k.f.rec->Positions.unsaved, 1);
+            EXPECT_TRUE(k.f.rec->holdsUnsavedRecording());
+            answers.choices = {C::Discard};
+            EXPECT_TRUE(k.f.rec->FormCloseQuery());
+            EXPECT_EQ(answers.questions.size(), c.questions + 1);
+        }
+    }
+}
+
+// The common cases close without a question: nothing recorded, or the recording already
+// handed to the archive; a save the archive refuses keeps the window open.
+TEST(RecordingHandoff, ACloseAsksOnlyWhenSomethingWouldBeLost) {
+    using C = RecordingController::CloseChoice;
+    {
+        ArchiveHandoff k(1);
+        CloseAnswers answers(k);
+        k.f.rec->BtnClearClick();
+        EXPECT_TRUE(k.f.rec->FormCloseQuery());
+        EXPECT_TRUE(answers.questions.isEmpty());
+    }
+    {
+        ArchiveHandoff k(1);
+        CloseAnswers answers(k);
+        ASSERT_TRUE(k.f.rec->BtnSaveClick());
+        EXPECT_TRUE(k.f.rec->FormCloseQuery());
+        EXPECT_TRUE(answers.questions.isEmpty());
+    }
+    {
+        // One position is enough to ask about.
+        ArchiveHandoff k(1);
+        CloseAnswers answers(k);
+        for (int p = 1; p < 12; ++p) k.f.rec->Positions.ClearPosition(p);
+        answers.choices = {C::Cancel};
+        EXPECT_FALSE(k.f.rec->FormCloseQuery());
+        ASSERT_EQ(answers.questions.size(), 1);
+        EXPECT_TRUE(answers.questions[0].contains(QStringLiteral("1 из 12")))
+            << answers.questions[0].toStdString();
+    }
+    {
+        // A read-only archive refuses: said by the hand-off's offer, the window stays.
+        ArchiveHandoff k(1, true);
+        CloseAnswers answers(k);
+        answers.choices = {C::Save};
+        EXPECT_FALSE(k.f.rec->FormCloseQuery());
+        EXPECT_EQ(k.offers.size(), 1);
+        EXPECT_TRUE(k.f.rec->holdsUnsavedRecording());
     }
 }

@@ -317,28 +317,63 @@ TEST(RecordingPipeline, SeriesOfOneFillsEveryPositionInTurnAndSavesOnce) {
     }
 }
 
-// The driver drops a backlog now and then (the machine stalled), and the window drops the
-// batches that arrive while it is paused. Every position still stores one whole period.
+// The driver names the samples of a batch that follow a loss; each such sample, and no
+// other, is taken from the queue as one after a gap.
+TEST(RecordingPipeline, EachGapMarkLandsOnTheSampleAfterItsLoss) {
+    PipelineFixture f(1);
+    ASSERT_TRUE(f.startStreaming());
+    while (f.rec->SampleQueue.Count() > 0)
+        f.rec->SampleQueue.Pop();
+    TMPort& port = f.port();
+    std::vector<double> batch(10);
+    for (std::size_t k = 0; k < batch.size(); ++k)
+        batch[k] = double(k);
+    port.Samples = batch.data();
+    port.SampleCount = int(batch.size());
+    port.GapsBefore = {0, 4, 9};
+    f.rec->AcceptSampleBlock(&port);
+    port.GapsBefore.clear();
+    f.rec->AcceptSampleBlock(&port);
+    std::vector<int> marked;
+    for (int k = 0; f.rec->SampleQueue.Count() > 0; ++k) {
+        bool afterGap = false;
+        f.rec->SampleQueue.Pop(&afterGap);
+        if (afterGap) marked.push_back(k);
+    }
+    EXPECT_EQ(marked, (std::vector<int>{0, 4, 9}));
+}
+
+// The stream loses samples now and then (bytes lost on the wire, a stalled machine's
+// backlog), and the window drops the batches that arrive while it is paused. Every position
+// still stores one whole period.
 TEST(RecordingPipeline, StreamGapsJoinNoBeatIntoAPosition) {
     PipelineFixture f(1);
     ASSERT_TRUE(f.startStreaming());
     f.rec->autoRegDown = true;
-    const auto xs = PipelineFixture::pulse(40);
+    const auto xs = PipelineFixture::pulse(60);
+    const auto lost = static_cast<std::size_t>(0.3 * PipelineFixture::kRate);
     TMPort& port = f.port();
+    std::vector<double> batch;
     std::size_t at = 0;
     int batches = 0, gaps = 0;
-    while (at < xs.size() && !f.rec->Positions.AllFilled()) {
-        const int n = static_cast<int>(std::min<std::size_t>(38, xs.size() - at));
-        port.Samples = xs.data() + at;
-        port.SampleCount = n;
-        at += static_cast<std::size_t>(n);
+    while (at + 38 + lost < xs.size() && !f.rec->Positions.AllFilled()) {
         ++batches;
+        const auto from = xs.begin() + std::ptrdiff_t(at);
+        batch.assign(from, from + 38);
+        port.GapsBefore.clear();
         if (batches % 23 == 0) {
-            // A purge after this batch: 0.3 s of the stream never arrives.
-            ++port.StreamGaps;
-            at += static_cast<std::size_t>(0.3 * PipelineFixture::kRate);
+            // Within this batch 0.3 s of the stream never arrives (bytes lost on the wire, a
+            // purged backlog): the sample after the loss carries the mark.
+            const int keptBefore = batches % 38;
+            std::copy(from + keptBefore + std::ptrdiff_t(lost), from + 38 + std::ptrdiff_t(lost),
+                      batch.begin() + keptBefore);
+            port.GapsBefore.push_back(keptBefore);
+            at += lost;
             ++gaps;
         }
+        at += 38;
+        port.Samples = batch.data();
+        port.SampleCount = int(batch.size());
         const bool pauseNow = batches % 31 == 0;
         if (pauseNow) f.rec->SetPause(1);
         f.rec->AcceptSampleBlock(&port);

@@ -5,10 +5,13 @@
 #include "app/recording/recordingfactory.h"
 #include "app/recording/regform.h"
 #include "tests/app/shell/mainformfixture.h"
+#include "support/contentchecks.h"
 
 #include "platform/charts/chartwidget.h"
+#include "platform/translations/languagemanager.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
@@ -137,4 +140,64 @@ TEST(RegFormMainWindow, TheRecordingWindowOpensUsableInFrontAndStoresAUsableLayo
     EXPECT_GE(stored.value(QStringLiteral("RegForm/Panel11.Width")).toInt(), panel11Minimum);
     EXPECT_GE(stored.value(QStringLiteral("RegForm/Panel2.Height")).toInt(),
               2 * ChartWidget::kMinimumHeight);
+}
+
+// Opened on a 1366 x 768 screen in manual mode (the command buttons under the averaged beat):
+// the averaged-beat chart keeps room to draw and every position title is whole, in every
+// language, at the size the window opens at and once made lower.
+TEST(RegFormMainWindow, ManualModeOnALaptopScreenKeepsTheChartsAndTitlesReadable) {
+    MainFormFixture f;
+    registerRecordingWindow(f.registry, *f.frame, f.panel, f.dir.path("FormSetting.ini"));
+    f.frame->resize(1366, 740);
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    f.frame->shell().autoTag = 1;
+    f.frame->TimerDateTimeTimer();
+    f.frame->BtnStartStopClick();
+    QPointer<TRegForm> form = qobject_cast<TRegForm*>(f.registry.RegForm.data());
+    ASSERT_FALSE(form.isNull());
+    QMdiSubWindow* sub = f.subOf(form);
+    RecordingController& r = form->controller();
+    LanguageManager languages;
+    for (const int lower : {0, 90}) {
+        if (lower) sub->resize(sub->width(), sub->height() - lower);
+        for (int language : {LanguageManager::Russian, LanguageManager::English,
+                             LanguageManager::Chinese}) {
+            languages.setActiveLanguage(language);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            r.TimerPulseLed();
+            r.TimerParam();
+            form->syncControls();
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            const std::string where = std::to_string(form->height()) + " px high, language " +
+                                      std::to_string(language);
+            ASSERT_TRUE(form->findChild<QWidget*>(QStringLiteral("PanelBtnHand"))->isVisible()) << where;
+            const auto* average = form->findChild<ChartWidget*>(QStringLiteral("Chart2"));
+            ASSERT_TRUE(average->isVisible()) << where;
+            if (!lower) {
+                // As opened: the recorder keeps its three fifths over the positions.
+                const QList<int> split =
+                    form->findChild<QSplitter*>(QStringLiteral("RegSplitter"))->sizes();
+                EXPECT_GE(split.value(0), (split.value(0) + split.value(1)) * 3 / 5 - 2) << where;
+            }
+            EXPECT_GE(average->width(), ChartWidget::kMinimumWidth) << where;
+            EXPECT_GE(average->height(), ChartWidget::kMinimumHeight) << where;
+            EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chartWidget(*const_cast<ChartWidget*>(average)));
+            for (const char* name : RecordingController::kPositionChartNames) {
+                auto* chart = form->findChild<ChartWidget*>(QLatin1String(name));
+                chart->redrawNow();
+                for (int i = 0; i < chart->plotLayout()->elementCount(); ++i) {
+                    auto* title = qobject_cast<QCPTextElement*>(chart->plotLayout()->elementAt(i));
+                    if (!title) continue;
+                    EXPECT_LE(QFontMetrics(title->font()).horizontalAdvance(title->text()),
+                              chart->width())
+                        << where << " " << name << " \"" << title->text().toStdString() << "\"";
+                }
+            }
+        }
+    }
+    languages.setActiveLanguage(LanguageManager::Russian);
+    QApplication::processEvents();
 }

@@ -148,7 +148,7 @@ TEST(SensorForm, EveryControlStartsAtItsDefault) {
         {"CheckDiffY", "0"},
         {"CheckInvertY", "0"},
         {"CheckKu", "1"},
-        {"EditKu", "0.003"},
+        {"EditKu", "0.33"},
         {"CheckS0", "1"},
         {"CheckS1", "0"},
         {"CheckS2", "0"},
@@ -253,7 +253,7 @@ TEST(SensorForm, BrokenStoredValuesKeepTheirDefaults) {
     EXPECT_EQ(valueOf(form, "FTRegim"), "0");
     EXPECT_EQ(valueOf(form, "PageControl1"), "TabSheet1");
     EXPECT_EQ(valueOf(form, "Edit1P1"), "30");
-    EXPECT_EQ(valueOf(form, "EditKu"), "0.003");
+    EXPECT_EQ(valueOf(form, "EditKu"), "0.33");
     EXPECT_NE(form.pos(), QPoint(100000, 100000));
     EXPECT_EQ(valueOf(form, "CheckHf2"), "1");
     EXPECT_EQ(valueOf(form, "EditLf1"), "9");

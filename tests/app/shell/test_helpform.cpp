@@ -3,13 +3,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringDecoder>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 namespace {
@@ -20,6 +23,31 @@ void writePage(const QString& folder, const QString& file, const QString& body) 
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QStringLiteral("<html><body>%1</body></html>").arg(body).toUtf8());
+}
+
+// Every text of the windows in a language, from the catalogues: the Russian sources, or the
+// English or Chinese translations.
+QMultiHash<QString, QString> catalogue(int language) {
+    QMultiHash<QString, QString> texts; // source -> as shown (a source may differ by context)
+    const QString suffix = language == 2 ? QStringLiteral("_en.ts") : QStringLiteral("_zh_CN.ts");
+    const QDir folder(QStringLiteral(PULSE_SOURCE_DIR "/translations"));
+    for (const QString& name : folder.entryList({QStringLiteral("*") + suffix}, QDir::Files)) {
+        QFile f(folder.filePath(name));
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        QXmlStreamReader xml(&f);
+        QString source;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement()) continue;
+            if (xml.name() == u"source") {
+                source = xml.readElementText();
+            } else if (xml.name() == u"translation") {
+                const QString shown = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                texts.insert(source, language == 1 ? source : shown);
+            }
+        }
+    }
+    return texts;
 }
 
 struct HelpFixture : ::testing::Test {
@@ -152,8 +180,11 @@ TEST(HelpPages, EveryLanguageHasTheSameSectionsAndNamesEveryKey) {
         // What a user without shipped tables or herb base must find: where the cell file
         // goes, the way to the table editor, and the herb text format with its example.
         const QString tables = html.mid(html.indexOf(QStringLiteral("name=\"krvtables\"")));
-        for (const char* text : {"DefaultChange.txt", "Ctrl", "1", "Save to file", "Solve"})
+        for (const char* text : {"DefaultChange.txt", "Ctrl", "1"})
             EXPECT_TRUE(tables.contains(QLatin1String(text))) << text;
+        const QMultiHash<QString, QString> shown = catalogue(language);
+        for (const char* caption : {"Type", "Gender", "Save to file", "Solve"})
+            EXPECT_TRUE(tables.contains(shown.value(QLatin1String(caption)))) << caption;
         const QString herbs = html.mid(html.indexOf(QStringLiteral("name=\"herbs\"")));
         for (const char* text :
              {"Herb.cds", "Fields;NAME; NAME_FULL; PARTS; TASTE; TEMP; CINDICATIONS; Ms72;",
@@ -177,6 +208,49 @@ TEST(HelpPages, EveryLanguageHasTheSameSectionsAndNamesEveryKey) {
     EXPECT_EQ(anchors[0].size(), 10);
     EXPECT_EQ(anchors[0], anchors[1]);
     EXPECT_EQ(anchors[0], anchors[2]);
+}
+
+// Each caption a page quotes is a text the windows show in that language; texts of files,
+// file names and the untranslated tab are the same in every language.
+TEST(HelpPages, EveryQuotedCaptionIsAWindowTextOfThePagesLanguage) {
+    const QStringList fileTexts{
+        QStringLiteral("..."),           QStringLiteral(";"),
+        QStringLiteral(".vz4r"),         QStringLiteral("Herb.cds"),
+        QStringLiteral("sensor.cds"),    QStringLiteral("Escaped"),
+        QStringLiteral("Sensor not found"),
+        QStringLiteral("// Ce-My man"),  QStringLiteral("// Ce-My woman"),
+        QStringLiteral("// Trigramm man"), QStringLiteral("// Trigramm woman"),
+        QStringLiteral("//Yang base"),   QStringLiteral("//Yin base"),
+        QStringLiteral("//Divisor's")};
+    const char* const quotes[4][2] = {{}, {"«", "»"}, {"\"", "\""}, {"“", "”"}};
+    for (int language = 1; language <= 3; ++language) {
+        const QString path = QDir(QStringLiteral(PULSE_BUILD_DIR)).filePath(THelpForm::manualFile(language));
+        SCOPED_TRACE(path.toStdString());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        text = text.mid(text.indexOf(QStringLiteral("<body>")));
+        text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QMultiHash<QString, QString> texts = catalogue(language);
+        QSet<QString> shown;
+        for (QString t : texts) shown.insert(t.remove(QLatin1Char('&')).trimmed());
+        const QString open = QString::fromUtf8(quotes[language][0]);
+        const QString close = QString::fromUtf8(quotes[language][1]);
+        const QRegularExpression quoted(QRegularExpression::escape(open) + QStringLiteral("([^\n]{1,60}?)") +
+                                        QRegularExpression::escape(close));
+        int checked = 0;
+        for (auto it = quoted.globalMatch(text); it.hasNext();) {
+            const QString caption = it.next().captured(1).trimmed();
+            if (fileTexts.contains(caption)) continue;
+            ++checked;
+            EXPECT_TRUE(shown.contains(caption)) << "\"" << caption.toStdString() << "\" is no text of the windows";
+        }
+        EXPECT_GT(checked, 40);
+    }
 }
 
 } // namespace

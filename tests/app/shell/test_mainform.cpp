@@ -462,20 +462,42 @@ TEST(MainForm, TheLanguageIsKeptForTheNextRun) {
     EXPECT_EQ(TMainForm::storedLanguage(ini), 0);
 }
 
+namespace {
+
+// A window that keeps its settings at the end, and notes when it is asked.
+struct KeepingWindow : QWidget, EndOfRun {
+    QStringList* log = nullptr;
+    void applicationEnds() override { *log << QStringLiteral("kept"); }
+};
+
+} // namespace
+
+// The newest window is asked first; a refusal keeps the program and nothing is kept yet;
+// once every window agrees, each open window keeps its settings as its own close would.
 TEST(MainForm, ClosingAsksTheChildrenAndARefusalKeepsTheProgram) {
     MainFormFixture f;
     bool ended = false;
     QObject::connect(f.frame.get(), &TMainForm::applicationEnding, [&] { ended = true; });
     f.frame->show();
+    QStringList log;
+    auto* older = new FakeClosingWindow;
+    auto* keeping = new KeepingWindow;
+    keeping->log = &log;
     auto* refusing = new FakeClosingWindow;
     refusing->allow = false;
+    f.frame->mdiArea()->addSubWindow(older)->show();
+    f.frame->mdiArea()->addSubWindow(keeping)->show();
     f.frame->mdiArea()->addSubWindow(refusing)->show();
     EXPECT_FALSE(f.frame->close());
     EXPECT_EQ(refusing->queries, 1);
+    EXPECT_EQ(older->queries, 0) << "the newest window refused first";
+    EXPECT_TRUE(log.isEmpty());
     EXPECT_FALSE(ended);
     EXPECT_TRUE(f.frame->isVisible());
     refusing->allow = true;
     EXPECT_TRUE(f.frame->close());
+    EXPECT_EQ(older->queries, 1);
+    EXPECT_EQ(log, QStringList{QStringLiteral("kept")});
     EXPECT_TRUE(ended);
 }
 

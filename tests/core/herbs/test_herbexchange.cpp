@@ -174,6 +174,51 @@ TEST(HerbImport, HeadersAndBlankLinesAreSkipped) {
     EXPECT_EQ(herbs[0].texts[1], QStringLiteral("Fields"));
 }
 
+// A file's text is walked a line at a time and bounded: a file of countless short lines
+// stops at the bound with nothing kept, and a line that is no herb (no ";" to end a text,
+// no vector) refuses the file at its number.
+TEST(HerbImport, FileTextIsBoundedAndHoldsOnlyHerbs) {
+    const QString three = kPlainHeader + QStringLiteral("\r\nA; a; {0.5}\r\n\r\nB;\nC; c\rD {1}");
+    ParsedFile parsed = parseText(three);
+    EXPECT_EQ(parsed.foreignLine, 0);
+    EXPECT_FALSE(parsed.tooManyHerbs);
+    ASSERT_EQ(parsed.herbs.size(), 4u);
+    const std::vector<HerbLine> byLines = parseLines(textfile::splitLines(three));
+    for (std::size_t k = 0; k < byLines.size(); ++k) {
+        EXPECT_EQ(parsed.herbs[k].texts, byLines[k].texts) << k;
+        EXPECT_EQ(parsed.herbs[k].vector, byLines[k].vector) << k;
+    }
+
+    struct Case {
+        const char* name;
+        QString text;
+        int maxHerbs;
+        qsizetype foreignLine;
+        bool tooMany;
+        std::size_t herbs;
+    };
+    QString shortLines, words;
+    for (int k = 0; k < 349504; ++k)
+        shortLines += QStringLiteral(";\r\n");
+    for (int k = 0; k < 1000; ++k)
+        words += QStringLiteral("word\n");
+    const Case cases[] = {
+        {"at the bound", three, 4, 0, false, 4},
+        {"over the bound", three, 3, 0, true, 0},
+        {"a megabyte of short lines", shortLines, kMaxImportHerbs, 0, true, 0},
+        {"a file of words", words, kMaxImportHerbs, 1, false, 0},
+        {"a word among herbs", kPlainHeader + QStringLiteral("\nA; a\n\nplain text\nB; b"),
+         kMaxImportHerbs, 4, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parsed = parseText(c.text, c.maxHerbs);
+        EXPECT_EQ(parsed.foreignLine, c.foreignLine);
+        EXPECT_EQ(parsed.tooManyHerbs, c.tooMany);
+        EXPECT_EQ(parsed.herbs.size(), c.herbs);
+    }
+}
+
 TEST(HerbImport, FilesInEitherEncodingAndLineBreak) {
     TestDir dir;
     const QString line = QStringLiteral("Женьшень; корень; {0.5}");

@@ -359,6 +359,30 @@ TEST_F(EngineFixture, PackAndLoadBlob) {
     EXPECT_EQ(std::memcmp(&reader->live, before.constData(), 24144), 0);
 }
 
+// Tables near the limits of the doubles overflow the computation: its numbers are refused
+// as a whole (zeros, and the engine says so), never stored or drawn as infinities; the
+// next computation on sound tables is computed again.
+TEST_F(EngineFixture, ResultsBeyondTheDoublesAreRefused) {
+    tables.yangBase[0] = 1e308;
+    engine->Assign(makePacket(1.0), 1);
+    endAll(*qi);
+    ASSERT_EQ(engine->done, 1);
+    EXPECT_EQ(engine->nonFinite, 1);
+    KrvComputation refused = expected(*qi, tables.Snapshot());
+    EXPECT_FALSE(krvComputationFinite(refused)) << "the tables do overflow";
+    KrvComputation zeros;
+    EXPECT_TRUE(krvStagesFinite(engine->results));
+    EXPECT_EQ(std::memcmp(&engine->results, &zeros.results, sizeof zeros.results), 0);
+    EXPECT_EQ(engine->idxE, 0.0);
+    EXPECT_TRUE(sameTables(engine->live, zeros.record));
+
+    tables.yangBase[0] = 26;
+    engine->Assign(makePacket(1.0), 2);
+    endAll(*qi);
+    EXPECT_EQ(engine->nonFinite, 0);
+    EXPECT_TRUE(sameTables(engine->live, expected(*qi, tables.Snapshot()).record));
+}
+
 TEST_F(EngineFixture, SameRecordingTwiceGivesTheSameRecord) {
     engine->Assign(makePacket(1.0), 1);
     endAll(*qi);

@@ -208,7 +208,9 @@ TEST(TWaveSplit, TreeOrderAndLeafHistories) {
 }
 
 struct BeatLog {
-    std::vector<double> rates;
+    std::vector<double> rates; // of the intervals the collector reported
+    int period = 0;            // the splitter's period after the last accepted beat
+    int lastLength = 0;
     int completions = 0;
 };
 
@@ -225,8 +227,18 @@ BeatLog runAndCheckBeats(TWaveSplit& s, const std::vector<double>& xs) {
         EXPECT_EQ(start, s.collector().beatStart);
         EXPECT_EQ(length, s.collector().beatLength);
         EXPECT_GT(length, 0);
-        log.rates.push_back(s.pulseRate());
-        EXPECT_DOUBLE_EQ(s.pulseRate(), 60.0 * kRate / length);
+        log.rates.push_back(60.0 * kRate / length);
+        // The period is this interval or stays as it was; an interval far from the one
+        // before it (two beats against one) never becomes it.
+        const double ratio = log.lastLength > 0 ? double(length) / log.lastLength : 0.0;
+        if (s.trigramPeriod() != log.period) {
+            EXPECT_EQ(s.trigramPeriod(), length);
+            EXPECT_GE(ratio, 0.74);
+            EXPECT_LE(ratio, 1.34);
+        }
+        log.period = s.trigramPeriod();
+        log.lastLength = length;
+        if (log.period > 0) EXPECT_DOUBLE_EQ(s.pulseRate(), 60.0 * kRate / log.period);
 
         // The windows cover the collector's beat: the same distance back in both
         // histories, oldest first here and newest first in the collector.
@@ -281,7 +293,8 @@ TEST(TWaveSplit, PulseAt72GivesItsRateAndTwelveWaves) {
             EXPECT_GT(peak(s.trigramWave(k)), 1e-3) << k;
         }
         EXPECT_EQ(s.channelWave(12).count(), 0);
-        EXPECT_EQ(s.trigramPeriod(), s.beatLength());
+        ASSERT_GT(s.trigramPeriod(), 0) << phase;
+        EXPECT_NEAR(60.0 * kRate / s.trigramPeriod(), 72.0, 18.0) << phase;
     }
 }
 

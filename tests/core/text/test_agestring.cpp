@@ -28,8 +28,8 @@ TEST(AgeString, CountsYearsMonthsAndDays) {
         {day(1990, 12, 31), day(2021, 1, 1), "30.00.02", 30, 0, 2},
         // A short birth month: February 2001 has 28 days.
         {day(2001, 2, 20), day(2001, 4, 5), "0.01.14", 0, 1, 14},
-        // The reference before the birth swaps the two.
-        {day(2020, 5, 10), day(2000, 5, 20), "19.11.22", 19, 11, 22},
+        // Born later on the day of the reference.
+        {day(2020, 5, 10, 20), day(2020, 5, 10, 8), "0.00.00", 0, 0, 0},
         // The time of day of the reference does not count.
         {day(1990, 3, 10), day(2020, 3, 10, 23), "30.00.00", 30, 0, 0},
     };
@@ -46,7 +46,9 @@ TEST(AgeString, CountsYearsMonthsAndDays) {
 
 TEST(AgeString, UnknownBirthDateGivesCrosses) {
     AgeString(day(1990, 3, 10), day(2020, 3, 10));
-    for (double born : {0.5, 0.0, -3.0, std::nan(""), 1e300}) {
+    // Unknown, outside the calendar, or after the reference (a birth date in the future).
+    for (double born : {0.5, 0.0, -3.0, std::nan(""), 1e300, day(2099, 1, 1), day(9999, 12, 31),
+                        day(2020, 3, 11)}) {
         EXPECT_EQ(AgeString(born, day(2020, 3, 10)), QStringLiteral("xxx.xx.xx")) << born;
         EXPECT_EQ(AgeYears, 0);
         EXPECT_EQ(AgeMonths, 0);

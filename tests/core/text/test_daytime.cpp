@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 namespace {
@@ -13,6 +14,32 @@ TEST(DayTime, DayNumbersOfKnownDates) {
     EXPECT_DOUBLE_EQ(daytime::fromDateTime(QDateTime(QDate(2000, 1, 1), QTime(18, 0))), 36526.75);
     EXPECT_DOUBLE_EQ(daytime::fromDateTime(QDateTime(QDate(1899, 12, 29), QTime(6, 0))), -1.25);
     EXPECT_EQ(daytime::toDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+}
+
+// Before 30-12-1899 the fraction counts forward from the whole day: date and time come
+// back as they went in, never a day later with the time mirrored.
+TEST(DayTime, DateAndTimeBeforeTheEpochKeepTheirDayAndTime) {
+    struct Case {
+        QDate date;
+        QTime time;
+        double dayNumber;
+    };
+    const Case cases[] = {
+        {QDate(1880, 3, 15), QTime(14, 30), -7229 - 14.5 / 24},
+        {QDate(1899, 12, 29), QTime(6, 0), -1.25},
+        {QDate(1899, 12, 30), QTime(18, 0), 0.75},
+        {QDate(1800, 1, 1), QTime(0, 0), -36522},
+        {QDate(2000, 1, 1), QTime(18, 0), 36526.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date.toString().toStdString());
+        const double v = daytime::fromDateAndTime(c.date, c.time);
+        EXPECT_DOUBLE_EQ(v, c.dayNumber);
+        EXPECT_EQ(daytime::toDate(v), c.date);
+        EXPECT_EQ(daytime::toTime(v), c.time);
+        EXPECT_EQ(daytime::fromDateTime(QDateTime(c.date, c.time)), v);
+    }
+    EXPECT_FALSE(daytime::toTime(std::nan("")).isValid());
 }
 
 TEST(DayTime, RoundTripsToTheMillisecond) {

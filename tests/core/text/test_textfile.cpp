@@ -54,6 +54,48 @@ TEST(TextFile, ReadsEveryEncodingAndLineEnd) {
     EXPECT_EQ(textfile::splitLines("a\r\n\r\nb"), QStringList({"a", "", "b"}));
 }
 
+// A UTF-8 file with a few bad bytes (a cut copy, one byte flipped) stays UTF-8 and tells
+// how many bytes read as U+FFFD; read as CP1251 every name of it would turn to mojibake.
+// CP1251 text stays CP1251, even where two of its letters happen to form UTF-8.
+TEST(TextFile, Utf8WithAFewBadBytesStaysUtf8AndCountsThem) {
+    const QByteArray ginseng = QString::fromUtf8("Женьшень; корень").toUtf8();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        textfile::Encoding encoding;
+        qsizetype invalid;
+        const char* text; // UTF-8 of the decoded text
+    };
+    const Case cases[] = {
+        {"utf-8", ginseng, textfile::Encoding::Utf8, 0, "Женьшень; корень"},
+        {"one bad byte", ginseng.left(4) + "\xFF" + ginseng.mid(4), textfile::Encoding::Utf8, 1,
+         "Же\uFFFDньшень; корень"},
+        {"a cut sequence at the end", ginseng + "\xD0", textfile::Encoding::Utf8, 1,
+         "Женьшень; корень\uFFFD"},
+        {"with a BOM", "\xEF\xBB\xBF" + ginseng + "\xC0", textfile::Encoding::Utf8Bom, 1,
+         "Женьшень; корень\uFFFD"},
+        {"ascii", "Ginseng; root", textfile::Encoding::Utf8, 0, "Ginseng; root"},
+        // "ЛЁН лён" in CP1251: "ЛЁ" is also a UTF-8 sequence.
+        {"cp1251", QByteArray("\xCB\xA8\xCD \xEB\xB8\xED"), textfile::Encoding::Cp1251, 0,
+         "ЛЁН лён"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        textfile::Encoding encoding{};
+        qsizetype invalid = -1;
+        const QString text = textfile::decode(c.bytes, &encoding, &invalid);
+        EXPECT_EQ(encoding, c.encoding);
+        EXPECT_EQ(invalid, c.invalid);
+        EXPECT_EQ(text, QString::fromUtf8(c.text));
+    }
+    TestDir tmp;
+    writeRaw(tmp.path("bad.txt"), ginseng + "\n\xFE" + ginseng);
+    const textfile::ReadResult read = textfile::readLines(tmp.path("bad.txt"));
+    ASSERT_TRUE(read.ok);
+    EXPECT_EQ(read.invalidBytes, 1);
+    EXPECT_EQ(read.lines.value(0), QString::fromUtf8("Женьшень; корень"));
+}
+
 TEST(TextFile, WritesCp1251WhenItFitsElseUtf8WithBom) {
     TestDir tmp;
     const QString ru = QString::fromUtf8("Ёлка №1");

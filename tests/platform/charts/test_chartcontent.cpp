@@ -121,15 +121,45 @@ TEST(ChartContentCheck, FindsDataOutsideTheRangeOverlappingTextsAndTextsOffTheCh
     }
 }
 
+TEST(ChartContentCheck, FindsTextsOverDataTextsCutAtThePlotAndLinesAlongItsEdge) {
+    {
+        // A slice's label much wider than the room beside its pie: it runs over the pie and
+        // past the plot, where the plot's clip cuts it.
+        ChartModel m;
+        ChartSeries* pie = m.addSeries(SeriesKind::Pie, QStringLiteral("Pie"));
+        pie->editStyle().marksVisible = true;
+        pie->addValue(1, QStringLiteral("A label far wider than the room beside its slice"));
+        pie->addValue(0.001);
+        const QStringList problems = contentcheck::chart(m, QSize(300, 300));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("covers data of \"Pie\""))) << problems.join('\n').toStdString();
+        EXPECT_TRUE(mentions(problems, QStringLiteral("is cut at the plot's edge"))) << problems.join('\n').toStdString();
+    }
+    {
+        // A fixed range that ends exactly at the line's values: it runs along the frame.
+        ChartModel m;
+        ChartSeries* line = m.addSeries(SeriesKind::Line, QStringLiteral("Flat"));
+        for (int i = 0; i < 8; ++i)
+            line->add(i, i % 4 < 2 ? 1.0 : -1.0);
+        m.axis(AxisId::Left).setMinMax(-1, 1);
+        const QStringList problems = contentcheck::chart(m, QSize(300, 200));
+        EXPECT_TRUE(mentions(problems, QStringLiteral("\"Flat\" at"))) << problems.join('\n').toStdString();
+        // Left to the chart, the range keeps room for the pen.
+        m.axis(AxisId::Left).automatic = true;
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(300, 200)));
+    }
+}
+
 TEST(ChartContent, CategoryLabelsAndMarksNeverRunTogether) {
     // Twelve long category labels on a narrow bar chart, with a mark on every bar.
     struct Case {
         const char* what;
         int width;
         double angle;
+        bool mixed; // every other bar below zero, some of them short
     };
-    const Case cases[] = {{"narrow, flat labels", 260, 0}, {"wide, flat labels", 900, 0},
-                          {"narrow, upright labels", 260, 90}, {"tiny", 120, 0}};
+    const Case cases[] = {{"narrow, flat labels", 260, 0, false}, {"wide, flat labels", 900, 0, false},
+                          {"narrow, upright labels", 260, 90, false}, {"tiny", 120, 0, false},
+                          {"wide, bars both ways", 900, 0, true}, {"narrow, bars both ways", 260, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ChartModel m;
@@ -137,8 +167,10 @@ TEST(ChartContent, CategoryLabelsAndMarksNeverRunTogether) {
         s->editStyle().marksVisible = true;
         const char* names[] = {"Огонь", "Ветер", "Влажность", "Сухость", "Холод", "Жар",
                                "Огонь-министр", "Дерево", "Земля", "Металл", "Вода", "Перикард"};
-        for (int i = 0; i < 12; ++i)
-            s->add(i, 10.0 + 7.0 * (i % 5), QString::fromUtf8(names[i]));
+        for (int i = 0; i < 12; ++i) {
+            const double v = 10.0 + 7.0 * (i % 5);
+            s->add(i, c.mixed && i % 2 ? -v / 4.0 : v, QString::fromUtf8(names[i]));
+        }
         m.axis(AxisId::Bottom).labelAngle = c.angle;
         EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, QSize(c.width, 240)));
 
@@ -221,7 +253,7 @@ TEST(ChartContentCheck, FindsMarksHalfOutsideBarsEndingOnTheEdgeAndALegendOverDa
         m.axis(AxisId::Left).setMinMax(-180, 160);
         m.axis(AxisId::Bottom).setMinMax(0, 11);
         const QStringList problems = contentcheck::chart(m, QSize(400, 240));
-        EXPECT_TRUE(mentions(problems, QStringLiteral("lies partly outside the plot"))) << problems.join('\n').toStdString();
+        EXPECT_TRUE(mentions(problems, QStringLiteral("touches or passes the plot's edge"))) << problems.join('\n').toStdString();
     }
     {
         ChartModel m;
@@ -233,11 +265,45 @@ TEST(ChartContentCheck, FindsMarksHalfOutsideBarsEndingOnTheEdgeAndALegendOverDa
         EXPECT_TRUE(mentions(problems, QStringLiteral("on or past the plot's edge"))) << problems.join('\n').toStdString();
     }
     {
-        // Too narrow for the legend beside the plot, and data in every corner.
+        // Too small for the legend beside or below the plot, and data in every corner.
         ChartModel m;
         m.editSettings().legendVisible = true;
         zigzagLines(m, 4);
-        const QStringList problems = contentcheck::chart(m, QSize(190, 160));
+        const QStringList problems = contentcheck::chart(m, QSize(130, 110));
         EXPECT_TRUE(mentions(problems, QStringLiteral("the legend covers data"))) << problems.join('\n').toStdString();
+    }
+}
+
+TEST(ChartContent, ALegendOutOfThePlotKeepsAGapAndLeavesTheMarksTheirRoom) {
+    // Ten marked lines from one date to the next with long titles, as the top-ten trends are:
+    // every corner holds data, so the legend goes beside the plot (wide) or below it (narrow).
+    struct Case {
+        const char* what;
+        QSize size;
+        bool below;
+    };
+    const Case cases[] = {{"wide: beside", QSize(660, 400), false}, {"narrow: below", QSize(380, 700), true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChartModel m;
+        m.editSettings().legendVisible = true;
+        m.axis(AxisId::Bottom).labelAngle = 90.0;
+        for (int k = 0; k < 10; ++k) {
+            ChartSeries* s = m.addSeries(SeriesKind::Line, QStringLiteral("Line %1").arg(k));
+            s->editStyle().pointerVisible = true;
+            s->editStyle().pointerOutlineVisible = k > 4;
+            s->editStyle().pointerOutlineWidth = 2;
+            s->editStyle().title = QStringLiteral("%1.0%  Ветер Желчный пуз.").arg(k);
+            s->add(0, k - 4, QStringLiteral("2025-12-19 00:00"));
+            s->add(1, 3 - k, QStringLiteral("2025-12-20 00:00"));
+        }
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::chart(m, c.size));
+        const ChartDrawnGeometry g = chartGeometry(m, c.size);
+        ASSERT_FALSE(g.legend.isEmpty());
+        if (c.below) {
+            EXPECT_GT(g.legend.top(), g.plot.bottom());
+        } else {
+            EXPECT_GT(g.legend.left(), g.plot.right() + 5);
+        }
     }
 }

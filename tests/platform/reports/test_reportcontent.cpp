@@ -52,3 +52,73 @@ TEST(ReportContentCheck, FindsOverlapsItemsOffThePageAndTextsTooBigForTheirBoxes
     EXPECT_FALSE(mentions(problems, QStringLiteral("Blank")));
     EXPECT_EQ(problems.size(), 3) << problems.join('\n').toStdString();
 }
+
+// A wrapped cell printed as a row of its own reads as a blank record; a wrapped line that
+// falls back to the box's edge leaves the column its text stands in.
+TEST(ReportContentCheck, FindsRowsWithoutTheirLeadingCellAndLinesWrappedOutOfTheirColumn) {
+    Report report;
+    ReportPage* page = report.addPage(QSizeF(297, 210));
+    ReportRowSource rows({QStringLiteral("NAME"), QStringLiteral("TASTE")});
+    rows.addRow({QStringLiteral("Корица"), QStringLiteral("острый,")});
+    rows.addRow({QString(), QStringLiteral("сладкий")});
+    rows.addRow({QStringLiteral("Пион"), QStringLiteral("горький,\nкислый")}); // wraps inside its row
+    rows.addRow({QStringLiteral(" "), QString()});
+    report.setDataSource(QStringLiteral("Rows"), &rows);
+    ReportTable* table = page->addTable(QStringLiteral("Herbs"), QRectF(10, 10, 80, 60));
+    table->source = QStringLiteral("Rows");
+    for (const char* field : {"NAME", "TASTE"}) {
+        ReportColumn c;
+        c.field = QString::fromLatin1(field);
+        table->columns.push_back(c);
+    }
+    struct Memo {
+        const char* name;
+        const char* text;
+        bool wrapsOutOfColumn;
+    };
+    const Memo memos[] = {
+        {"Indented", "\t   12%  Ци Жар (избыток Ци Огня) max избыток", true},
+        {"AfterTab", "Ветер\tЦи= 12.5 dQi= -3.5 избыток Ци Огня", true},
+        {"AfterBlanks", "Ветер      Ци= 12.5 dQi= -3.5 избыток Ци Огня", true},
+        {"Plain", "Обычный текст из многих слов переносится у края", false},
+        {"IndentedShort", "\t   12%  Жар", false},
+    };
+    double y = 80;
+    for (const Memo& m : memos) {
+        ReportMemo* memo = page->addMemo(QString::fromLatin1(m.name), QRectF(10, y, 40, 20),
+                                         {QString::fromUtf8(m.text)});
+        memo->fontPoints = 7;
+        y += 22;
+    }
+    const QStringList problems = contentcheck::report(report);
+    EXPECT_TRUE(mentions(problems, QStringLiteral("prints row 2 without its leading cell (only \"сладкий\")")))
+        << problems.join('\n').toStdString();
+    EXPECT_TRUE(mentions(problems, QStringLiteral("prints row 4 without its leading cell (nothing at all)")));
+    EXPECT_FALSE(mentions(problems, QStringLiteral("row 3")));
+    for (const Memo& m : memos)
+        EXPECT_EQ(mentions(problems, QStringLiteral("text of %1 wraps").arg(QString::fromLatin1(m.name))),
+                  m.wrapsOutOfColumn)
+            << m.name << "\n" << problems.join('\n').toStdString();
+    EXPECT_EQ(problems.size(), 5) << problems.join('\n').toStdString();
+}
+
+TEST(ReportLayout, AWrappedCellMakesItsRowTallerAndTheTableBreaksByHeight) {
+    Report report;
+    ReportPage* page = report.addPage();
+    ReportRowSource rows({QStringLiteral("A")});
+    for (int i = 0; i < 5; ++i)
+        rows.addRow({i == 1 ? QStringLiteral("one\ntwo\nthree") : QStringLiteral("row %1").arg(i)});
+    report.setDataSource(QStringLiteral("Rows"), &rows);
+    ReportTable* table = page->addTable(QStringLiteral("T"), QRectF(10, 10, 50, 30)); // header + 4 lines
+    table->source = QStringLiteral("Rows");
+    table->rowHeightMm = 6;
+    ReportColumn c;
+    c.field = QStringLiteral("A");
+    table->columns.push_back(c);
+    LaidOutReport laid;
+    ASSERT_TRUE(layoutReport(report, laid));
+    ASSERT_EQ(laid.pages.size(), 2u);
+    ASSERT_EQ(laid.pages[0].items[0].rows.size(), 2u); // row 0 and the three-line row 1
+    EXPECT_EQ(reportRowLines(laid.pages[0].items[0].rows[1]), 3);
+    EXPECT_EQ(laid.pages[1].items[0].rows.size(), 3u);
+}

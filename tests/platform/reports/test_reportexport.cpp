@@ -212,3 +212,33 @@ TEST_F(SampleExport, MailHandsThePdfOverAsOneArgument) {
     EXPECT_TRUE(message.contains(QFileInfo(pdf).fileName()));
     EXPECT_TRUE(QFileInfo::exists(pdf));
 }
+
+// A cell of two lines stays one row in every export, its lines kept apart.
+TEST(ReportExportTable, AWrappedCellStaysInItsRow) {
+    TestDir dir;
+    Report report;
+    ReportPage* page = report.addPage();
+    ReportRowSource rows({QStringLiteral("NAME"), QStringLiteral("TASTE")});
+    rows.addRow({QStringLiteral("Корица"), QStringLiteral("острый,\nсладкий")});
+    report.setDataSource(QStringLiteral("Rows"), &rows);
+    ReportTable* table = page->addTable(QStringLiteral("Herbs"), QRectF(10, 10, 80, 60));
+    table->source = QStringLiteral("Rows");
+    table->rowHeightMm = 5;
+    for (const char* field : {"NAME", "TASTE"}) {
+        ReportColumn c;
+        c.field = QString::fromLatin1(field);
+        table->columns.push_back(c);
+    }
+    QString error;
+    ASSERT_TRUE(exportReportHtml(report, dir.path("t.html"), &error)) << error.toStdString();
+    const QString html = QString::fromUtf8(readAll(dir.path("t.html")));
+    EXPECT_TRUE(html.contains(QStringLiteral("острый,<br>сладкий")));
+    EXPECT_EQ(html.count(QStringLiteral("<tr>")), 2); // the header and the one row
+    EXPECT_TRUE(html.contains(QStringLiteral("height:10")));
+    ASSERT_TRUE(exportReportRtf(report, dir.path("t.rtf"), &error)) << error.toStdString();
+    EXPECT_EQ(readAll(dir.path("t.rtf")).count("\\row"), 2);
+    EXPECT_TRUE(readAll(dir.path("t.rtf")).contains("\\line "));
+    ASSERT_TRUE(exportReportXlsx(report, dir.path("t.xlsx"), &error)) << error.toStdString();
+    const QByteArray strings = zipMember(readAll(dir.path("t.xlsx")), "xl/sharedStrings.xml");
+    EXPECT_TRUE(QString::fromUtf8(strings).contains(QStringLiteral("острый,\nсладкий")));
+}

@@ -11,6 +11,7 @@
 TEST(ReportPreview, ShowsThePagesWithTheExportsAndCloses) {
     SampleReport sample;
     QStringList actions;
+    QStringList overflowing;
     bool closed = false;
     // The preview is modal: look at it once it is up, then close it.
     QTimer poll;
@@ -18,9 +19,16 @@ TEST(ReportPreview, ShowsThePagesWithTheExportsAndCloses) {
         for (QWidget* w : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
             if (!dialog || !dialog->isVisible()) continue;
-            if (auto* bar = dialog->findChild<QToolBar*>())
+            // As wide as the preview opens on its own (its page commands' width): every
+            // command is on show, none behind a tool bar's overflow arrow.
+            dialog->resize(720, 600);
+            QApplication::processEvents();
+            for (QToolBar* bar : dialog->findChildren<QToolBar*>()) {
                 for (QAction* a : bar->actions())
                     actions << a->text();
+                for (QWidget* ext : bar->findChildren<QWidget*>(QStringLiteral("qt_toolbar_ext_button")))
+                    if (ext->isVisible()) overflowing << bar->objectName();
+            }
             dialog->reject();
             closed = true;
             poll.stop();
@@ -31,6 +39,7 @@ TEST(ReportPreview, ShowsThePagesWithTheExportsAndCloses) {
     EXPECT_TRUE(closed);
     for (const char* name : {"PDF", "HTML", "XLSX", "RTF", "Почта"})
         EXPECT_TRUE(actions.contains(name)) << name;
+    EXPECT_TRUE(overflowing.isEmpty()) << overflowing.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(ReportPreview, FileNamesFromTitlesAreSafe) {

@@ -46,7 +46,22 @@ TEST(DateTyping, ReadsTheLocaleOrderWithAnySeparatorOrNone) {
         {kEnglish, "03151980", QDate(1980, 3, 15)},
         {kChinese, "1980/03/15", QDate(1980, 3, 15)}, // year first
         {kChinese, "19800315", QDate(1980, 3, 15)},
+        // Every language's separator in every language: "." and "-" day first, "/"
+        // month first, a four-digit year first.
+        {kEnglish, "15.03.1980", QDate(1980, 3, 15)},
+        {kEnglish, "15-03-1980", QDate(1980, 3, 15)},
+        {kEnglish, "1980-03-15", QDate(1980, 3, 15)},
+        {kChinese, "15.03.1980", QDate(1980, 3, 15)},
+        {kChinese, "03/15/1980", QDate(1980, 3, 15)},
+        {kChinese, "1980-3-15", QDate(1980, 3, 15)},
+        {kRussian, "03/15/1980", QDate(1980, 3, 15)},
+        {kRussian, "1980/03/15", QDate(1980, 3, 15)},
+        {kRussian, "1980.03.15", QDate(1980, 3, 15)},
+        {kEnglish, "15.03.80", QDate(1980, 3, 15)},
         {kRussian, "31.02.1980", QDate()}, // no such day
+        {kRussian, "00.00.0000", QDate()},
+        {kRussian, "29.02.1900", QDate()}, // 1900 was no leap year
+        {kEnglish, "15/03/1980", QDate()}, // the English order has no month 15
         {kRussian, "15.13.1980", QDate()},
         {kRussian, "15.03", QDate()},
         {kRussian, "1503198", QDate()},
@@ -95,13 +110,21 @@ TEST(DateBox, TypedIntoAnEmptyBoxIsTakenOnLeaving) {
     EXPECT_EQ(edits[0], QDate(1980, 3, 15));
     EXPECT_EQ(box->date(), QDate(1980, 3, 15));
 
-    // Text that names no date puts the last date back; nothing is reported.
+    // Text that names no date puts the last date back, and the box says so in words.
+    QStringList refusals;
+    QObject::connect(box, &DateBox::refusalChanged, &window,
+                     [&](const QString& why) { refusals << why; });
     box->setFocus();
     box->lineEdit()->selectAll();
     QTest::keyClicks(box->lineEdit(), QStringLiteral("31.02.1981"));
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("15.03.1980"));
     EXPECT_EQ(edits.size(), 1u);
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals[0], box->refusal());
+    EXPECT_TRUE(box->refusal().contains(QStringLiteral("31.02.1981")))
+        << box->refusal().toStdString();
+    EXPECT_TRUE(box->refusal().contains(QStringLiteral("15.03.1980"))) << "the date kept is named";
 
     // Letters never reach the box; digits alone are a date.
     box->lineEdit()->selectAll();
@@ -111,6 +134,8 @@ TEST(DateBox, TypedIntoAnEmptyBoxIsTakenOnLeaving) {
     EXPECT_EQ(box->lineEdit()->text(), QStringLiteral("21.04.1990"));
     ASSERT_EQ(edits.size(), 2u);
     EXPECT_EQ(edits[1], QDate(1990, 4, 21));
+    EXPECT_TRUE(box->refusal().isEmpty()) << "a date taken clears the refusal";
+    EXPECT_EQ(refusals.size(), 2);
 
     // Emptied: the empty state is reported, and shown empty.
     box->lineEdit()->clear();
@@ -118,6 +143,53 @@ TEST(DateBox, TypedIntoAnEmptyBoxIsTakenOnLeaving) {
     ASSERT_EQ(edits.size(), 3u);
     EXPECT_FALSE(edits[2].has_value());
     EXPECT_FALSE(box->date().has_value());
+}
+
+// A birth date runs from 1800 to today; other dates through the calendar's range. A date
+// outside is refused in words and the date before stays.
+TEST(DateBox, TakesDatesOfItsRangeOnly) {
+    const QDate today(2026, 12, 17);
+    struct Case {
+        bool birth;
+        const char* text;
+        bool taken;
+        const char* words; // in the refusal
+    };
+    const Case cases[] = {
+        {true, "01.01.1800", true, ""},
+        {true, "17.12.2026", true, ""},
+        {true, "15.03.1880", true, ""},
+        {true, "18.12.2026", false, "позже сегодняшнего"},
+        {true, "01.01.2099", false, "позже сегодняшнего"},
+        {true, "31.12.1799", false, "01.01.1800"},
+        {true, "00.00.0000", false, "нет"},
+        {false, "01.01.2099", true, ""},
+        {false, "31.12.1799", false, "01.01.1800"},
+        {false, "01.01.0001", false, "01.01.1800"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        DateBox box;
+        if (c.birth) box.setNoFutureDates(true, [today] { return today; });
+        box.setDate(QDate(1990, 4, 21));
+        std::vector<std::optional<QDate>> edits;
+        QObject::connect(&box, &DateBox::dateEdited, &box,
+                         [&](std::optional<QDate> d) { edits.push_back(d); });
+        box.lineEdit()->setText(QString::fromUtf8(c.text));
+        emit box.lineEdit()->editingFinished();
+        EXPECT_EQ(edits.size(), c.taken ? 1u : 0u);
+        if (c.taken) {
+            EXPECT_TRUE(box.refusal().isEmpty());
+        } else {
+            EXPECT_EQ(box.date(), QDate(1990, 4, 21));
+            EXPECT_EQ(box.lineEdit()->text(), QStringLiteral("21.04.1990"));
+            EXPECT_TRUE(box.refusal().contains(QString::fromUtf8(c.words)))
+                << box.refusal().toStdString();
+            EXPECT_TRUE(box.refusal().contains(QStringLiteral("21.04.1990")));
+        }
+        EXPECT_EQ(box.calendar()->minimumDate(), QDate(1800, 1, 1));
+        if (c.birth) EXPECT_EQ(box.calendar()->maximumDate(), today);
+    }
 }
 
 TEST(DateBox, CalendarOpensAtTheDateOrTodayInTheInterfaceLanguage) {

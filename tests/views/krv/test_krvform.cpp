@@ -1,14 +1,16 @@
 #include "core/krv/channelorder.h"
+#include "core/krv/krv_compute.h"
 #include "core/krv/krv_tables.h"
 #include "core/system/mainthreadposter.h"
 #include "core/text/daytime.h"
-#include "support/contentchecks.h"
-#include "support/fakeshelllinks.h"
+#include "core/text/textfile.h"
 #include "krv_fixture.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/reports/report.h"
 #include "platform/shell/windowregistry.h"
 #include "platform/translations/languagemanager.h"
+#include "support/contentchecks.h"
+#include "support/fakeshelllinks.h"
 #include "support/textsweep.h"
 #include "views/krv/krvopen.h"
 
@@ -232,6 +234,22 @@ TEST_F(KrvFormFixture, TableFilesThatAreThereButUnreadAreToldByNameAndWhy) {
     EXPECT_EQ(reports[0]["MemoCellNotice"], notice);
 }
 
+TEST_F(KrvFormFixture, ResultsBeyondTheDoublesAreRefusedWithANotice) {
+    writeKrvCellFile(dir.path());
+    TTabChange saved(dir.path());
+    saved.ParseConst();
+    QStringList lines = saved.constLines;
+    lines[1] = QStringLiteral("Y_SAM  1e308");
+    ASSERT_TRUE(
+        textfile::writeLines(QDir(dir.path()).filePath(QStringLiteral("DefaultConst.txt")), lines));
+    TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
+    qis[0]->finishAll();
+    const QString notice = form->CellNotice->text();
+    EXPECT_TRUE(form->CellNotice->isVisibleTo(form));
+    EXPECT_TRUE(notice.contains(QStringLiteral("бесконечные"))) << notice.toStdString();
+    EXPECT_TRUE(krvStagesFinite(form->engine().results));
+}
+
 TEST_F(KrvFormFixture, StoredResultOpensWithoutComputingAndKeepsTheRowsCaption) {
     writeKrvCellFile(dir.path());
     TKrvForm* computing = OpenKrvForArchive(ctx, packet(0, false), QString());
@@ -452,6 +470,15 @@ TEST_F(KrvFormFixture, ViewsAndReportShowAllTheirContentInEachLanguage) {
             for (const QString& line : contentcheck::window(*form, QStringLiteral("krv_%1_%2_%3").arg(tag, how).arg(row)))
                 problems << tag + QLatin1Char(' ') + how + QLatin1Char(' ') + line;
         }
+        // The doshas as large as a window maximised on a 1440 x 900 screen shows them.
+        const QSize usual = form->size();
+        form->resize(1420, 760);
+        form->ListKRVListBoxDblClick(1);
+        contentcheck::settle();
+        for (const QString& line : contentcheck::window(*form, QStringLiteral("krv_%1_%2_large").arg(tag, how)))
+            problems << tag + QLatin1Char(' ') + how + QStringLiteral(" large ") + line;
+        form->resize(usual);
+        contentcheck::settle();
         form->PrintReport();
     };
     TKrvForm* switched = OpenKrvForArchive(ctx, packet(0, false), QStringLiteral("Пульс ровный"));

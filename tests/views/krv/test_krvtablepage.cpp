@@ -1,4 +1,5 @@
 #include "core/krv/krv_tables.h"
+#include "support/contentchecks.h"
 #include "support/fakeshelllinks.h"
 #include "krv_fixture.h"
 #include "platform/charts/chartwidget.h"
@@ -18,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -443,4 +445,47 @@ TEST_F(KrvTablePage, TheGestureOpensThePageWhoseSavedCellsTheNextWindowComputesW
     EXPECT_EQ(c.notYang, 0);
     EXPECT_EQ(c.a, 6);
     EXPECT_EQ(c.b, 6);
+}
+
+// At the window's own size every line of the cell text and of the base shows whole, in each
+// language, and saving (well or with errors) moves nothing.
+TEST_F(KrvTablePage, TheTextBoxesShowTheirLinesWholeAndSavingMovesNothing) {
+    LanguageManager languages;
+    ctx.languages = &languages;
+    TKrvForm* form = openPage(krvCellLines());
+    QStringList base = form->MemoBase->toPlainText().split(QLatin1Char('\n'));
+    for (QString& line : base)
+        if (line.startsWith(QStringLiteral("Y_SAM"))) line = QStringLiteral("Y_SAM  -126.00");
+    form->MemoBase->setPlainText(base.join(QLatin1Char('\n')));
+    auto geometry = [form] {
+        QStringList boxes;
+        for (QWidget* w : std::initializer_list<QWidget*>{form->Memo3, form->Memo1, form->Memo2, form->MemoBase,
+                                                          form->BtnSetChange, form->Label4, form->Label5}) {
+            const QPoint at = w->mapTo(form, QPoint(0, 0));
+            boxes << QStringLiteral("%1 %2,%3 %4x%5").arg(w->objectName()).arg(at.x()).arg(at.y()).arg(w->width()).arg(w->height());
+        }
+        return boxes.join(QStringLiteral("; ")).toStdString();
+    };
+    contentcheck::forEachLanguage(languages, [&](int, const QString& tag) {
+        SCOPED_TRACE(tag.toStdString());
+        contentcheck::settle();
+        for (QPlainTextEdit* memo : {form->Memo3, form->MemoBase})
+            EXPECT_EQ(memo->horizontalScrollBar()->maximum(), 0)
+                << memo->objectName().toStdString() << " is " << memo->viewport()->width() << " px wide";
+        const std::string before = geometry();
+        form->BtnSetChange->click();
+        contentcheck::settle();
+        EXPECT_EQ(geometry(), before);
+        contentcheck::shoot(*form, QStringLiteral("krv_tables_saved_") + tag);
+        // A save that finds errors shows both statuses whole, still without a move.
+        form->MemoBase->setPlainText(base.mid(0, 5).join(QLatin1Char('\n')));
+        form->Memo3->setPlainText(krvCellLines().mid(0, 6).join(QLatin1Char('\n')));
+        form->BtnSetChange->click();
+        contentcheck::settle();
+        EXPECT_FALSE(form->Label5->text().isEmpty());
+        EXPECT_EQ(geometry(), before);
+        EXPECT_NO_CONTENT_PROBLEMS(contentcheck::controls(*form));
+        form->Memo3->setPlainText(krvCellLines().join(QLatin1Char('\n')));
+        form->MemoBase->setPlainText(base.join(QLatin1Char('\n')));
+    });
 }

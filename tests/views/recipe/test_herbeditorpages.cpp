@@ -233,9 +233,9 @@ TEST_F(HerbEditorWindow, DiagnosisAlignmentClearAndStateRule) {
     EXPECT_TRUE(pages->BtnD2S->isEnabled());
     EXPECT_TRUE(pages->CheckInvertD->isEnabled());
     const ChartSettings& s = pages->Chart4->model().settings();
-    EXPECT_EQ(s.axes[int(AxisId::Left)].minimum, -1);
-    EXPECT_EQ(s.axes[int(AxisId::Left)].maximum, 1);
-    EXPECT_EQ(s.axes[int(AxisId::Right)].maximum, 511);
+    EXPECT_DOUBLE_EQ(s.axes[int(AxisId::Left)].minimum, -1.1);
+    EXPECT_DOUBLE_EQ(s.axes[int(AxisId::Left)].maximum, 1.1);
+    EXPECT_DOUBLE_EQ(s.axes[int(AxisId::Right)].maximum, 511 * 1.1);
     EXPECT_TRUE(s.axes[int(AxisId::Left)].inverted);
     EXPECT_TRUE(s.axes[int(AxisId::Right)].inverted);
 

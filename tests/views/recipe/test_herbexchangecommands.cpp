@@ -156,6 +156,52 @@ TEST_F(HerbExchangeTest, EmptyOrUnreadableImportChangesNothing) {
     EXPECT_EQ(names(base.data()), QStringList{QStringLiteral("Keep")});
 }
 
+// A file of no herbs, one of more herbs than any base, and one that cannot be read each
+// leave the base as it was and say why; a UTF-8 file with a bad byte is imported with a
+// warning about the names it marred.
+TEST_F(HerbExchangeTest, ImportSaysWhyItRefusesOrWhatItMarred) {
+    addHerb(base, QStringLiteral("Keep"));
+    ASSERT_TRUE(base.save());
+    const QByteArray before = fileHash(dir.path("Herb.cds"));
+    QStringList many;
+    for (int k = 0; k <= herbexchange::kMaxImportHerbs; ++k)
+        many << QStringLiteral("h%1;").arg(k);
+    struct Case {
+        const char* name;
+        QString file;
+        QStringList words;
+    };
+    const Case cases[] = {
+        {"lines of words",
+         write(QStringLiteral("words.txt"), {QStringLiteral("A; a"), QStringLiteral("just words")}),
+         {QStringLiteral("words.txt"), QStringLiteral("строка 2")}},
+        {"too many herbs",
+         write(QStringLiteral("many.txt"), many),
+         {QStringLiteral("many.txt"), QString::number(herbexchange::kMaxImportHerbs)}},
+        {"no such file",
+         dir.path("nothing.txt"),
+         {QStringLiteral("nothing.txt"), QStringLiteral(": ")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        EXPECT_FALSE(exchange->importFrom(c.file, HerbBaseExchange::ImportMode::Replace));
+        ASSERT_EQ(messages.size(), 1);
+        for (const QString& w : c.words)
+            EXPECT_TRUE(messages[0].contains(w)) << messages[0].toStdString();
+        EXPECT_EQ(fileHash(dir.path("Herb.cds")), before);
+        EXPECT_EQ(names(base.data()), QStringList{QStringLiteral("Keep")});
+    }
+
+    messages.clear();
+    const QByteArray bad = QStringLiteral("Женьшень; корень\nЛакрица; корень\n").toUtf8();
+    ASSERT_TRUE(textfile::writeBytes(dir.path("bad.txt"), bad.left(3) + "\xFF" + bad.mid(3)));
+    EXPECT_TRUE(exchange->importFrom(dir.path("bad.txt"), HerbBaseExchange::ImportMode::Add));
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("UTF-8"))) << messages[0].toStdString();
+    EXPECT_TRUE(names(base.data()).contains(QStringLiteral("Лакрица")));
+}
+
 TEST_F(HerbExchangeTest, AddKeepsTheBaseAndAppends) {
     addHerb(base, QStringLiteral("Old"), {0.25, 0.5});
     base.data().setFilter([](const RowRef&) { return false; });
@@ -170,7 +216,7 @@ TEST_F(HerbExchangeTest, AddKeepsTheBaseAndAppends) {
 }
 
 TEST_F(HerbExchangeTest, TargetsThatExistAskAndHeldOnesAreRefused) {
-    const QString file = write(QStringLiteral("base.txt"), {QStringLiteral("New")});
+    const QString file = write(QStringLiteral("base.txt"), {QStringLiteral("New;")});
     writeLayout(dir.path("base.cds"), herbLayoutNames());
     const QByteArray before = fileHash(dir.path("base.cds"));
 

@@ -21,10 +21,12 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -63,7 +65,8 @@ void addSyntheticHerbs(HerbDataSet& herbs, const std::vector<double>& diagnosis 
         ds.field(HerbDataSet::NAME).setString(QStringLiteral("Herb %1").arg(QChar('A' + h)));
         ds.field(HerbDataSet::NAME_FULL).setString(QStringLiteral("Synthetic herb %1").arg(h + 1));
         ds.field(HerbDataSet::PARTS).setString(QStringLiteral("root"));
-        ds.field(HerbDataSet::TASTE).setString(QStringLiteral("bitter"));
+        // A taste of two words wraps in the printed list as a long note does.
+        ds.field(HerbDataSet::TASTE).setString(h % 2 ? QStringLiteral("острый, сладкий") : QStringLiteral("bitter"));
         ds.field(HerbDataSet::TEMP).setString(QStringLiteral("cool"));
         ds.field(HerbDataSet::CINDICATIONS)
             .setString(QStringLiteral("A long note that does not fit into its column of the "
@@ -165,7 +168,8 @@ TEST(ReceptForm, SolvesWithTheRealEngineRanksColoursAndFiltersTheList) {
     const ChartSeries* s2 = chart.findSeries(QStringLiteral("Series2"));
     ASSERT_EQ(s2->count(), 73);
     EXPECT_EQ(s2->y(72), 0.0);
-    EXPECT_DOUBLE_EQ(chart.axis(AxisId::Left).maximum, form->model().diagnosisRange());
+    // The range keeps room past the largest value.
+    EXPECT_DOUBLE_EQ(chart.axis(AxisId::Left).maximum, form->model().diagnosisRange() * 1.1);
     EXPECT_EQ(chart.findSeries(QStringLiteral("Series12"))->count(), 73);
     EXPECT_TRUE(form->CheckKorrIndex->isChecked());
     EXPECT_TRUE(form->BtnHrbPrt->isEnabled());
@@ -204,12 +208,10 @@ TEST(ReceptForm, SolvesWithTheRealEngineRanksColoursAndFiltersTheList) {
         {"Memo29", "Характер:"},        {"Memo31", "Вкус:"}};
     for (auto [name, text] : labels) EXPECT_EQ(report.findMemo(name)->text(), QString::fromUtf8(text)) << name;
     QStringList printedNames;
-    for (const auto& row : source->rows())
-        if (!row[0].isEmpty()) printedNames << row[0];
+    for (const auto& row : source->rows()) printedNames << row[0];
     QStringList shown;
     for (int i = 0; i < herbs.recordCount(); ++i) shown << herbs.viewRow(i).asString(HerbDataSet::NAME);
-    EXPECT_EQ(printedNames, shown);
-    EXPECT_GT(source->rowCount(), herbs.recordCount()); // the long notes continue on further rows
+    EXPECT_EQ(printedNames, shown); // one row per herb: the long notes wrap inside their cells
 
     // The ranking was saved.
     EXPECT_FALSE(form->model().herbs().hasUnsavedChanges());
@@ -468,3 +470,53 @@ TEST(ReceptForm, AListHeightSurvivesASessionThatNeverShowedItsPage) {
 }
 
 } // namespace
+
+// At the window's own size every column title of both herb grids shows whole, in each
+// language; the English captions start with a capital.
+TEST(ReceptForm, GridTitlesAreWholeAtTheDefaultSize) {
+    LanguageManager languages;
+    FormRig rig(true);
+    QPointer<TReceptForm> form = rig.open();
+    ASSERT_TRUE(form);
+    contentcheck::forEachLanguage(languages, [&](int language, const QString& tag) {
+        for (QTableView* grid : {form->GridRecept, form->RxDBGrid3}) {
+            const QHeaderView* header = grid->horizontalHeader();
+            const int margin = grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+            for (int c = 0; c < header->count(); ++c) {
+                const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(title) + 2 * margin)
+                    << tag.toStdString() << " " << grid->objectName().toStdString() << " \"" << title.toStdString() << "\"";
+            }
+        }
+        if (language == LanguageManager::English) {
+            QStringList captions;
+            for (QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
+            EXPECT_TRUE(captions.contains(QStringLiteral("Full name of the herb")));
+        }
+    });
+    form->close();
+    settle();
+}
+
+// The printed list has one row per herb: a text longer than its column breaks into lines
+// inside its own cell, never into a row that would read as a blank herb.
+TEST(ReceptForm, TheReportPrintsOneRowPerHerbWithWrappedTextsInTheirCells) {
+    FormRig rig(true);
+    QPointer<TReceptForm> form = rig.open();
+    ASSERT_TRUE(form);
+    addSyntheticHerbs(form->model().herbs());
+    const Dataset& herbs = form->model().herbs().data();
+    RecipeHerbSource source(herbs);
+    ASSERT_EQ(source.rowCount(), herbs.recordCount());
+    const int taste = int(RecipeHerbSource::fields().indexOf(QStringLiteral("TASTE")));
+    const int note = int(RecipeHerbSource::fields().indexOf(QStringLiteral("CINDICATIONS")));
+    int wrappedTastes = 0;
+    for (const std::vector<QString>& row : source.rows()) {
+        EXPECT_FALSE(row.front().isEmpty());
+        if (row[std::size_t(taste)] == QStringLiteral("острый,\nсладкий")) ++wrappedTastes;
+        EXPECT_EQ(row[std::size_t(note)].count(QLatin1Char('\n')), 2) << row[std::size_t(note)].toStdString();
+    }
+    EXPECT_EQ(wrappedTastes, 4);
+    form->close();
+    settle();
+}

@@ -105,8 +105,9 @@ TEST(ReceptFormHerbs, EditorsFollowTheDiagnosisAndAStoredVectorEndsTheRanking) {
     ASSERT_EQ(m, 511);
     EXPECT_EQ(pages->Series4->count(), 73);
     const ChartSettings& tape = pages->Chart4->model().settings();
-    EXPECT_EQ(tape.axes[int(AxisId::Left)].maximum, 1);
-    EXPECT_EQ(tape.axes[int(AxisId::Right)].maximum, 511);
+    // Both ranges keep the same room past the values.
+    EXPECT_DOUBLE_EQ(tape.axes[int(AxisId::Left)].maximum, 1.1);
+    EXPECT_DOUBLE_EQ(tape.axes[int(AxisId::Right)].maximum, 511 * 1.1);
     EXPECT_TRUE(tape.axes[int(AxisId::Left)].inverted);
     EXPECT_TRUE(tape.axes[int(AxisId::Right)].inverted);
     EXPECT_TRUE(pages->CheckDiagnos->isEnabled());

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressBar>
@@ -156,6 +157,30 @@ TEST_F(StatFormFixture, OpensOnTheArchiveFolderWithItsCaptionAndPages) {
     EXPECT_EQ(f->PageControl2->tabText(0), QStringLiteral("Toп 10"));
     EXPECT_EQ(f->PageControl2->count(), 3);
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// The archive's grids widen with the window: maximised, they are wider than at the opened
+// size, their columns lie inside them and the dates are whole at both sizes.
+TEST_F(StatFormFixture, ArchiveGridsGrowWithTheWindow) {
+    patient(QStringLiteral("Петрова-Водкина"), 1, 2);
+    TKrvStatForm* f = open();
+    auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QApplication::processEvents();
+    const int usersBefore = f->DBUserGrid->width();
+    const int regsBefore = f->DBRegGrid->width();
+    for (const bool maximised : {false, true}) {
+        if (maximised) sub->showMaximized();
+        QApplication::processEvents();
+        SCOPED_TRACE(maximised ? "maximised" : "opened");
+        for (QTableView* grid : {f->DBUserGrid, f->DBRegGrid}) {
+            EXPECT_LE(grid->horizontalHeader()->length(), grid->viewport()->width())
+                << grid->objectName().toStdString();
+            EXPECT_NO_CONTENT_PROBLEMS(contentcheck::gridColumns(*grid));
+        }
+    }
+    EXPECT_GT(f->DBUserGrid->width(), usersBefore + 200);
+    EXPECT_GT(f->DBRegGrid->width(), regsBefore + 200);
 }
 
 TEST_F(StatFormFixture, AddOneAndAddAllWhichStopsAtOnceAndIgnoresClicksInTheArchive) {

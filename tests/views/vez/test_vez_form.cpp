@@ -503,12 +503,15 @@ TEST(VezForm, PrintBuildsTheReportAndShowsTheViewAgain) {
     QString error;
     ASSERT_TRUE(exportReportPdf(report, pdf, &error)) << error.toStdString();
     const QStringList pages = pdfPages(pdf);
-    ASSERT_EQ(pages.size(), 4);
+    ASSERT_EQ(pages.size(), 5);
     for (const QString& page : pages) {
         EXPECT_TRUE(page.contains(QStringLiteral("Везария V4")));
         EXPECT_TRUE(page.contains(QStringLiteral("Иванов")));
     }
-    EXPECT_TRUE(pages[3].contains(QStringLiteral("Синдромы")));
+    // Six organs' syndromes a page.
+    for (int p : {3, 4}) {
+        EXPECT_TRUE(pages[p].contains(QStringLiteral("Синдромы")));
+    }
     EXPECT_TRUE(pages[3].contains(syndromes7.front().simplified())) << syndromes7.front().toStdString();
 }
 
@@ -718,7 +721,8 @@ TEST(VezForm, ViewsAndReportShowAllTheirContentInEachLanguage) {
     ASSERT_TRUE(idle());
     contentcheck::forEachLanguage(languages, [&](int, const QString& t) {
         tag = t;
-        for (int object : {0, 1, 7}) {
+        // The whole person, three elements (one with the longest name) and two organs.
+        for (int object : {0, 1, 5, 6, 7, 16}) {
             w->ObjectList->setCurrentIndex(object);
             emit w->ObjectList->activated(object);
             for (int view = 0; view < w->PlaneList->count(); ++view) {

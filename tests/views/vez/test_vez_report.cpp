@@ -100,13 +100,14 @@ TEST(VezReportFeed, TheReportsGridsFromTheCopiedResults) {
         {"Memo29", "Везария V4"}, {"Memo31", "Везария V4"}, {"Memo33", "Везария V4"},
         {"UserId", "Caption"}, {"Memo28", "Caption"},   {"Memo35", "Caption"},
         {"Memo36", "Caption"}, {"Date", "17 декабря 2026"},
+        {"Memo37", "Синдромы"}, {"Memo38", "Везария V4"}, {"Memo39", "Caption"},
     };
     for (const Memo& m : memos) {
         ReportMemo* memo = r->report->findMemo(QString::fromLatin1(m.name));
         ASSERT_TRUE(memo) << m.name;
         EXPECT_EQ(memo->text(), QString::fromUtf8(m.text)) << m.name;
     }
-    EXPECT_EQ(r->report->pageCount(), 4);
+    EXPECT_EQ(r->report->pageCount(), 5);
 
     LaidOutReport out;
     ASSERT_TRUE(layoutReport(*r->report, out));

@@ -71,7 +71,9 @@ void SetupQiCurvatureChart(ChartModel& chart) {
     ChartModel::Batch batch(chart);
     chart.editSettings().legendVisible = false;
     ChartSeries* bars = series(chart, kCurvatureSeries, SeriesKind::Bar);
-    bars->editStyle().marksVisible = true;
+    // Each bar's factor stands under it on the axis: a mark would name it a second time,
+    // over the short bars beside it.
+    bars->editStyle().marksVisible = false;
 }
 
 void SetupSyndromeChart(ChartModel& chart) {
@@ -81,7 +83,9 @@ void SetupSyndromeChart(ChartModel& chart) {
     for (std::size_t k = 0; k < kSyndromeSeries.size(); ++k) {
         ChartSeries* s = series(chart, kSyndromeSeries[k], SeriesKind::Bar);
         s->editStyle().color = colours[k];
-        s->editStyle().marksVisible = true;
+        // The whole Qi's share stands under its bars as their category: a mark would say
+        // it twice, where the two parts' marks need the room.
+        s->editStyle().marksVisible = k > 0;
         ensurePoints(*s, 2);
     }
 }

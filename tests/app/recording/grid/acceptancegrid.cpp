@@ -133,6 +133,38 @@ Reference referenceOf(const Case& c, const SensorPanelControls& controls) {
     return r;
 }
 
+// The recorder chart's trace: the lowest peak to peak over windows of a few seconds (the
+// weakest stretch a user sees) and the largest excursion, once the filters have settled.
+class TraceWatch {
+public:
+    void add(double x) {
+        ++n_;
+        if (n_ <= kSettle) return;
+        peak_ = std::max(peak_, std::abs(x));
+        lo_ = std::min(lo_, x);
+        hi_ = std::max(hi_, x);
+        if (++inWindow_ == kWindow) {
+            lowestSpan_ = std::min(lowestSpan_, hi_ - lo_);
+            inWindow_ = 0;
+            lo_ = 1e300;
+            hi_ = -1e300;
+        }
+    }
+    // A recording done before its first whole window: the part of one it saw.
+    double peakToPeak() const {
+        if (lowestSpan_ < 1e300) return lowestSpan_;
+        return inWindow_ > 0 ? hi_ - lo_ : 0.0;
+    }
+    double peak() const { return peak_; }
+
+private:
+    static constexpr long long kSettle = static_cast<long long>(2 * Fs);
+    static constexpr int kWindow = int(4 * Fs);
+    long long n_ = 0;
+    int inWindow_ = 0;
+    double lo_ = 1e300, hi_ = -1e300, lowestSpan_ = 1e300, peak_ = 0;
+};
+
 // Counts the beats a collector accepts, seen between ticks (a tick holds fewer samples
 // than the shortest beat), and which check refused the others.
 struct BeatWatch {
@@ -167,11 +199,13 @@ std::string Case::name() const {
         std::snprintf(sensor, sizeof sensor, "piezo %.1fs", model.piezoTauS);
     else
         std::snprintf(sensor, sizeof sensor, "pressure  ");
-    char text[160];
-    std::snprintf(text, sizeof text, "%s %s %3.0f/min var %2.0f ms wander %2.0f%% am %2.0f%% noise %1.0f%% notch %s",
+    char contour[16] = "";
+    if (model.augmentation) std::snprintf(contour, sizeof contour, " AI %+3.0f%%", *model.augmentation * 100);
+    char text[176];
+    std::snprintf(text, sizeof text, "%s %s %3.0f/min var %2.0f ms wander %2.0f%% am %2.0f%% noise %1.0f%% notch %s%s",
                   method == Method::Trigram ? "trigram" : "twelve ", sensor, model.rateBpm,
                   model.variationMs, model.wander * 100, model.amplitudeModulation * 100, model.noise * 100,
-                  model.notch >= 0.5 ? "strong" : "weak  ");
+                  model.notch >= 0.5 ? "strong" : "weak  ", contour);
     return text;
 }
 
@@ -229,6 +263,7 @@ Result runCase(const Case& c, const Filters& filters) {
     double streamStart = -1;
     double nextSecond = timing.now + 1000, nextTen = timing.now + 10000;
     BeatWatch watch;
+    TraceWatch trace;
     TWAVE_FRAME& frame = c.method == Method::Trigram ? logic.Split.collector() : logic.Frame;
     while (!rec.handingOver() && !window.isNull()) {
         timing.now += 100;
@@ -247,11 +282,15 @@ Result runCase(const Case& c, const Filters& filters) {
         }
         while (rec.SampleQueue.Count() > 0 && !rec.handingOver()) {
             rec.ProcessSampleTick();
+            for (int i = 0; i < rec.TickCount; ++i)
+                trace.add(rec.TickSignal[std::size_t(i)]);
             watch.look(frame, r);
         }
         if (streamStart >= 0 && timing.now - streamStart > limitMs) break;
         if (streamStart < 0 && timing.now > 20000) break; // never streamed
     }
+    r.tracePeakToPeak = trace.peakToPeak();
+    r.tracePeak = trace.peak();
     r.sensorSeconds = streamStart >= 0 ? (timing.now - streamStart) / 1000.0 : 0.0;
     r.completed = rec.handingOver() && archive.saved.has_value() &&
                   archiveCalls.contains(QStringLiteral("archive.SaveRecording 1"));
@@ -279,9 +318,24 @@ Result runCase(const Case& c, const Filters& filters) {
             ++r.positions;
             rates.push_back(60.0 / period);
             r.worstRateError = std::max(r.worstRateError, std::abs(rates.back() / r.trueRate - 1.0));
-            const auto stored = resample(values(p.Channel[std::size_t(k)]), 128);
+            const auto own = values(p.Channel[std::size_t(k)]);
+            const auto [lo, hi] = std::minmax_element(own.begin(), own.end());
+            const double levels = std::round(*hi) - std::round(*lo);
+            r.beatLevels = r.positions == 1 ? levels : std::min(r.beatLevels, levels);
+            const auto stored = resample(own, 128);
             const auto& truth = c.method == Method::Trigram ? ref.trigram[std::size_t(kTrigramOrder[k])] : ref.beat;
             r.correlation = std::min(r.correlation, shiftedCorrelation(stored, truth));
+        }
+        if (c.method == Method::Trigram && !rates.empty()) {
+            // Every position holds the one stored period: it must be one true beat long.
+            const double period = 60.0 / rates.front();
+            double nearest = 1e300;
+            for (std::size_t i = 1; i < inside.size(); ++i) {
+                const double interval = (inside[i] - inside[i - 1]) / Fs;
+                if (std::abs(period / interval - 1.0) < std::abs(period / nearest - 1.0)) nearest = interval;
+            }
+            r.periodError = nearest < 1e300 ? std::abs(period / nearest - 1.0) : 1.0;
+            r.periodOneBeat = r.periodError <= 0.03;
         }
         if (!rates.empty()) {
             std::sort(rates.begin(), rates.end());
@@ -296,6 +350,33 @@ Result runCase(const Case& c, const Filters& filters) {
     panel.reset();
     return r;
 }
+
+namespace {
+
+// The reflected wave's share from a young contour (late systolic peak well below the first)
+// to the older one (well above it), at every rate, both methods and sensor kinds, the
+// disturbances at the simulator's defaults.
+std::vector<Case> olderContourRows(std::uint32_t seed) {
+    using S = sensorsim::PulseModel::Sensor;
+    std::vector<Case> out;
+    for (Method m : {Method::TwelvePositions, Method::Trigram})
+        for (S sensor : {S::Pressure, S::Piezo})
+            for (double tau : sensor == S::Piezo ? std::vector<double>{0.1, 1.0} : std::vector<double>{0.3})
+                for (double bpm : {50.0, 72.0, 100.0, 140.0})
+                    for (double index : {-0.2, 0.1, 0.4}) {
+                        Case c;
+                        c.method = m;
+                        c.model.sensor = sensor;
+                        c.model.piezoTauS = tau;
+                        c.model.rateBpm = bpm;
+                        c.model.augmentation = index;
+                        c.model.seed = seed++;
+                        out.push_back(c);
+                    }
+    return out;
+}
+
+} // namespace
 
 std::vector<Case> fullGrid() {
     using S = sensorsim::PulseModel::Sensor;
@@ -323,6 +404,8 @@ std::vector<Case> fullGrid() {
                                 c.model.seed = seed++;
                                 out.push_back(c);
                             }
+    for (const Case& c : olderContourRows(seed))
+        out.push_back(c);
     return out;
 }
 
@@ -338,7 +421,10 @@ std::vector<Case> ciSubset() {
                                m.notch == 1;
         const bool middle = m.rateBpm == 72 && m.variationMs == 60 && m.wander > 0 && m.noise < 0.02 &&
                             m.notch == 1;
-        if (slowClean || fastRough || middle) out.push_back(c);
+        // The older contour where it was hardest: fast, the late peak well above the first.
+        const bool older = m.augmentation && *m.augmentation > 0.3 && m.rateBpm == 100 &&
+                           m.sensor == sensorsim::PulseModel::Sensor::Pressure;
+        if (m.augmentation ? older : slowClean || fastRough || middle) out.push_back(c);
     }
     return out;
 }
@@ -348,6 +434,11 @@ std::vector<Case> searchSet() {
     std::vector<Case> out;
     for (const Case& c : fullGrid()) {
         const auto& m = c.model;
+        if (m.augmentation) {
+            // The older contour at its fast end.
+            if (*m.augmentation > 0.3 && m.rateBpm >= 100) out.push_back(c);
+            continue;
+        }
         const bool rough = m.variationMs == 60 && m.wander > 0 && m.noise > 0.02 && m.notch == 1;
         const bool mixed = m.variationMs == 0 && m.wander > 0 && m.noise < 0.02 && m.notch == 0;
         if (rough || mixed) out.push_back(c);
@@ -429,21 +520,27 @@ std::string describeFilters(const SensorFilterControls& f) {
 }
 
 std::string tableHeader() {
-    return "| case | done | s | beats (true) | rate shown (true) | rate err % | worst % | corr | rejects sym/cor/rate |\n"
-           "|---|---|---|---|---|---|---|---|---|";
+    return "| case | done | s | beats (true) | rate shown (true) | rate err % | worst % | corr | rejects sym/cor/rate "
+           "| trace p-p mV | peak mV | period err % | beat levels |\n"
+           "|---|---|---|---|---|---|---|---|---|---|---|---|---|";
 }
 
 std::string tableRow(const Case& c, const Result& r) {
-    char text[320];
-    std::snprintf(text, sizeof text, "| %s | %s | %5.1f | %3d (%3d) | %6.1f (%6.1f) | %5.2f | %5.2f | %5.3f | %d/%d/%d |",
+    char text[400];
+    std::snprintf(text, sizeof text,
+                  "| %s | %s | %5.1f | %3d (%3d) | %6.1f (%6.1f) | %5.2f | %5.2f | %5.3f | %d/%d/%d | %5.0f | %4.0f | %5.2f | %4.0f |",
                   c.name().c_str(), r.completed ? "yes" : "no ", r.sensorSeconds, r.acceptedBeats, r.trueBeats,
                   r.shownRate, r.trueRate, r.rateError * 100, r.worstRateError * 100, r.correlation, r.symmetryRejects,
-                  r.correlationRejects, r.rateRejects);
+                  r.correlationRejects, r.rateRejects, r.tracePeakToPeak, r.tracePeak, r.periodError * 100, r.beatLevels);
     return text;
 }
 
 void Summary::add(const Result& r) {
     ++cases;
+    if (r.traceOk()) ++traceOk;
+    lowestTrace = std::min(lowestTrace, r.tracePeakToPeak);
+    highestPeak = std::max(highestPeak, r.tracePeak);
+    if (r.completed && !r.periodOneBeat) ++periodWrong;
     if (!r.completed) return;
     meanSeconds = (meanSeconds * completed + r.sensorSeconds) / (completed + 1);
     ++completed;
@@ -454,13 +551,15 @@ void Summary::add(const Result& r) {
 }
 
 std::string Summary::text() const {
-    char t[300];
+    char t[480];
     auto pct = [](int a, int b) { return b > 0 ? 100.0 * a / b : 0.0; };
     std::snprintf(t, sizeof t,
                   "completed %d/%d (%.0f%%), mean %.1f s; rate within 3%%: %d/%d (%.0f%%), worst %.1f%%; "
-                  "correlation >= 0.9: %d/%d (%.0f%%), lowest %.3f",
+                  "correlation >= 0.9: %d/%d (%.0f%%), lowest %.3f; trace ok %d/%d (lowest p-p %.0f mV, "
+                  "highest peak %.0f mV); periods not one beat %d",
                   completed, cases, pct(completed, cases), meanSeconds, rateOk, completed, pct(rateOk, completed),
-                  worstRateError * 100, shapeOk, completed, pct(shapeOk, completed), completed ? lowestCorrelation : 0.0);
+                  worstRateError * 100, shapeOk, completed, pct(shapeOk, completed), completed ? lowestCorrelation : 0.0, traceOk, cases,
+                  cases ? lowestTrace : 0.0, highestPeak, periodWrong);
     return t;
 }
 

@@ -41,10 +41,22 @@ struct Result {
     // The lowest correlation of a stored position's wave with the true beat's.
     double correlation = 0;
     int positions = 0;
+    // The live trace (what the recorder chart draws), from 2 s after the stream began: the
+    // lowest peak to peak over 4 s windows, and the largest distance from zero, in mV.
+    double tracePeakToPeak = 0;
+    double tracePeak = 0;
+    // The stored averaged beats: the fewest whole-number levels one of them spans (the
+    // "Пульс" page draws whole numbers, so fewer than about a hundred show as steps).
+    double beatLevels = 0;
+    // Trigram: whether the stored period is the length of one true beat (within 3 %), and
+    // its distance from the nearest true beat interval.
+    bool periodOneBeat = true;
+    double periodError = 0;
     // Offers the template refused, by the check that refused them.
     int symmetryRejects = 0, correlationRejects = 0, rateRejects = 0;
     bool rateOk() const { return completed && rateError <= 0.03; }
     bool shapeOk() const { return completed && correlation >= 0.9; }
+    bool traceOk() const { return tracePeakToPeak >= 350 && tracePeak <= 700; }
 };
 
 // Sensor time a recording may take: twelve positions 150 s, the trigram 60 s.
@@ -78,6 +90,8 @@ struct Summary {
     int cases = 0, completed = 0, rateOk = 0, shapeOk = 0;
     double meanSeconds = 0;
     double worstRateError = 0, lowestCorrelation = 1;
+    int traceOk = 0, periodWrong = 0;
+    double lowestTrace = 1e300, highestPeak = 0;
     void add(const Result& r);
     std::string text() const;
 };

@@ -18,9 +18,10 @@ namespace {
 
 void usage() {
     std::puts("usage: pulse-grid [--subset|--search] [--method twelve|trigram] [--sensor pressure|piezo]\n"
-              "                  [--part I/N] [--filters \"lf1=4 hf1=6 s0=500 ku=2 ...\"] [--quiet]\n"
+              "                  [--part I/N] [--filters \"lf1=4 hf1=6 s0=500 ku=2 ...\"] [--match TEXT] [--quiet]\n"
               "Runs every case of the grid (or the CI subset, or the filter search's part); --part runs every N-th case from\n"
-              "the I-th (for running it in several processes); --filters sets the filter page\n"
+              "the I-th (for running it in several processes); --match only the cases whose name holds\n"
+              "TEXT (\"AI\" the older contour's rows); --filters sets the filter page\n"
               "(0 or absent: off; inv=1 inverts); without it the panel's defaults apply.");
 }
 
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
 
     bool subset = false, quiet = false, search = false;
+    std::string match;
     int method = -1, sensor = -1, part = 0, parts = 1;
     grid::Filters filters;
     for (int i = 1; i < argc; ++i) {
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
                 usage();
                 return 2;
             }
+        } else if (a == "--match" && more) {
+            match = argv[++i];
         } else if (a == "--filters" && more) {
             SensorFilterControls f;
             std::string error;
@@ -80,6 +84,7 @@ int main(int argc, char** argv) {
     for (const grid::Case& c : cases) {
         if (method >= 0 && int(c.method) != method) continue;
         if (sensor >= 0 && int(c.model.sensor) != sensor) continue;
+        if (!match.empty() && c.name().find(match) == std::string::npos) continue;
         if (++index % parts != part) continue;
         const grid::Result r = grid::runCase(c, filters);
         if (!quiet) {
