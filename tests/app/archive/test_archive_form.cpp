@@ -736,9 +736,11 @@ TEST(ArchiveForm, KeysAtTheStartGoToThePatientList) {
     auto* patients = f.find<QTableView>("DBUserGrid");
     EXPECT_EQ(QApplication::focusWidget(), patients);
     EXPECT_EQ(form.focusWidget(), patients);
-    for (QToolButton* b : form.findChildren<QToolButton*>())
-        if (b->isVisible() && !b->parentWidget()->inherits("QTabBar"))
+    for (QToolButton* b : form.findChildren<QToolButton*>()) {
+        if (b->isVisible() && !b->parentWidget()->inherits("QTabBar")) {
             EXPECT_EQ(b->focusPolicy(), Qt::NoFocus) << b->objectName().toStdString();
+        }
+    }
     // Tabbing through the window and pressing Space never adds a patient.
     for (int i = 0; i < 12; ++i) {
         QWidget* focus = QApplication::focusWidget();
