@@ -318,13 +318,15 @@ void TArhiveForm::buildPatientPage() {
     BornRefusal = new QLabel(ExtraDataBox);
     BornRefusal->setObjectName(QStringLiteral("BornRefusal"));
     BornRefusal->setWordWrap(true);
+    // Wrapped in the room the row has: a long refusal never widens the page.
+    BornRefusal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     BornRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
-    BornRefusal->hide();
     extra->addRow(QString(), BornRefusal);
+    extra->setRowVisible(BornRefusal, false);
     DbBORN->setNoFutureDates(true);
-    connect(DbBORN, &DateBox::refusalChanged, this, [this](const QString& why) {
+    connect(DbBORN, &DateBox::refusalChanged, this, [this, extra](const QString& why) {
         BornRefusal->setText(why);
-        BornRefusal->setVisible(!why.isEmpty());
+        extra->setRowVisible(BornRefusal, !why.isEmpty());
     });
     DBEdit1 = new QLineEdit(ExtraDataBox);
     DBEdit3 = new QLineEdit(ExtraDataBox);
