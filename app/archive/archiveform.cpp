@@ -318,10 +318,8 @@ void TArhiveForm::buildPatientPage() {
     BornRefusal = new QLabel(ExtraDataBox);
     BornRefusal->setObjectName(QStringLiteral("BornRefusal"));
     BornRefusal->setWordWrap(true);
-    // Wrapped in the room the row has: a long refusal never widens the page.
-    BornRefusal->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     BornRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
-    extra->addRow(QString(), BornRefusal);
+    extra->addRow(BornRefusal);
     extra->setRowVisible(BornRefusal, false);
     DbBORN->setNoFutureDates(true);
     connect(DbBORN, &DateBox::refusalChanged, this, [this, extra](const QString& why) {
