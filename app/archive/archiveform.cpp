@@ -319,12 +319,12 @@ void TArhiveForm::buildPatientPage() {
     BornRefusal->setObjectName(QStringLiteral("BornRefusal"));
     BornRefusal->setWordWrap(true);
     BornRefusal->setStyleSheet(QStringLiteral("color: #b00000;"));
-    BornRefusal->hide();
-    extra->addRow(QString(), BornRefusal);
+    extra->addRow(BornRefusal);
+    extra->setRowVisible(BornRefusal, false);
     DbBORN->setNoFutureDates(true);
-    connect(DbBORN, &DateBox::refusalChanged, this, [this](const QString& why) {
+    connect(DbBORN, &DateBox::refusalChanged, this, [this, extra](const QString& why) {
         BornRefusal->setText(why);
-        BornRefusal->setVisible(!why.isEmpty());
+        extra->setRowVisible(BornRefusal, !why.isEmpty());
     });
     DBEdit1 = new QLineEdit(ExtraDataBox);
     DBEdit3 = new QLineEdit(ExtraDataBox);

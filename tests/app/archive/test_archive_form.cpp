@@ -590,6 +590,23 @@ TEST(ArchiveForm, BirthDateTypedIntoTheEmptyBoxInEachLanguage) {
         EXPECT_EQ(born->lineEdit()->text(), QString::fromLatin1(k.typed));
         shoot(&form, "typed");
 
+        // A birth date in the future, typed with the Russian separator in every language:
+        // refused in words under the row, the date before kept and shown.
+        auto* refusal = f.find<QLabel>("BornRefusal");
+        ASSERT_NE(refusal, nullptr);
+        EXPECT_FALSE(refusal->isVisible());
+        born->lineEdit()->setFocus();
+        born->lineEdit()->selectAll();
+        QTest::keyClicks(born->lineEdit(), QStringLiteral("15.03.2099"));
+        QTest::keyClick(born->lineEdit(), Qt::Key_Return);
+        pump();
+        EXPECT_TRUE(refusal->isVisible());
+        EXPECT_TRUE(refusal->text().contains(QString::fromLatin1(k.typed)))
+            << refusal->text().toStdString();
+        EXPECT_EQ(born->lineEdit()->text(), QString::fromLatin1(k.typed));
+        EXPECT_DOUBLE_EQ(users.field(u"BORN").asDouble(), daytime::fromDate(QDate(1980, 3, 15)));
+        shoot(&form, "refused");
+
         born->showCalendar();
         EXPECT_EQ(calendar->yearShown(), 1980);
         EXPECT_EQ(calendar->monthShown(), 3);
