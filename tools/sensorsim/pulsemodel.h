@@ -102,10 +102,10 @@ private:
     double pressure(double t);
     void scheduleUntil(double t);
 
+    // Declared before what is derived from it, which the constructor computes from it.
+    PulseModel model_;
     double reflected_ = 0.0; // the reflected wave's height, from the model
     double heightScale_ = 1.0;
-
-    PulseModel model_;
     std::mt19937 rng_;
     std::normal_distribution<double> gauss_{0.0, 1.0};
     std::vector<Beat> beats_;
