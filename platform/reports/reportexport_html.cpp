@@ -2,9 +2,9 @@
 #include "platform/reports/reportexportutil.h"
 
 #include "core/text/numtext.h"
+#include "core/text/textfile.h"
 
 #include <QCoreApplication>
-#include <QSaveFile>
 
 namespace {
 
@@ -116,11 +116,12 @@ bool exportReportHtml(Report& report, const QString& path, QString* error,
     }
     html += QStringLiteral("</body></html>\n");
 
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(html.toUtf8()) < 0 || !file.commit()) {
+    // Checked through to the disk: a failed write is told and leaves any old file whole.
+    QString why;
+    if (!textfile::writeBytes(path, html.toUtf8(), &why)) {
         reportexport::fail(error,
                            QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                               .arg(path, file.errorString()));
+                               .arg(path, why));
         return false;
     }
     reportexport::pageDone(progress, 1, 1);

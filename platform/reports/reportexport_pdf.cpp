@@ -2,6 +2,9 @@
 #include "platform/reports/reportexportutil.h"
 #include "platform/reports/reportpaint.h"
 
+#include "core/text/textfile.h"
+
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -9,20 +12,16 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 bool exportReportPdf(Report& report, const QString& path, QString* error,
                      const ReportProgress& progress) {
     LaidOutReport laid;
     if (!reportexport::layout(report, laid, progress, error)) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportexport::fail(error,
-                           QCoreApplication::translate("Report", "Не удалось создать файл %1: %2")
-                               .arg(path, file.errorString()));
-        return false;
-    }
+    // The document is made in memory and written through the checked writer: a failed
+    // write is told and leaves any old file whole.
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&file);
         writer.setTitle(laid.title);
@@ -33,7 +32,6 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
         writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         QPainter painter;
         if (!painter.begin(&writer)) {
-            file.cancelWriting();
             reportexport::fail(
                 error,
                 QCoreApplication::translate("Report", "Не удалось создать файл %1").arg(path));
@@ -43,7 +41,6 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
         for (int i = 0; i < n; ++i) {
             if (!reportexport::pageDone(progress, i, n, error)) {
                 painter.end();
-                file.cancelWriting();
                 return false;
             }
             const LaidOutPage& page = laid.pages[static_cast<std::size_t>(i)];
@@ -58,10 +55,11 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
         }
         painter.end();
     }
-    if (!file.commit()) {
+    QString why;
+    if (!textfile::writeBytes(path, file.data(), &why)) {
         reportexport::fail(error,
                            QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                               .arg(path, file.errorString()));
+                               .arg(path, why));
         return false;
     }
     reportexport::pageDone(progress, 1, 1);

@@ -1,8 +1,9 @@
 #include "platform/reports/reportexport.h"
 #include "platform/reports/reportexportutil.h"
 
+#include "core/text/textfile.h"
+
 #include <QCoreApplication>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -116,11 +117,12 @@ bool exportReportRtf(Report& report, const QString& path, QString* error,
         }
     }
     rtf += "}\n";
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(rtf) < 0 || !file.commit()) {
+    // Checked through to the disk: a failed write is told and leaves any old file whole.
+    QString why;
+    if (!textfile::writeBytes(path, rtf, &why)) {
         reportexport::fail(error,
                            QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                               .arg(path, file.errorString()));
+                               .arg(path, why));
         return false;
     }
     reportexport::pageDone(progress, 1, 1);

@@ -1,5 +1,6 @@
 // A save killed at any moment leaves the four archive files as they were before it or as
 // they are after it, never a registration without its wave rows.
+#include "platform/datasets/sqlite_db.h"
 #include "tests/archive/archive_fixture.h"
 #include "tests/support/tempdir.h"
 
@@ -18,6 +19,15 @@ struct Counts {
 };
 
 Counts reopenAndCheck(const QString& folder) {
+    // The killed save's program held the folder; the next one to hold it rolls its journal
+    // back. Here the test itself still holds it, so it does that part: a read-only open
+    // leaves the files as they are.
+    for (const char* f : {archive::kUserFile, archive::kRegFile, archive::kWaveFile,
+                          archive::kHistoryFile}) {
+        SqliteDb db;
+        if (db.open(folder + QString::fromLatin1(f), SqliteDb::Mode::ReadWrite))
+            db.exec("SELECT count(*) FROM dataset_meta");
+    }
     ArchiveData b;
     QString error;
     EXPECT_TRUE(b.OpenArchive(folder, &error)) << error.toStdString();
