@@ -425,26 +425,22 @@ QStringList chart(ChartModel& model, const QSize& pixels, const QString& what0) 
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const QRectF r = texts[i].outline.boundingRect();
         const QRectF& clip = texts[i].clip;
+        const auto textProblem = [&](const QString& problem) {
+            return QStringLiteral("%1 (%2x%3 px): text \"%4\" at (%5,%6 %7x%8) %9")
+                .arg(what)
+                .arg(pixels.width())
+                .arg(pixels.height())
+                .arg(texts[i].text)
+                .arg(r.x(), 0, 'f', 0)
+                .arg(r.y(), 0, 'f', 0)
+                .arg(r.width(), 0, 'f', 0)
+                .arg(r.height(), 0, 'f', 0)
+                .arg(problem);
+        };
         if (!clip.isNull() && clip != bounds && !clip.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r))
-            out << QStringLiteral("%1 (%2x%3 px): text \"%4\" at (%5,%6 %7x%8) is cut at the plot's edge")
-                       .arg(what)
-                       .arg(pixels.width())
-                       .arg(pixels.height())
-                       .arg(texts[i].text)
-                       .arg(r.x(), 0, 'f', 0)
-                       .arg(r.y(), 0, 'f', 0)
-                       .arg(r.width(), 0, 'f', 0)
-                       .arg(r.height(), 0, 'f', 0);
+            out << textProblem(QStringLiteral("is cut at the plot's edge"));
         if (!bounds.contains(r))
-            out << QStringLiteral("%1 (%2x%3 px): text \"%4\" at (%5,%6 %7x%8) leaves the chart")
-                       .arg(what)
-                       .arg(pixels.width())
-                       .arg(pixels.height())
-                       .arg(texts[i].text)
-                       .arg(r.x(), 0, 'f', 0)
-                       .arg(r.y(), 0, 'f', 0)
-                       .arg(r.width(), 0, 'f', 0)
-                       .arg(r.height(), 0, 'f', 0);
+            out << textProblem(QStringLiteral("leaves the chart"));
         for (std::size_t j = i + 1; j < texts.size(); ++j) {
             if (texts[i].text == texts[j].text && texts[i].outline == texts[j].outline) continue;
             if (!texts[i].outline.intersects(texts[j].outline)) continue;
