@@ -323,10 +323,6 @@
         <translation>Sheet %1</translation>
     </message>
     <message>
-        <source>Не удалось записать файл %1</source>
-        <translation>Could not write the file %1</translation>
-    </message>
-    <message>
         <source>Сохранить отчёт</source>
         <translation>Save report</translation>
     </message>

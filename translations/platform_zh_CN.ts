@@ -323,10 +323,6 @@
         <translation>工作表 %1</translation>
     </message>
     <message>
-        <source>Не удалось записать файл %1</source>
-        <translation>无法写入文件 %1</translation>
-    </message>
-    <message>
         <source>Сохранить отчёт</source>
         <translation>保存报告</translation>
     </message>
