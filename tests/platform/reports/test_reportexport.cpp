@@ -156,16 +156,18 @@ TEST_F(SampleExport, CancelledExportLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(dir.path("c.xlsx")));
 }
 
+// Every export of the preview's row, with a file name of its kind.
+struct ExportFormat {
+    const char* file;
+    bool (*run)(Report&, const QString&, QString*, const ReportProgress&);
+};
+const ExportFormat kExports[] = {{"x.pdf", exportReportPdf},
+                                 {"x.html", exportReportHtml},
+                                 {"x.rtf", exportReportRtf},
+                                 {"x.xlsx", exportReportXlsx}};
+
 TEST_F(SampleExport, EveryExportReportsACancelAtLayoutAndAtAPage) {
-    using Export = bool (*)(Report&, const QString&, QString*, const ReportProgress&);
-    const struct {
-        const char* file;
-        Export run;
-    } exports[] = {{"x.pdf", exportReportPdf},
-                   {"x.html", exportReportHtml},
-                   {"x.rtf", exportReportRtf},
-                   {"x.xlsx", exportReportXlsx}};
-    for (const auto& e : exports) {
+    for (const ExportFormat& e : kExports) {
         for (int stopAt : {1, 3}) { // during the layout, then at a page
             QString error;
             int calls = 0;
@@ -191,20 +193,12 @@ TEST_F(SampleExport, UnwritablePlaceIsReported) {
 // leaves the old file as it was with nothing beside it: a write error at the start and late
 // in the file, and a full disk.
 TEST_F(SampleExport, AFailedWriteIsToldAndKeepsTheOldFile) {
-    using Export = bool (*)(Report&, const QString&, QString*, const ReportProgress&);
-    const struct {
-        const char* file;
-        Export run;
-    } exports[] = {{"r.pdf", exportReportPdf},
-                   {"r.html", exportReportHtml},
-                   {"r.rtf", exportReportRtf},
-                   {"r.xlsx", exportReportXlsx}};
     SmallDisk disk(8 * 1024);
     QStringList folders{dir.path()};
     if (disk.ok()) folders << disk.path();
     for (const QString& folder : folders) {
         const bool onDisk = folder == disk.path();
-        for (const auto& e : exports) {
+        for (const ExportFormat& e : kExports) {
             SCOPED_TRACE(std::string(e.file) + (onDisk ? " on a full disk" : ""));
             const QString path = QDir(folder).filePath(QString::fromLatin1(e.file));
             QString error;

@@ -270,12 +270,7 @@ TEST_F(KrvFormFixture, TableFilesWithBytesThatAreNoUtf8AreToldByName) {
 
 TEST_F(KrvFormFixture, ResultsBeyondTheDoublesAreRefusedWithANotice) {
     writeKrvCellFile(dir.path());
-    TTabChange saved(dir.path());
-    saved.ParseConst();
-    QStringList lines = saved.constLines;
-    lines[1] = QStringLiteral("Y_SAM  1e308");
-    ASSERT_TRUE(
-        textfile::writeLines(QDir(dir.path()).filePath(QStringLiteral("DefaultConst.txt")), lines));
+    writeOverflowingKrvConstFile(dir.path());
     TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
     qis[0]->finishAll();
     const QString notice = form->CellNotice->text();

@@ -1,5 +1,4 @@
 #include "core/krv/channelorder.h"
-#include "core/text/textfile.h"
 #include "tests/views/recipe/recipe_fixture.h"
 #include "views/recipe/recipediagnosis.h"
 
@@ -344,11 +343,8 @@ TEST(RecipeModelTest, MissingCellsRefuseTheSolveWithoutARequest) {
 // the engine hands back no table rather than the zeros it refused the numbers as.
 TEST(RecipeEngineTest, ResultsBeyondTheDoublesCompleteWithoutATable) {
     TestDir dir;
+    writeOverflowingKrvConstFile(dir.path());
     TTabChange tables(dir.path());
-    tables.ParseConst();
-    QStringList lines = tables.constLines;
-    lines[1] = QStringLiteral("Y_SAM  1e308");
-    ASSERT_TRUE(textfile::writeLines(dir.path("DefaultConst.txt"), lines));
     tables.LoadConst(QStringLiteral("DefaultConst.txt"));
     ASSERT_EQ(tables.yangBase[0], 1e308);
     loadCells(tables);

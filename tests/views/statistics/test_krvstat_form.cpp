@@ -1,6 +1,5 @@
 #include "core/krv/krv_tables.h"
 #include "core/text/daytime.h"
-#include "core/text/textfile.h"
 #include "krvstat_fixture.h"
 #include "support/contentchecks.h"
 #include "krvstat_jobfixture.h"
@@ -415,11 +414,7 @@ TEST_F(StatFormFixture, MissingCellTablesAreToldAndNothingIsStored) {
 // A constants file whose values overflow the computation: the rows keep no result and
 // the user is told why, in the interface language.
 TEST_F(StatFormFixture, ResultsBeyondTheDoublesAreToldAndNothingIsStored) {
-    TTabChange saved(arc.dir.path());
-    saved.ParseConst();
-    QStringList lines = saved.constLines;
-    lines[1] = QStringLiteral("Y_SAM  1e308");
-    ASSERT_TRUE(textfile::writeLines(arc.dir.filePath(QStringLiteral("DefaultConst.txt")), lines));
+    writeOverflowingKrvConstFile(arc.dir.path());
     patient(QStringLiteral("Петров"), 0, 2);
     TKrvStatForm* f = open();
     QTest::mouseClick(f->BtnLoadAll, Qt::LeftButton);

@@ -158,12 +158,15 @@ TEST_F(ComputeFixture, StopEndsAfterTheRowInFlightAndAbortCallsNothingBack) {
 // them; sound tables compute the same rows again.
 TEST_F(ComputeFixture, ResultsBeyondTheDoublesAreNotStoredButCounted) {
     add(2);
+    const auto computeBoth = [&] {
+        job->start(KrvComputeJob::rowsWithoutResult(t));
+        for (int row = 0; row < 2; ++row) {
+            qi->finishAll();
+            timer.runDeferred();
+        }
+    };
     source.yangBase[0] = 1e308;
-    job->start(KrvComputeJob::rowsWithoutResult(t));
-    for (int row = 0; row < 2; ++row) {
-        qi->finishAll();
-        timer.runDeferred();
-    }
+    computeBoth();
     ASSERT_EQ(finished.size(), 1u);
     EXPECT_EQ(finished[0].nonFinite, 2);
     EXPECT_EQ(finished[0].computed, 0);
@@ -172,11 +175,7 @@ TEST_F(ComputeFixture, ResultsBeyondTheDoublesAreNotStoredButCounted) {
     EXPECT_FALSE(has(1));
 
     source.yangBase[0] = 26;
-    job->start(KrvComputeJob::rowsWithoutResult(t));
-    for (int row = 0; row < 2; ++row) {
-        qi->finishAll();
-        timer.runDeferred();
-    }
+    computeBoth();
     ASSERT_EQ(finished.size(), 2u);
     EXPECT_EQ(finished[1].nonFinite, 0);
     EXPECT_EQ(finished[1].computed, 2);
