@@ -5,6 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Two accepted beats further apart than one and a half intervals had a beat lost between
+// them. The distance is taken between the landmarks the interval runs between: in the
+// rhythm mode the maxima. A beat's upward crossing is no such landmark there: in a slow
+// pulse it lies wherever the long diastole last crossed zero (its notch or its noise),
+// from just before the rise to just after the previous beat, so two beats in a row can
+// start more than 1.5 intervals apart.
+bool lostBeatBetween(const P5& earlier, const P5& beat, int mode) {
+    const int landmark = mode == 1 ? P5::Maximum : P5::Start;
+    return std::trunc(beat.time[landmark] - earlier.time[landmark]) > 1.5 * beat.interval;
+}
+
+} // namespace
+
 TWAVE_FRAME::TWAVE_FRAME() : displayWave(128), clock_([] { return daytime::now(); }) {
     Reset();
 }
@@ -113,8 +128,7 @@ void TWAVE_FRAME::offerNewestBeat() {
         countdown = static_cast<int>(std::trunc(2 * sampleRate));
         lastTemplate.valid = 1;
         if (const P5* earlier = list.Get(1)) {
-            if (std::trunc(b.time[P5::Start] - earlier->time[P5::Start]) > 1.5 * b.interval)
-                acceptedRun = 0;
+            if (lostBeatBetween(*earlier, b, mode)) acceptedRun = 0;
         }
         ++acceptedRun;
         acceptedPercent =

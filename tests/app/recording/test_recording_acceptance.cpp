@@ -32,14 +32,10 @@ struct Bound {
 };
 
 Bound boundFor(const grid::Case& c) {
-    // Twelve series of beats accepted in a row take nearly all of the 150 s at 50 a minute,
-    // and every refused beat starts a series again: the slow clean pressure pulse runs out
-    // of time. The trigram method
-    // shows the length of the splitter's last accepted beat, so its rate follows that one
-    // beat's deviation from the mean; its weakest channel waves stay far from the true
-    // channel over a period.
+    // The trigram method shows the length of the splitter's last accepted beat, so its rate
+    // follows that one beat's deviation from the mean; its weakest channel waves stay far
+    // from the true channel over a period.
     static const std::map<std::string, Bound> reached = {
-        {"twelve  pressure    50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.9, 75}},
         {"trigram pressure    50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.7}},
         {"trigram pressure    72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.065, 0.6}},
         {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.055, 0.84}},

@@ -283,6 +283,67 @@ TEST(TWAVE_FRAME, AcceptedRunRestartsAfterAGap) {
     EXPECT_EQ(f.beatCount(), 1);
 }
 
+// A slow pulse (50 a minute) after the slope: a large biphasic rise, then a long diastole
+// lying a little above or below zero, per beat. NaN in place of a level: the beat is
+// missing (a period of zeros).
+std::vector<double> slowPulse(const std::vector<double>& diastoleLevels, int period) {
+    constexpr double kPi = 3.141592653589793;
+    constexpr int lobe = 40;
+    std::vector<double> out;
+    for (double level : diastoleLevels) {
+        for (int i = 0; i < period; ++i) {
+            if (std::isnan(level))
+                out.push_back(0.0);
+            else if (i < 2 * lobe)
+                out.push_back((i < lobe ? 100.0 : -100.0) * std::sin(kPi * (i % lobe + 0.5) / lobe));
+            else
+                out.push_back(level);
+        }
+    }
+    return out;
+}
+
+// Where a slow beat's diastole lies decides where the next beat's upward crossing falls:
+// right before its rise, or right after the previous beat. Beats in a row stay one run
+// whatever their crossings do; only a missing beat restarts it.
+TEST(TWAVE_FRAME, AcceptedRunFollowsTheMaximaOfASlowPulse) {
+    constexpr int period = 452;
+    constexpr int beats = 24;
+    const double nan = std::nan("");
+    struct Case {
+        const char* name;
+        double (*level)(int beat);
+        bool runRestarts;
+    };
+    const Case cases[] = {
+        {"diastole below zero", [](int) { return -0.3; }, false},
+        {"diastole above zero", [](int) { return 0.3; }, false},
+        {"diastole alternating", [](int k) { return k % 2 ? 0.3 : -0.3; }, false},
+        {"diastole alternating, one beat missing", [](int k) { return k % 2 ? 0.3 : -0.3; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> levels;
+        for (int k = 0; k < beats; ++k)
+            levels.push_back(c.runRestarts && k == beats / 2 ? nan : c.level(k));
+        TWAVE_FRAME f;
+        f.sampleRate = 377;
+        f.setSeriesLength(50);
+        int accepted = 0;
+        for (double x : slowPulse(levels, period)) {
+            f.AddSample(x);
+            accepted += f.TakeBeatDone();
+        }
+        EXPECT_GE(accepted, beats - 6);
+        if (c.runRestarts) {
+            EXPECT_LT(f.beatCount(), beats / 2);
+        } else {
+            EXPECT_EQ(f.beatCount(), accepted);
+            EXPECT_NEAR(f.averagedBeat().interval, period, 2.0);
+        }
+    }
+}
+
 // Stretches of the stream are lost (a purged backlog) at different points of the beat.
 // Every beat taken afterwards, in both modes, is one whole period: none joins the piece
 // before a gap to the piece after it.

@@ -294,7 +294,12 @@ TEST(TWaveSplit, PulseAt72GivesItsRateAndTwelveWaves) {
         }
         EXPECT_EQ(s.channelWave(12).count(), 0);
         ASSERT_GT(s.trigramPeriod(), 0) << phase;
-        EXPECT_NEAR(60.0 * kRate / s.trigramPeriod(), 72.0, 18.0) << phase;
+        // One beat, never two: this set-up's leaf moves a beat's maximum between its
+        // humps, so single intervals stray by up to a fifth, and the period is an interval
+        // that agreed within a third with the one before it.
+        const double beats = s.trigramPeriod() * 1.2 / kRate;
+        EXPECT_GE(beats, 0.74) << phase;
+        EXPECT_LE(beats, 1.34) << phase;
     }
 }
 

@@ -166,19 +166,26 @@ private:
 };
 
 // Counts the beats a collector accepts, seen between ticks (a tick holds fewer samples
-// than the shortest beat), and which check refused the others.
+// than the shortest beat), and which check refused the others. An offer shows as a change
+// of the template's own measures: the collector's copies of them are also cleared 2 s
+// after the last accepted beat, and the template's are cleared when a series starts again
+// (the collector's sample counter starts again then), neither of which is an offer.
 struct BeatWatch {
     double lastEnd = -2;
     double lastMeasures[3] = {-1, -1, -1};
+    int lastCounter = 0;
     void look(const TWAVE_FRAME& frame, Result& r) {
-        const P5* newest = frame.beatTemplate.Get(0);
+        const TP5LIST& list = frame.beatTemplate;
+        const P5* newest = list.Get(0);
         const double end = newest ? newest->time[4] : -1;
         const bool accepted = newest && end != lastEnd;
         if (accepted) ++r.acceptedBeats;
         lastEnd = end;
-        const double m[3] = {frame.lastSymmetry, frame.lastCorrelation, frame.lastRateQuality};
-        const bool offered = frame.resultFresh > 0 &&
-                             (m[0] != lastMeasures[0] || m[1] != lastMeasures[1] || m[2] != lastMeasures[2]);
+        const double m[3] = {list.lastSymmetry, list.lastCorrelation, list.lastRateQuality};
+        const bool restarted = frame.sampleCounter < lastCounter;
+        lastCounter = frame.sampleCounter;
+        const bool offered =
+            !restarted && (m[0] != lastMeasures[0] || m[1] != lastMeasures[1] || m[2] != lastMeasures[2]);
         if (offered && !accepted) {
             if (frame.symmetryCheck && m[0] < frame.symmetryThreshold)
                 ++r.symmetryRejects;
