@@ -35,7 +35,7 @@ bool TPulseBuffer::SaveText(const QString& path, QString* error) const {
     return textfile::writeLines(path, Lines, error);
 }
 
-bool TPulseBuffer::LoadText(const QString& path, QString* error) {
+bool TPulseBuffer::LoadText(const QString& path, QString* error, QString* warning) {
     // A registration file is some 150 short lines; a megabyte is no such file.
     constexpr qint64 kMaxRegistrationFileBytes = 1024 * 1024;
     textfile::ReadResult read = textfile::readLines(path, kMaxRegistrationFileBytes);
@@ -44,5 +44,6 @@ bool TPulseBuffer::LoadText(const QString& path, QString* error) {
         return false;
     }
     Lines = std::move(read.lines);
+    if (warning) *warning = std::move(read.warning);
     return true;
 }

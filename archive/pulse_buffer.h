@@ -59,9 +59,11 @@ public:
     bool ReadText(QString* error = nullptr);
 
     // Lines to and from a ".vz4r" file. Reading takes UTF-8 or CP1251; writing gives CP1251
-    // when every character fits, else UTF-8 with a BOM, with CR LF line ends.
+    // when every character fits, else UTF-8 with a BOM, with CR LF line ends. A read that
+    // went through with bytes of its UTF-8 that are no UTF-8 says so in *warning (empty
+    // otherwise): those characters read as U+FFFD.
     bool SaveText(const QString& path, QString* error = nullptr) const;
-    bool LoadText(const QString& path, QString* error = nullptr);
+    bool LoadText(const QString& path, QString* error = nullptr, QString* warning = nullptr);
 
     // The file name proposed for exporting the buffer's registration.
     QString ExportFileName() const { return regtext::ExportFileName(User, Reg); }

@@ -169,10 +169,6 @@
         <source>В файле %1 больше %2 ресурсов, больше, чем в любой базе ресурсов. База не изменена.</source>
         <translation>The file %1 holds more than %2 herbs, more than any herb base. The base was not changed.</translation>
     </message>
-    <message>
-        <source>Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти символы показаны знаком �. Проверьте названия ресурсов.</source>
-        <translation>The file %1 is in UTF-8, but %2 of its bytes are not UTF-8: those characters are shown as �. Check the herb names.</translation>
-    </message>
 </context>
 <context>
     <name>HerbExchangeMenu</name>

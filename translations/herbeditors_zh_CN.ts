@@ -169,10 +169,6 @@
         <source>В файле %1 больше %2 ресурсов, больше, чем в любой базе ресурсов. База не изменена.</source>
         <translation>文件 %1 含有超过 %2 种药材，多于任何药材库。药材库未更改。</translation>
     </message>
-    <message>
-        <source>Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти символы показаны знаком �. Проверьте названия ресурсов.</source>
-        <translation>文件 %1 为 UTF-8 编码，但其中 %2 个字节不是 UTF-8：这些字符显示为 �。请检查药材名称。</translation>
-    </message>
 </context>
 <context>
     <name>HerbExchangeMenu</name>

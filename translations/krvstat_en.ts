@@ -227,5 +227,9 @@
         <source>Не рассчитано записей: %1. Таблица ячеек КРВ для их типа и пола не задана или неполна. Поместите файл «DefaultChange.txt» в папку %2 или введите таблицы в редакторе таблиц окна КРВ.</source>
         <translation>Records not computed: %1. The KRV cell table for their type and gender is missing or incomplete. Put the file “DefaultChange.txt” into the folder %2 or enter the tables in the table editor of the KRV window.</translation>
     </message>
+    <message>
+        <source>Не рассчитано записей: %1. Расчёт КРВ дал бесконечные или неопределённые числа: значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Результаты отклонены; исправьте таблицы.</source>
+        <translation>Records not computed: %1. The KRV computation gave infinite or undefined numbers: values of the KRV tables (“DefaultConst.txt”, “DefaultChange.txt”) are too large for the computation. The results were refused; correct the tables.</translation>
+    </message>
 </context>
 </TS>

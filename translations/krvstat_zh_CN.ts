@@ -227,5 +227,9 @@
         <source>Не рассчитано записей: %1. Таблица ячеек КРВ для их типа и пола не задана или неполна. Поместите файл «DefaultChange.txt» в папку %2 или введите таблицы в редакторе таблиц окна КРВ.</source>
         <translation>未计算的记录：%1。其类型和性别的 KRV 单元表未设置或不完整。请将文件“DefaultChange.txt”放入文件夹 %2，或在 KRV 窗口的表格编辑器中输入表格。</translation>
     </message>
+    <message>
+        <source>Не рассчитано записей: %1. Расчёт КРВ дал бесконечные или неопределённые числа: значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Результаты отклонены; исправьте таблицы.</source>
+        <translation>未计算的记录：%1。KRV 计算得到无穷大或未定义的数值：KRV 表（“DefaultConst.txt”、“DefaultChange.txt”）中的数值过大，无法计算。结果已被拒绝；请修正这些表。</translation>
+    </message>
 </context>
 </TS>

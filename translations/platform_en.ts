@@ -275,6 +275,10 @@
         <source>файл не найден</source>
         <translation>file not found</translation>
     </message>
+    <message>
+        <source>%1: файл больше %2 байт, больше любого файла своего рода; не прочитан</source>
+        <translation>%1: the file is larger than %2 bytes, larger than any file of its kind; not read</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
@@ -293,10 +297,6 @@
     <message>
         <source>Не удалось начать новую страницу.</source>
         <translation>Could not start a new page.</translation>
-    </message>
-    <message>
-        <source>Не удалось создать файл %1: %2</source>
-        <translation>Could not create the file %1: %2</translation>
     </message>
     <message>
         <source>Не удалось создать файл %1</source>
@@ -321,10 +321,6 @@
     <message>
         <source>Лист %1</source>
         <translation>Sheet %1</translation>
-    </message>
-    <message>
-        <source>Не удалось записать файл %1</source>
-        <translation>Could not write the file %1</translation>
     </message>
     <message>
         <source>Сохранить отчёт</source>
@@ -365,6 +361,13 @@
     <message>
         <source>Подготовка письма…</source>
         <translation>Preparing the mail…</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти символы показаны знаком �. Проверьте прочитанные из него тексты.</source>
+        <translation>The file %1 is in UTF-8, but %2 of its bytes are not UTF-8: those characters are shown as �. Check the texts read from it.</translation>
     </message>
 </context>
 </TS>

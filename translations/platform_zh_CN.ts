@@ -275,6 +275,10 @@
         <source>файл не найден</source>
         <translation>找不到文件</translation>
     </message>
+    <message>
+        <source>%1: файл больше %2 байт, больше любого файла своего рода; не прочитан</source>
+        <translation>%1：文件大于 %2 字节，超过任何同类文件；未读取</translation>
+    </message>
 </context>
 <context>
     <name>Report</name>
@@ -293,10 +297,6 @@
     <message>
         <source>Не удалось начать новую страницу.</source>
         <translation>无法开始新的一页。</translation>
-    </message>
-    <message>
-        <source>Не удалось создать файл %1: %2</source>
-        <translation>无法创建文件 %1：%2</translation>
     </message>
     <message>
         <source>Не удалось создать файл %1</source>
@@ -321,10 +321,6 @@
     <message>
         <source>Лист %1</source>
         <translation>工作表 %1</translation>
-    </message>
-    <message>
-        <source>Не удалось записать файл %1</source>
-        <translation>无法写入文件 %1</translation>
     </message>
     <message>
         <source>Сохранить отчёт</source>
@@ -365,6 +361,13 @@
     <message>
         <source>Подготовка письма…</source>
         <translation>正在准备邮件…</translation>
+    </message>
+</context>
+<context>
+    <name>TextFile</name>
+    <message>
+        <source>Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти символы показаны знаком �. Проверьте прочитанные из него тексты.</source>
+        <translation>文件 %1 为 UTF-8 编码，但其中 %2 个字节不是 UTF-8：这些字符显示为 �。请检查从中读取的文本。</translation>
     </message>
 </context>
 </TS>

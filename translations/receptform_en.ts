@@ -318,5 +318,9 @@
         <source>Ост. деформации</source>
         <translation>Residual deform.</translation>
     </message>
+    <message>
+        <source>Расчет невозможен: расчёт КРВ дал бесконечные или неопределённые числа, значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Ресурсы не подобраны; исправьте таблицы.</source>
+        <translation>Cannot compute: the KRV computation gave infinite or undefined numbers, values of the KRV tables (“DefaultConst.txt”, “DefaultChange.txt”) are too large for the computation. No herbs were ranked; correct the tables.</translation>
+    </message>
 </context>
 </TS>

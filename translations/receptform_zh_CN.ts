@@ -318,5 +318,9 @@
         <source>Ост. деформации</source>
         <translation>残余变形</translation>
     </message>
+    <message>
+        <source>Расчет невозможен: расчёт КРВ дал бесконечные или неопределённые числа, значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. Ресурсы не подобраны; исправьте таблицы.</source>
+        <translation>无法计算：KRV 计算得到无穷大或未定义的数值，KRV 表（“DefaultConst.txt”、“DefaultChange.txt”）中的数值过大，无法计算。未对药材进行排序；请修正这些表。</translation>
+    </message>
 </context>
 </TS>

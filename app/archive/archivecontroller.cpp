@@ -674,12 +674,13 @@ bool ArchiveWindowController::importFromFile(bool asRegistration) {
     const QString path = dialogs_.openRegistrationFile();
     if (path.isEmpty()) return false;
     QString error;
+    QString warning;
     bool read = false;
     {
         std::optional<TWaitCursor> hourglass;
         if (asRegistration) hourglass.emplace();
         // Reading names the file itself; what its lines hold is told against its name.
-        read = buffer_.LoadText(path, &error);
+        read = buffer_.LoadText(path, &error, &warning);
         if (read && !buffer_.ReadText(&error)) {
             read = false;
             error = QFileInfo(path).fileName() + QStringLiteral(": ") + error;
@@ -693,6 +694,8 @@ bool ArchiveWindowController::importFromFile(bool asRegistration) {
         }
     }
     if (!read) dialogs_.showError(error);
+    // Names marred by bytes that are no UTF-8 went in as they read: the user is to mend them.
+    if (read && !warning.isEmpty()) dialogs_.showError(warning);
     changed();
     return read;
 }

@@ -37,9 +37,11 @@ QStringList tokens(const QString& text, const char* delimiters, int maxCount) {
 // The tables are a few hundred bytes; a megabyte is no table file of this program.
 constexpr qint64 kMaxTableFileBytes = 1024 * 1024;
 
-QStringList readTableLines(const QString& file, QString* readError) {
+QStringList readTableLines(const QString& file, QString* readError,
+                           std::vector<LossyRead>* lossyReads) {
     textfile::ReadResult read = textfile::readLines(file, kMaxTableFileBytes);
     if (!read.ok) *readError = read.error;
+    if (read.invalidBytes > 0) lossyReads->push_back({file, read.invalidBytes});
     return read.lines;
 }
 
@@ -96,6 +98,7 @@ QString TTabChange::BuildPath(const QString& fileName) {
 void TTabChange::LoadConst(const QString& fileName) {
     constError = 0;
     readError.clear();
+    lossyReads.clear();
     constLines.clear();
     const QString file = BuildPath(fileName);
     // Only nothing under the name is a missing file: a link to nothing is told as unreadable.
@@ -103,7 +106,7 @@ void TTabChange::LoadConst(const QString& fileName) {
         constError = 1;
         return;
     }
-    constLines = readTableLines(file, &readError);
+    constLines = readTableLines(file, &readError, &lossyReads);
     if (constLines.size() < 18) constError = 1;
     ParseConst();
 }
@@ -116,7 +119,7 @@ int TTabChange::Load(const QString& fileName) {
     // The base table's reading error stays told beside this one's.
     QString changeReadError;
     if (regularfile::kindOf(file) != regularfile::Kind::Missing)
-        changeLines = readTableLines(file, &changeReadError);
+        changeLines = readTableLines(file, &changeReadError, &lossyReads);
     if (!changeReadError.isEmpty())
         readError = readError.isEmpty() ? changeReadError
                                         : readError + QLatin1Char('\n') + changeReadError;
@@ -292,11 +295,12 @@ void T_SignFile::Reset() {
 int T_SignFile::LoadIfExists() {
     Reset();
     readError.clear();
+    lossyReads.clear();
     lines.clear();
     const QString dir = folder_.isEmpty() ? QDir::currentPath() : folder_;
     const QString file = QDir(dir).filePath(fileName);
     if (regularfile::kindOf(file) == regularfile::Kind::Missing) return 0;
-    lines = readTableLines(file, &readError);
+    lines = readTableLines(file, &readError, &lossyReads);
     return 1;
 }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // Selects the relation value R[notYang][a - 1][b - 1]; a and b outside 1..6 select nothing.
 struct trigramCell {
     int a = 0;
@@ -27,6 +29,13 @@ struct KrvModel {
     int gender = 0;
     int group = 0;
     const trigramCell& cell(int row, int col) const { return cells[group & 3][row][col]; }
+};
+
+// A table file read although bytes of its UTF-8 were no UTF-8 (each reads as U+FFFD):
+// textfile::invalidBytesWarning words it for the user.
+struct LossyRead {
+    QString file;
+    qsizetype invalidBytes = 0;
 };
 
 class TTabChange {
@@ -51,6 +60,8 @@ public:
     // plain file), a line per file, each naming its file; empty otherwise. The error flags
     // are set as for a missing file.
     QString readError;
+    // The files of the last load read with losses.
+    std::vector<LossyRead> lossyReads;
     // Why the last save failed, in words; empty after a save that went through.
     QString writeError;
     QString path;
@@ -98,6 +109,7 @@ public:
     // Why the file was not read although it was there (too large, unreadable); empty
     // otherwise. Every sign then stays 1.0, as for a missing file.
     QString readError;
+    std::vector<LossyRead> lossyReads; // the file, when read with losses
 
     void Reset();
     int LoadIfExists();

@@ -5,6 +5,7 @@
 #include "core/system/regularfile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -135,6 +136,16 @@ QString decode(const QByteArray& bytes, Encoding* detected, qsizetype* invalidBy
     return dec.decode(bytes);
 }
 
+QString invalidBytesWarning(const QString& path, qsizetype invalidBytes) {
+    if (invalidBytes <= 0) return {};
+    return QCoreApplication::translate("TextFile",
+                                       "Файл %1 записан в UTF-8, но %2 байт в нем не являются "
+                                       "UTF-8: эти символы показаны знаком �. Проверьте "
+                                       "прочитанные из него тексты.")
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
+        .arg(invalidBytes);
+}
+
 bool fitsCp1251(const QString& text) {
     return toCp1251(text).has_value();
 }
@@ -205,6 +216,7 @@ TextResult readText(const QString& path, qint64 maxBytes) {
         return r;
     }
     r.text = decode(bytes, &r.encoding, &r.invalidBytes);
+    r.warning = invalidBytesWarning(path, r.invalidBytes);
     r.ok = true;
     return r;
 }
@@ -216,6 +228,7 @@ ReadResult readLines(const QString& path, qint64 maxBytes) {
     r.encoding = text.encoding;
     r.error = std::move(text.error);
     r.invalidBytes = text.invalidBytes;
+    r.warning = std::move(text.warning);
     if (r.ok) r.lines = splitLines(text.text);
     return r;
 }

@@ -19,6 +19,8 @@ struct ReadResult {
     QString error;
     // Bytes of a UTF-8 file that are no UTF-8; each reads as U+FFFD.
     qsizetype invalidBytes = 0;
+    // For the user when bytes were lost that way, naming the file; empty otherwise.
+    QString warning;
 };
 
 // The file's whole text, for readers that walk a large file without a list of its lines.
@@ -28,6 +30,7 @@ struct TextResult {
     Encoding encoding = Encoding::Utf8;
     QString error;
     qsizetype invalidBytes = 0;
+    QString warning;
 };
 
 // Decodes bytes: a BOM or UTF-8 means UTF-8, anything else is CP1251. Text that is UTF-8
@@ -36,6 +39,9 @@ struct TextResult {
 // well-formed sequences.
 QString decode(const QByteArray& bytes, Encoding* detected = nullptr,
                qsizetype* invalidBytes = nullptr);
+// The warning of a read that turned invalidBytes bytes of the file at path into U+FFFD, in
+// the interface language; empty for none.
+QString invalidBytesWarning(const QString& path, qsizetype invalidBytes);
 // CP1251 when every character fits, else UTF-8 with BOM.
 QByteArray encodeForExchange(const QString& text, Encoding* chosen = nullptr);
 bool fitsCp1251(const QString& text);

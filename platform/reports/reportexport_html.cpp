@@ -2,7 +2,6 @@
 #include "platform/reports/reportexportutil.h"
 
 #include "core/text/numtext.h"
-#include "core/text/textfile.h"
 
 #include <QCoreApplication>
 
@@ -116,14 +115,7 @@ bool exportReportHtml(Report& report, const QString& path, QString* error,
     }
     html += QStringLiteral("</body></html>\n");
 
-    // Checked through to the disk: a failed write is told and leaves any old file whole.
-    QString why;
-    if (!textfile::writeBytes(path, html.toUtf8(), &why)) {
-        reportexport::fail(error,
-                           QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                               .arg(path, why));
-        return false;
-    }
+    if (!reportexport::writeFile(path, html.toUtf8(), error)) return false;
     reportexport::pageDone(progress, 1, 1);
     return true;
 }

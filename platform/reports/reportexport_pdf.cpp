@@ -2,8 +2,6 @@
 #include "platform/reports/reportexportutil.h"
 #include "platform/reports/reportpaint.h"
 
-#include "core/text/textfile.h"
-
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -55,13 +53,7 @@ bool exportReportPdf(Report& report, const QString& path, QString* error,
         }
         painter.end();
     }
-    QString why;
-    if (!textfile::writeBytes(path, file.data(), &why)) {
-        reportexport::fail(error,
-                           QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                               .arg(path, why));
-        return false;
-    }
+    if (!reportexport::writeFile(path, file.data(), error)) return false;
     reportexport::pageDone(progress, 1, 1);
     return true;
 }

@@ -1,8 +1,6 @@
 #include "platform/reports/reportexport.h"
 #include "platform/reports/reportexportutil.h"
 
-#include "core/text/textfile.h"
-
 #include <QCoreApplication>
 
 #include <cmath>
@@ -117,14 +115,7 @@ bool exportReportRtf(Report& report, const QString& path, QString* error,
         }
     }
     rtf += "}\n";
-    // Checked through to the disk: a failed write is told and leaves any old file whole.
-    QString why;
-    if (!textfile::writeBytes(path, rtf, &why)) {
-        reportexport::fail(error,
-                           QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                               .arg(path, why));
-        return false;
-    }
+    if (!reportexport::writeFile(path, rtf, error)) return false;
     reportexport::pageDone(progress, 1, 1);
     return true;
 }

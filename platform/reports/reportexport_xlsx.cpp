@@ -1,16 +1,17 @@
 #include "platform/reports/reportexport.h"
 #include "platform/reports/reportexportutil.h"
 
+#include "core/system/oserror.h"
 #include "core/text/numtext.h"
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <list>
 
 namespace {
@@ -37,8 +38,15 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
                       const ReportProgress& progress) {
     LaidOutReport laid;
     if (!reportexport::layout(report, laid, progress, error)) return false;
-    const QString temp = path + QStringLiteral(".part");
-    QFile::remove(temp);
+    // The library writes the book with file calls of its own, no error of which would keep an
+    // old file whole: it is made in a private folder and put in place by the checked writer.
+    QTemporaryDir scratch;
+    const QString temp = scratch.filePath(QStringLiteral("book.xlsx"));
+    if (!scratch.isValid()) {
+        reportexport::fail(
+            error, QCoreApplication::translate("Report", "Не удалось создать файл %1").arg(path));
+        return false;
+    }
     std::list<QByteArray> images; // the library reads the pictures when the book is closed
     {
         Workbook wb(QFile::encodeName(temp));
@@ -67,7 +75,6 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
         for (int i = 0; i < n; ++i) {
             if (!reportexport::pageDone(progress, i, n, error)) {
                 wb.close();
-                QFile::remove(temp);
                 return false;
             }
             const QByteArray sheetName =
@@ -133,23 +140,21 @@ bool exportReportXlsx(Report& report, const QString& path, QString* error,
                 }
             }
         }
+        errno = 0;
         const lxw_error e = wb.close();
         if (e != LXW_NO_ERROR) {
-            QFile::remove(temp);
-            reportexport::fail(
-                error, QCoreApplication::translate("Report", "Не удалось записать файл %1: %2")
-                           .arg(path, QString::fromUtf8(lxw_strerror(e))));
-            return false;
+            // The system's reason where the library's last call left one: a full disk is
+            // told as such, in the interface language.
+            const int why = errno;
+            return reportexport::writeFailed(
+                error, path, why ? oserror::reason(why) : QString::fromUtf8(lxw_strerror(e)));
         }
     }
-    // rename() replaces the old file in one step: a reader never sees half a workbook.
-    if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(path).constData()) !=
-        0) {
-        QFile::remove(temp);
-        reportexport::fail(
-            error, QCoreApplication::translate("Report", "Не удалось записать файл %1").arg(path));
-        return false;
-    }
+    QFile book(temp);
+    const QByteArray bytes = book.open(QIODevice::ReadOnly) ? book.readAll() : QByteArray();
+    if (book.error() != QFileDevice::NoError)
+        return reportexport::writeFailed(error, path, book.errorString());
+    if (!reportexport::writeFile(path, bytes, error)) return false;
     reportexport::pageDone(progress, 1, 1);
     return true;
 }

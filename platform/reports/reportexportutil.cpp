@@ -2,6 +2,8 @@
 
 #include "platform/charts/chartpaint.h"
 
+#include "core/text/textfile.h"
+
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QImage>
@@ -66,6 +68,17 @@ std::vector<const LaidOutItem*> readingOrder(const LaidOutPage& page) {
 
 void fail(QString* error, const QString& text) {
     if (error) *error = text;
+}
+
+bool writeFailed(QString* error, const QString& path, const QString& why) {
+    fail(error,
+         QCoreApplication::translate("Report", "Не удалось записать файл %1: %2").arg(path, why));
+    return false;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    QString why;
+    return textfile::writeBytes(path, bytes, &why) || writeFailed(error, path, why);
 }
 
 } // namespace reportexport

@@ -19,5 +19,11 @@ QByteArray chartPng(ChartModel& chart, const QSizeF& sizeMm, QSize* pixels = nul
 // The page's items in reading order: top to bottom, then left to right.
 std::vector<const LaidOutItem*> readingOrder(const LaidOutPage& page);
 void fail(QString* error, const QString& text);
+// A failed write of the export at path, for the reason why: false, with the message in
+// *error.
+bool writeFailed(QString* error, const QString& path, const QString& why);
+// The whole export put at path through the checked writer: a failed write is told and
+// leaves any old file whole.
+bool writeFile(const QString& path, const QByteArray& bytes, QString* error);
 
 } // namespace reportexport

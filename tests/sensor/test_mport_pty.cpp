@@ -1,6 +1,7 @@
 // The driver against the simulated sensor on a real pseudo-terminal, in real time.
 
 #include "sensor/mport.h"
+#include "support/eventwait.h"
 #include "tools/sensorsim/ptydevice.h"
 
 #include <QStringList>
@@ -41,7 +42,12 @@ TEST(MPortPty, ConnectIdentifiesAndOptionsRoundTrip) {
 
     EXPECT_EQ(f.port->WriteOptions(" 5;6; "), 1);
     std::string stored;
-    f.device.inspect([&](sensorsim::Simulator& sim) { stored = sim.options(); });
+    // The sensor takes the last group when its thread next runs, which on a busy machine
+    // can be after the write has returned.
+    waitFor([&] {
+        f.device.inspect([&](sensorsim::Simulator& sim) { stored = sim.options(); });
+        return stored == "5;6;";
+    });
     EXPECT_EQ(stored, "5;6;");
     EXPECT_EQ(f.port->GetOptions(1), 1);
     EXPECT_EQ(text(f.port->Info.Options), "5;6;");

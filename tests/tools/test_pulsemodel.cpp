@@ -1,6 +1,7 @@
 // The simulated sensor's pulse: the realistic model keeps its rate, its beat-to-beat
 // variation and its seed; its beats have the radial pulse's landmarks; the piezo sensor
-// sees the pressure's change; a file plays in a loop.
+// sees the pressure's change; a file plays in a loop; what a source plays follows from its
+// model alone, whatever lay in its memory before.
 
 #include "sensor/vezframe.h"
 #include "support/tempdir.h"
@@ -10,7 +11,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <memory>
+#include <new>
 #include <numeric>
 
 using sensorsim::PulseModel;
@@ -233,4 +237,40 @@ TEST(PulseModel, TheReflectedWavesShareSetsTheAugmentationIndex) {
     const auto youngBeat = sensorsim::cleanBeat(young, 512);
     const auto peakAt = [](const std::vector<double>& b) { return std::max_element(b.begin(), b.end()) - b.begin(); };
     EXPECT_GT(peakAt(beat), peakAt(youngBeat) + 20);
+}
+
+TEST(PulseModel, ASourcePlaysItsOwnModelWhateverLayInItsMemoryBefore) {
+    // Tests build one simulator after another in the same stack slot; a source that derived
+    // anything from its model before the model was in place played the previous one's pulse,
+    // or none at all.
+    PulseModel m;
+    m.rateBpm = 90;
+    m.augmentation = 0.1;
+    PulseSource fresh(m);
+    const auto expected = play(fresh, int(Fs * 4));
+
+    PulseModel young;
+    young.rateBpm = 50;
+    young.augmentation = -0.2;
+    PulseModel older;
+    older.rateBpm = 120;
+    older.augmentation = 0.4;
+    alignas(PulseSource) unsigned char memory[sizeof(PulseSource)];
+    const struct {
+        const char* name;
+        int byte;                  // fills the memory when there is no earlier source
+        const PulseModel* earlier; // what the earlier source played
+    } leftovers[] = {{"zero bytes", 0, nullptr},
+                     {"bytes of all ones", 0xff, nullptr},
+                     {"a young contour's source", 0, &young},
+                     {"an older contour's source", 0, &older}};
+    for (const auto& l : leftovers) {
+        if (l.earlier)
+            std::destroy_at(new (memory) PulseSource(*l.earlier));
+        else
+            std::memset(memory, l.byte, sizeof memory);
+        auto* s = new (memory) PulseSource(m);
+        EXPECT_EQ(play(*s, int(Fs * 4)), expected) << l.name;
+        std::destroy_at(s);
+    }
 }

@@ -87,13 +87,22 @@ void PtyDevice::serve() {
         if (master_ < 0) return;
         const double now = monotonicMs();
         const bool hungUp = (p.revents & POLLHUP) != 0;
+        if (!hungUp && !hostOpen_) {
+            hostOpen_ = true;
+            sim_.hostOpened(now);
+        }
+        // Bytes the host wrote before it closed were on the wire: a real sensor has them
+        // although this thread saw them only after the hang-up.
         if (hungUp && hostOpen_) {
+            if (p.revents & POLLIN) {
+                const ssize_t n = ::read(master_, buffer, sizeof buffer);
+                for (ssize_t i = 0; i < n; ++i)
+                    sim_.receive(buffer[i], now);
+                if (n > 0) continue;
+            }
             hostOpen_ = false;
             sim_.hostClosed(now);
             pending.clear();
-        } else if (!hungUp && !hostOpen_) {
-            hostOpen_ = true;
-            sim_.hostOpened(now);
         }
         if (!hostOpen_) {
             // The hang-up keeps poll from waiting; do not spin.

@@ -2,6 +2,7 @@
 
 #include "core/krv/krv_tables.h"
 #include "core/system/qtposter.h"
+#include "core/text/textfile.h"
 #include "platform/charts/chartwidget.h"
 #include "platform/formstorage/formstorage.h"
 #include "platform/reports/report.h"
@@ -283,12 +284,17 @@ void TKrvForm::UpdateCellNotice(const KrvModel& model) {
     // A table file that is there but unreadable or refused leaves the computation on the
     // built-in values as silently as a missing one would: it is told the same way.
     tableReadErrors_.clear();
+    lossyTableReads_.clear();
     if (!stored_) {
-        const QString signError = T_SignFile(context_.signFolder).readError;
+        const T_SignFile signs(context_.signFolder);
         tableReadErrors_ = tables().readError;
-        if (!signError.isEmpty())
+        if (!signs.readError.isEmpty())
             tableReadErrors_ += (tableReadErrors_.isEmpty() ? QString() : QStringLiteral("\n")) +
-                                signError;
+                                signs.readError;
+        // Names marred by bytes that are no UTF-8 are as much the user's to mend.
+        lossyTableReads_ = tables().lossyReads;
+        lossyTableReads_.insert(lossyTableReads_.end(), signs.lossyReads.begin(),
+                                signs.lossyReads.end());
     }
     const QString notice = cellNotice();
     CellNotice->setText(notice);
@@ -302,6 +308,8 @@ QString TKrvForm::cellNotice() const {
         parts << krvCellNotice(missingCells_, QFileInfo(file).absolutePath());
     }
     if (!tableReadErrors_.isEmpty()) parts << krvTableReadNotice(tableReadErrors_);
+    for (const LossyRead& read : lossyTableReads_)
+        parts << textfile::invalidBytesWarning(read.file, read.invalidBytes);
     if (nonFinite_ && !stored_) parts << krvNonFiniteNotice();
     return parts.join(QLatin1Char('\n'));
 }

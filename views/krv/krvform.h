@@ -5,6 +5,7 @@
 // KRV model's texts; the report prints six pages.
 
 #include "core/krv/krv_engine.h"
+#include "core/krv/krv_tables.h"
 #include "core/wave/pulswavepacket.h"
 #include "platform/shell/closequery.h"
 #include "views/krv/krvsources.h"
@@ -193,6 +194,7 @@ private:
     QString storedCaption_;
     int missingCells_ = 0;
     QString tableReadErrors_; // of the table files, a line each; empty when all were read
+    std::vector<LossyRead> lossyTableReads_; // table files read with bytes that are no UTF-8
     bool nonFinite_ = false;  // the shown results overflowed and were refused
     bool printing_ = false;
     int width_ = kDefaultWidth;

@@ -24,9 +24,6 @@ const char* const kForeignLine = QT_TRANSLATE_NOOP(
 const char* const kTooManyHerbs = QT_TRANSLATE_NOOP(
     "HerbExchange", "В файле %1 больше %2 ресурсов, больше, чем в любой базе ресурсов. "
                     "База не изменена.");
-const char* const kInvalidUtf8 = QT_TRANSLATE_NOOP(
-    "HerbExchange", "Файл %1 записан в UTF-8, но %2 байт в нем не являются UTF-8: эти "
-                    "символы показаны знаком �. Проверьте названия ресурсов.");
 const char* const kNoHerbs = QT_TRANSLATE_NOOP(
     "HerbExchange", "В файле %1 не найдено ни одного ресурса. База не изменена.");
 const char* const kCannotWrite = QT_TRANSLATE_NOOP("HerbExchange", "Не удается записать файл %1: %2.");
@@ -189,7 +186,7 @@ bool HerbBaseExchange::importFrom(const QString& file, ImportMode mode) {
         return false;
     }
     // Told before the import goes on: the names with U+FFFD are the user's to mend.
-    if (read.invalidBytes > 0) inform(tr(kInvalidUtf8).arg(shown(file)).arg(read.invalidBytes));
+    if (!read.warning.isEmpty()) inform(read.warning);
     const QString target = absolute(herbexchange::importTarget(absolute(file)));
     if (!mayReplace(target, QString())) return false;
 

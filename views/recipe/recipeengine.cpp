@@ -22,7 +22,11 @@ KrvRecipeEngine::~KrvRecipeEngine() {
 
 void KrvRecipeEngine::wire() {
     engine_->OnResult = [this](int tag) {
-        if (onComplete) onComplete(tag, recipe::tableOf(engine_->results.trigramTable));
+        if (!onComplete) return;
+        if (engine_->nonFinite)
+            onComplete(tag, std::nullopt);
+        else
+            onComplete(tag, recipe::tableOf(engine_->results.trigramTable));
     };
 }
 

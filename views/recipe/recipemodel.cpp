@@ -20,7 +20,7 @@ RecipeModel::RecipeModel(RecipeEnvironment env, std::unique_ptr<RecipeEngine> en
     if (!env_.now) env_.now = [] { return daytime::now(); };
     if (!env_.defer) env_.defer = [](std::function<void()> f) { f(); };
     if (!env_.femaleCorrection) env_.femaleCorrection = [] { return false; };
-    engine_->onComplete = [this](int runId, const recipe::TrigramTable& table) {
+    engine_->onComplete = [this](int runId, const std::optional<recipe::TrigramTable>& table) {
         completed(runId, table);
     };
 }
@@ -112,9 +112,17 @@ bool RecipeModel::solve() {
     return true;
 }
 
-void RecipeModel::completed(int runId, const recipe::TrigramTable& table) {
+void RecipeModel::completed(int runId, const std::optional<recipe::TrigramTable>& table) {
     if (!job_ || runId != runId_ || !diagnosis_.empty()) return;
-    diagnosis_ = recipe::diagnosisVector(table);
+    // A refused result would rank every herb against zeros: no diagnosis, and the user is
+    // told why.
+    if (!table) {
+        endJob();
+        notify();
+        if (inform) inform(recipetexts::krvNonFinite());
+        return;
+    }
+    diagnosis_ = recipe::diagnosisVector(*table);
     diagnosEnabled = true;
     if (diagnosisChanged) diagnosisChanged();
     notify();

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class ArchiveData;
@@ -106,7 +107,7 @@ public:
     std::function<void(bool running)> jobChanged; // the hourglass
 
 private:
-    void completed(int runId, const recipe::TrigramTable& table);
+    void completed(int runId, const std::optional<recipe::TrigramTable>& table);
     void rank(int runId);
     void endJob();
     void notify();

@@ -65,6 +65,14 @@ QString timeLimitPassed() {
     return QCoreApplication::translate("TReceptForm", "Расчет КРВ не завершен за отведенное время.");
 }
 
+QString krvNonFinite() {
+    return QCoreApplication::translate(
+        "TReceptForm",
+        "Расчет невозможен: расчёт КРВ дал бесконечные или неопределённые числа, значения "
+        "таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики для расчёта. "
+        "Ресурсы не подобраны; исправьте таблицы.");
+}
+
 QString cellsIncomplete(int missing, const QString& folder) {
     return QCoreApplication::translate(
                   "TReceptForm",

@@ -19,6 +19,8 @@ QString sessionLabel();  // "Сеанс:"
 QString timeLimitPassed();
 // A solve refused for missing cells: %1 missing of 72, %2 the tables' folder.
 QString cellsIncomplete(int missing, const QString& folder);
+// A computation whose numbers overflowed the doubles and were refused.
+QString krvNonFinite();
 QString unsavedOnClose();
 QString deleteQuestion();
 

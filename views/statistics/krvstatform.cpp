@@ -456,6 +456,7 @@ void TKrvStatForm::computeFinished(const ComputeOutcome& outcome) {
     updateControls();
     if (outcome.missingCells > 0)
         inform(krvStatMissingCellsMessage(outcome.missingCells, tables().Folder()));
+    if (outcome.nonFinite > 0) inform(krvStatNonFiniteMessage(outcome.nonFinite));
     if (was == Job::Row && openAfter_ != 0) {
         const std::int64_t rid = openAfter_;
         openAfter_ = 0;

@@ -115,11 +115,17 @@ void KrvComputeJob::next() {
 void KrvComputeJob::onResult(int tag) {
     if (!running_ || inFlight_ == 0 || tag != runId_) return;
     s_.timer->stop();
-    const QByteArray packed(reinterpret_cast<const char*>(&s_.engine->packedData),
-                            static_cast<qsizetype>(kDataKrvSize));
-    if (storeListResult(s_.list->TableList, inFlight_, packed)) {
-        ++outcome_.computed;
-        outcome_.computedRows.push_back(inFlight_);
+    // An overflowed result reads as zeros: stored, it would pass for a computed one and
+    // weigh in every summary. The row stays without a result.
+    if (s_.engine->nonFinite) {
+        ++outcome_.nonFinite;
+    } else {
+        const QByteArray packed(reinterpret_cast<const char*>(&s_.engine->packedData),
+                                static_cast<qsizetype>(kDataKrvSize));
+        if (storeListResult(s_.list->TableList, inFlight_, packed)) {
+            ++outcome_.computed;
+            outcome_.computedRows.push_back(inFlight_);
+        }
     }
     inFlight_ = 0;
     progress();

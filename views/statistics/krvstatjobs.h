@@ -30,6 +30,7 @@ struct ComputeOutcome {
     int computed = 0;     // results stored
     int timedOut = 0;     // no completion within the limit
     int missingCells = 0; // not computed: the row's cell table is incomplete
+    int nonFinite = 0;    // computed but refused: the model tables overflowed the doubles
     bool stopped = false; // the user stopped the job
     std::vector<std::int64_t> computedRows;
 };

@@ -71,3 +71,12 @@ QString krvStatMissingCellsMessage(int rows, const QString& folder) {
         .arg(rows)
         .arg(QDir::toNativeSeparators(folder));
 }
+
+QString krvStatNonFiniteMessage(int rows) {
+    return QCoreApplication::translate(
+               "TKrvStatForm",
+               "Не рассчитано записей: %1. Расчёт КРВ дал бесконечные или неопределённые числа: "
+               "значения таблиц КРВ («DefaultConst.txt», «DefaultChange.txt») слишком велики "
+               "для расчёта. Результаты отклонены; исправьте таблицы.")
+        .arg(rows);
+}

@@ -14,3 +14,5 @@ QStringList krvStatTopCaptions();
 // Rows not computed because their cell table is incomplete: %1 the count, %2 the folder of
 // "DefaultChange.txt".
 QString krvStatMissingCellsMessage(int rows, const QString& folder);
+// Rows not computed because their computation overflowed the doubles: %1 the count.
+QString krvStatNonFiniteMessage(int rows);

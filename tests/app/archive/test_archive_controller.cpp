@@ -2,6 +2,7 @@
 #include "tests/app/archive/archive_window_fixture.h"
 
 #include "core/text/daytime.h"
+#include "core/text/textfile.h"
 #include "core/wave/pulswavepacket.h"
 #include "platform/translations/languagemanager.h"
 #include "tests/support/fakeshelllinks.h"
@@ -736,6 +737,46 @@ TEST(ArchiveController, ExportAndImportFiles) {
     c.BtnImportUserFromFileClick();
     ASSERT_EQ(f.dialogs.errors.size(), 1);
     EXPECT_EQ(c.patientCount(), patients);
+}
+
+// A UTF-8 registration file with a byte that is no UTF-8 is imported as it reads, and the
+// user is told which file and how many bytes were lost.
+TEST(ArchiveController, ImportTellsOfBytesThatAreNoUtf8) {
+    ArchiveWindowFixture f;
+    f.prepare([](ArchiveData& a) {
+        addPatient(a, QStringLiteral("Иванов"), QStringLiteral("Иван"), QStringLiteral("Иванович"));
+        addRegistration(a, 43971.5);
+    });
+    auto& c = f.open();
+    TestDir out;
+    f.dialogs.saveFile = out.path(QStringLiteral("export.vz4r"));
+    c.BtnExportRegToFileClick();
+    // Another patient, in UTF-8, with the second letter of every name's first byte lost.
+    QByteArray bytes = c.buffer().Lines.join(QStringLiteral("\r\n")).toUtf8();
+    bytes.replace(QStringLiteral("Иванов").toUtf8(), QStringLiteral("С\xFFдоров").toUtf8());
+    bytes.replace("\xC3\xBF", "\xFF");
+    QFile file(out.path(QStringLiteral("marred.vz4r")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    const int patients = c.patientCount();
+    f.dialogs.openFile = file.fileName();
+    c.BtnImportUserFromFileClick();
+    EXPECT_EQ(c.patientCount(), patients + 1);
+    EXPECT_EQ(f.users().field(u"NAME1").asString(), QStringLiteral("С\uFFFDдоров"));
+    ASSERT_EQ(f.dialogs.errors.size(), 1);
+    EXPECT_TRUE(f.dialogs.errors[0].contains(QStringLiteral("marred.vz4r")))
+        << f.dialogs.errors[0].toStdString();
+    EXPECT_TRUE(f.dialogs.errors[0].contains(QStringLiteral("UTF-8")));
+    EXPECT_EQ(f.dialogs.errors[0],
+              textfile::invalidBytesWarning(file.fileName(), bytes.count('\xFF')));
+
+    // A clean file of the same content is imported without a word.
+    f.dialogs.errors.clear();
+    f.dialogs.openFile = f.dialogs.saveFile;
+    c.BtnImportRegFromFileClick();
+    EXPECT_TRUE(f.dialogs.errors.isEmpty());
 }
 
 namespace {

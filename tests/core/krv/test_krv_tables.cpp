@@ -236,6 +236,53 @@ TEST(KrvTables, OversizedTableFilesAreRefusedAndLongLinesStayCheap) {
     EXPECT_EQ(t.yangBase[0], 26.0);
 }
 
+// Table files in UTF-8 with bytes that are no UTF-8 are read as before (the bad bytes in
+// comments change no value) and each is listed with its count; a clean reload lists none.
+TEST(KrvTables, FilesReadWithBytesThatAreNoUtf8AreListed) {
+    TestDir tmp;
+    TTabChange saved(tmp.path());
+    saved.ParseConst();
+    QStringList constLines = saved.constLines;
+    constLines[0] = QStringLiteral("// база ян \u00FF");
+    QStringList cells = cellBlock("// Ce-My man", "Y12");
+    for (const char* header : {"// Ce-My woman", "// Trigramm man", "// Trigramm woman"})
+        cells << cellBlock(header, "I21");
+    cells << QStringLiteral("// ячейки \u00FF\u00FF");
+    const struct {
+        const char* name;
+        QStringList lines;
+    } files[] = {{"DefaultConst.txt", constLines},
+                 {"DefaultChange.txt", cells},
+                 {"Signs.txt", {"// знаки \u00FF", "D = -1 1 1"}}};
+    for (const auto& f : files) {
+        // In UTF-8 (the Cyrillic), with every U+00FF cut to its lone byte 0xFF.
+        QByteArray bytes = f.lines.join('\n').toUtf8();
+        bytes.replace("\xC3\xBF", "\xFF");
+        QFile out(tmp.path(f.name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    TTabChange t(tmp.path());
+    t.Load("DefaultChange.txt");
+    EXPECT_EQ(t.constError, 0);
+    EXPECT_EQ(t.changeError, 0);
+    EXPECT_TRUE(t.readError.isEmpty()) << t.readError.toStdString();
+    ASSERT_EQ(t.lossyReads.size(), 2u);
+    EXPECT_EQ(t.lossyReads[0].file, tmp.path("DefaultConst.txt"));
+    EXPECT_EQ(t.lossyReads[0].invalidBytes, 1);
+    EXPECT_EQ(t.lossyReads[1].file, tmp.path("DefaultChange.txt"));
+    EXPECT_EQ(t.lossyReads[1].invalidBytes, 2);
+    const T_SignFile signs(tmp.path());
+    EXPECT_EQ(signs.Get(0, 0), -1.0);
+    ASSERT_EQ(signs.lossyReads.size(), 1u);
+    EXPECT_EQ(signs.lossyReads[0].invalidBytes, 1);
+
+    writeText(tmp.path("DefaultConst.txt"), saved.constLines);
+    writeText(tmp.path("DefaultChange.txt"), cells.mid(0, 28));
+    t.Load("DefaultChange.txt");
+    EXPECT_TRUE(t.lossyReads.empty());
+}
+
 } // namespace
 
 // A table file that is a link to nothing is told like any other file that cannot be read,

@@ -94,6 +94,12 @@ TEST(TextFile, Utf8WithAFewBadBytesStaysUtf8AndCountsThem) {
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.invalidBytes, 1);
     EXPECT_EQ(read.lines.value(0), QString::fromUtf8("Женьшень; корень"));
+    // The warning every reader shows names the file and the count.
+    EXPECT_TRUE(read.warning.contains(tmp.path("bad.txt"))) << read.warning.toStdString();
+    EXPECT_TRUE(read.warning.contains(QStringLiteral(" 1 "))) << read.warning.toStdString();
+    EXPECT_EQ(textfile::readText(tmp.path("bad.txt")).warning, read.warning);
+    writeRaw(tmp.path("good.txt"), ginseng);
+    EXPECT_TRUE(textfile::readLines(tmp.path("good.txt")).warning.isEmpty());
 }
 
 TEST(TextFile, WritesCp1251WhenItFitsElseUtf8WithBom) {

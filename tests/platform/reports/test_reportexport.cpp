@@ -2,6 +2,8 @@
 #include "platform/reports/reportpaint.h"
 #include "platform/reports/samplereport.h"
 #include "tests/support/tempdir.h"
+#include "tests/support/writefaults.h"
+#include "core/system/oserror.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -154,16 +156,18 @@ TEST_F(SampleExport, CancelledExportLeavesNoFile) {
     EXPECT_FALSE(QFileInfo::exists(dir.path("c.xlsx")));
 }
 
+// Every export of the preview's row, with a file name of its kind.
+struct ExportFormat {
+    const char* file;
+    bool (*run)(Report&, const QString&, QString*, const ReportProgress&);
+};
+const ExportFormat kExports[] = {{"x.pdf", exportReportPdf},
+                                 {"x.html", exportReportHtml},
+                                 {"x.rtf", exportReportRtf},
+                                 {"x.xlsx", exportReportXlsx}};
+
 TEST_F(SampleExport, EveryExportReportsACancelAtLayoutAndAtAPage) {
-    using Export = bool (*)(Report&, const QString&, QString*, const ReportProgress&);
-    const struct {
-        const char* file;
-        Export run;
-    } exports[] = {{"x.pdf", exportReportPdf},
-                   {"x.html", exportReportHtml},
-                   {"x.rtf", exportReportRtf},
-                   {"x.xlsx", exportReportXlsx}};
-    for (const auto& e : exports) {
+    for (const ExportFormat& e : kExports) {
         for (int stopAt : {1, 3}) { // during the layout, then at a page
             QString error;
             int calls = 0;
@@ -183,6 +187,49 @@ TEST_F(SampleExport, UnwritablePlaceIsReported) {
     error.clear();
     EXPECT_FALSE(exportReportXlsx(sample.report(), dir.path("missing/folder/r.xlsx"), &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Every export that cannot be written whole says so, with the file and the reason, and
+// leaves the old file as it was with nothing beside it: a write error at the start and late
+// in the file, and a full disk.
+TEST_F(SampleExport, AFailedWriteIsToldAndKeepsTheOldFile) {
+    SmallDisk disk(8 * 1024);
+    QStringList folders{dir.path()};
+    if (disk.ok()) folders << disk.path();
+    for (const QString& folder : folders) {
+        const bool onDisk = folder == disk.path();
+        for (const ExportFormat& e : kExports) {
+            SCOPED_TRACE(std::string(e.file) + (onDisk ? " on a full disk" : ""));
+            const QString path = QDir(folder).filePath(QString::fromLatin1(e.file));
+            QString error;
+            ASSERT_TRUE(e.run(sample.report(), path, &error, {})) << error.toStdString();
+            const QByteArray before = readAll(path);
+            ASSERT_GT(before.size(), 1000);
+            const auto failsAndKeeps = [&](int reason) {
+                error.clear();
+                EXPECT_FALSE(e.run(sample.report(), path, &error, {}));
+                EXPECT_TRUE(error.contains(path)) << error.toStdString();
+                EXPECT_TRUE(error.contains(oserror::reason(reason))) << error.toStdString();
+                EXPECT_EQ(readAll(path), before);
+            };
+            if (onDisk) {
+                disk.fill(0);
+                failsAndKeeps(ENOSPC);
+                EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                          QStringList({QStringLiteral("filler"), QString::fromLatin1(e.file)}));
+                QFile::remove(disk.path(QStringLiteral("filler")));
+            } else {
+                for (const rlim_t limit : {rlim_t(0), rlim_t(before.size() / 2)}) {
+                    SCOPED_TRACE(limit);
+                    FileSizeLimit limited(limit);
+                    ASSERT_TRUE(limited.ok());
+                    failsAndKeeps(EFBIG);
+                }
+            }
+            QFile::remove(path);
+        }
+        EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(SampleExport, MailHandsThePdfOverAsOneArgument) {

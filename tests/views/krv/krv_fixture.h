@@ -4,6 +4,8 @@
 
 #include "core/krv/krv_engine.h"
 #include "core/krv/krv_qisource.h"
+#include "core/krv/krv_tables.h"
+#include "core/text/textfile.h"
 #include "core/wave/pulswavepacket.h"
 
 #include <QDir>
@@ -115,4 +117,14 @@ inline void writeKrvCellFile(const QString& folder, const QStringList& lines = k
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     f.write(lines.join(QLatin1Char('\n')).toUtf8());
     f.write("\n");
+}
+
+// A "DefaultConst.txt" of the built-in values but for the yang base of SAM at 1e308: every
+// computation on it overflows the doubles.
+inline void writeOverflowingKrvConstFile(const QString& folder) {
+    TTabChange builtIn(folder);
+    builtIn.ParseConst();
+    QStringList lines = builtIn.constLines;
+    lines[1] = QStringLiteral("Y_SAM  1e308");
+    textfile::writeLines(QDir(folder).filePath(QStringLiteral("DefaultConst.txt")), lines);
 }

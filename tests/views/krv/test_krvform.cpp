@@ -234,14 +234,43 @@ TEST_F(KrvFormFixture, TableFilesThatAreThereButUnreadAreToldByNameAndWhy) {
     EXPECT_EQ(reports[0]["MemoCellNotice"], notice);
 }
 
-TEST_F(KrvFormFixture, ResultsBeyondTheDoublesAreRefusedWithANotice) {
+// Table files read with bytes that are no UTF-8 are named in the notice, with the count,
+// in the interface language.
+TEST_F(KrvFormFixture, TableFilesWithBytesThatAreNoUtf8AreToldByName) {
+    LanguageManager languages;
+    ctx.languages = &languages;
     writeKrvCellFile(dir.path());
     TTabChange saved(dir.path());
     saved.ParseConst();
-    QStringList lines = saved.constLines;
-    lines[1] = QStringLiteral("Y_SAM  1e308");
-    ASSERT_TRUE(
-        textfile::writeLines(QDir(dir.path()).filePath(QStringLiteral("DefaultConst.txt")), lines));
+    // In UTF-8 (the Cyrillic), with every U+00FF cut to its lone byte 0xFF.
+    const auto marred = [](const QString& text) {
+        return text.toUtf8().replace("\xC3\xBF", "\xFF");
+    };
+    const QString constFile = QDir(dir.path()).filePath(QStringLiteral("DefaultConst.txt"));
+    ASSERT_TRUE(textfile::writeBytes(constFile, marred(QStringLiteral("// база ян \u00FF\u00FF\n") +
+                                                       saved.constLines.join('\n'))));
+    ASSERT_TRUE(textfile::writeBytes(QDir(dir.path()).filePath(QStringLiteral("Signs.txt")),
+                                     marred(QStringLiteral("// знаки \u00FF\nD = -1\n"))));
+    TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
+    qis[0]->finishAll();
+    EXPECT_TRUE(form->CellNotice->isVisibleTo(form));
+    const QString notice = form->CellNotice->text();
+    EXPECT_TRUE(notice.contains(textfile::invalidBytesWarning(constFile, 2))) << notice.toStdString();
+    EXPECT_TRUE(notice.contains(QStringLiteral("Signs.txt"))) << notice.toStdString();
+    EXPECT_FALSE(notice.contains(QStringLiteral("из 72"))) << "every cell is there";
+
+    languages.setActiveLanguage(LanguageManager::English);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCoreApplication::processEvents();
+    const QString english = form->CellNotice->text();
+    const QString named = QStringLiteral("The file ") + QDir::toNativeSeparators(constFile);
+    EXPECT_TRUE(english.startsWith(named)) << english.toStdString();
+    languages.setActiveLanguage(LanguageManager::Russian);
+}
+
+TEST_F(KrvFormFixture, ResultsBeyondTheDoublesAreRefusedWithANotice) {
+    writeKrvCellFile(dir.path());
+    writeOverflowingKrvConstFile(dir.path());
     TKrvForm* form = OpenKrvForArchive(ctx, packet(0, false), QString());
     qis[0]->finishAll();
     const QString notice = form->CellNotice->text();

@@ -39,6 +39,10 @@ struct ScriptedRecipeEngine : RecipeEngine {
     void complete(int runId, const recipe::TrigramTable& table) {
         if (onComplete) onComplete(runId, table);
     }
+    // A completion whose numbers overflowed and were refused.
+    void refuse(int runId) {
+        if (onComplete) onComplete(runId, std::nullopt);
+    }
 };
 
 // T[f][m] = 100 f + m.

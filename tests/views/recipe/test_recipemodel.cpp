@@ -339,6 +339,60 @@ TEST(RecipeModelTest, MissingCellsRefuseTheSolveWithoutARequest) {
     EXPECT_FALSE(empty.model->jobRunning());
 }
 
+// A constants file with values near the limits of the doubles overflows the computation:
+// the engine hands back no table rather than the zeros it refused the numbers as.
+TEST(RecipeEngineTest, ResultsBeyondTheDoublesCompleteWithoutATable) {
+    TestDir dir;
+    writeOverflowingKrvConstFile(dir.path());
+    TTabChange tables(dir.path());
+    tables.LoadConst(QStringLiteral("DefaultConst.txt"));
+    ASSERT_EQ(tables.yangBase[0], 1e308);
+    loadCells(tables);
+    auto qi = std::make_shared<ScriptedQiState>();
+    qi->fillDistinct();
+    KrvRecipeEngine engine(std::make_unique<ScriptedQi>(qi));
+    std::vector<std::pair<int, std::optional<recipe::TrigramTable>>> completions;
+    engine.onComplete = [&](int runId, const std::optional<recipe::TrigramTable>& table) {
+        completions.emplace_back(runId, table);
+    };
+    engine.request(krvTestPacket(), tables, 1);
+    qi->finishAll();
+    tables.yangBase[0] = 26;
+    engine.request(krvTestPacket(), tables, 2);
+    qi->finishAll();
+    ASSERT_EQ(completions.size(), 2u);
+    EXPECT_EQ(completions[0].first, 1);
+    EXPECT_FALSE(completions[0].second);
+    EXPECT_EQ(completions[1].first, 2);
+    ASSERT_TRUE(completions[1].second);
+    EXPECT_NE((*completions[1].second)[0], (std::array<double, 12>{}));
+}
+
+// A refused result ranks nothing: no diagnosis, the base and its file as they were, the
+// user told why, and the next solve runs as usual.
+TEST(RecipeModelTest, ARefusedResultRanksNothingAndIsTold) {
+    RecipeRig rig;
+    rig.openHerbs();
+    rig.addHerb("H1", std::vector<double>(72, 0.25));
+    const QByteArray before = fileHash(rig.herbDir.path("Herb.cds"));
+    ASSERT_TRUE(rig.model->solve());
+    rig.engine->refuse(rig.model->runId());
+    rig.drain();
+    EXPECT_FALSE(rig.model->jobRunning());
+    EXPECT_FALSE(rig.model->hasDiagnosis());
+    EXPECT_FALSE(rig.model->controls().print);
+    EXPECT_TRUE(rig.model->controls().solve);
+    EXPECT_TRUE(rig.herbs().data().currentRow().isNull(HerbDataSet::Kr));
+    EXPECT_EQ(fileHash(rig.herbDir.path("Herb.cds")), before);
+    ASSERT_EQ(rig.messages.size(), 1);
+    EXPECT_TRUE(rig.messages[0].contains("бесконечные")) << rig.messages[0].toStdString();
+
+    rig.solveWithPinTable();
+    EXPECT_TRUE(rig.model->hasDiagnosis());
+    EXPECT_FALSE(rig.herbs().data().currentRow().isNull(HerbDataSet::Kr));
+    EXPECT_EQ(rig.messages.size(), 1);
+}
+
 TEST(RecipeModelTest, ModelComesFromTheRegistrationNotFromTheLastKrvWindow) {
     struct Case {
         int gender;

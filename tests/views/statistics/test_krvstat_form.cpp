@@ -411,6 +411,39 @@ TEST_F(StatFormFixture, MissingCellTablesAreToldAndNothingIsStored) {
     EXPECT_TRUE(messages[0].contains(QDir::toNativeSeparators(arc.dir.path())));
 }
 
+// A constants file whose values overflow the computation: the rows keep no result and
+// the user is told why, in the interface language.
+TEST_F(StatFormFixture, ResultsBeyondTheDoublesAreToldAndNothingIsStored) {
+    writeOverflowingKrvConstFile(arc.dir.path());
+    patient(QStringLiteral("Петров"), 0, 2);
+    TKrvStatForm* f = open();
+    QTest::mouseClick(f->BtnLoadAll, Qt::LeftButton);
+    hub.last().runDeferred();
+    QTest::mouseClick(f->BtnView, Qt::LeftButton);
+    for (int row = 0; row < 2; ++row) {
+        qis[0]->finishAll();
+        hub.last().runDeferred();
+    }
+    EXPECT_FALSE(f->computing());
+    EXPECT_EQ(resultsOnDisk(), 0);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("Не рассчитано записей: 2.")));
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("бесконечные"))) << messages[0].toStdString();
+
+    LanguageManager languages;
+    languages.setActiveLanguage(LanguageManager::English);
+    QTest::mouseClick(f->BtnView, Qt::LeftButton);
+    for (int row = 0; row < 2; ++row) {
+        qis[0]->finishAll();
+        hub.last().runDeferred();
+    }
+    languages.setActiveLanguage(LanguageManager::Russian);
+    EXPECT_EQ(resultsOnDisk(), 0);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith(QStringLiteral("Records not computed: 2.")))
+        << messages[1].toStdString();
+}
+
 TEST_F(StatFormFixture, ReportAndLanguageSwitch) {
     patient(QStringLiteral("Иванов"), 0, 1);
     TKrvStatForm* f = open();

@@ -153,6 +153,36 @@ TEST_F(ComputeFixture, StopEndsAfterTheRowInFlightAndAbortCallsNothingBack) {
     EXPECT_EQ(finished.size(), 1u);
 }
 
+// Model tables near the limits of the doubles (1e308 in a constants file) overflow the
+// computation: no row keeps the zeros the engine refuses them as, and the outcome counts
+// them; sound tables compute the same rows again.
+TEST_F(ComputeFixture, ResultsBeyondTheDoublesAreNotStoredButCounted) {
+    add(2);
+    const auto computeBoth = [&] {
+        job->start(KrvComputeJob::rowsWithoutResult(t));
+        for (int row = 0; row < 2; ++row) {
+            qi->finishAll();
+            timer.runDeferred();
+        }
+    };
+    source.yangBase[0] = 1e308;
+    computeBoth();
+    ASSERT_EQ(finished.size(), 1u);
+    EXPECT_EQ(finished[0].nonFinite, 2);
+    EXPECT_EQ(finished[0].computed, 0);
+    EXPECT_TRUE(finished[0].computedRows.empty());
+    EXPECT_FALSE(has(0));
+    EXPECT_FALSE(has(1));
+
+    source.yangBase[0] = 26;
+    computeBoth();
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(finished[1].nonFinite, 0);
+    EXPECT_EQ(finished[1].computed, 2);
+    EXPECT_TRUE(has(0));
+    EXPECT_TRUE(has(1));
+}
+
 TEST(KrvStatCompute, EachRowIsComputedWithItsOwnModelOnTheRealEngine) {
     QTemporaryDir dir;
     writeKrvCellFile(dir.path());
