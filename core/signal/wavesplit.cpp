@@ -18,6 +18,8 @@ TWaveSplit::TWaveSplit(MainThreadPoster& poster)
     : outputHistory_(makeHistories<kChannelLeaves>(kHistoryLength)),
       sineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)),
       cosineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)), matrix_(poster) {
+    // It watches one band of the pulse, not its slope: the dip between two systolic lobes
+    // is not there, and joining its lobes made the grid's trigram cases lose beats.
     frame_.joinShallowDips = false;
 }
 

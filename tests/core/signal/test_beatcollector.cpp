@@ -276,6 +276,32 @@ TEST(TWAVE_FRAME, ShallowDipStaysWithinItsBeat) {
     }
 }
 
+// A series started again keeps the pulse's rhythm: after the beat in progress at the
+// restart, every beat is whole again.
+TEST(TWAVE_FRAME, RestartedSeriesKeepsJoiningDips) {
+    constexpr int P = 300;
+    const auto xs = slope(P,
+                          {{0.30, 8, 10},
+                           {0.30 + 22.0 / P, 4, -2},
+                           {0.30 + 35.0 / P, 6, 2.5},
+                           {0.30 + 60.0 / P, 14, -12}},
+                          0.3, 14);
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = 372;
+    std::vector<double> lengths;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (i == 8 * P) f.Restart();
+        if (f.AddSample(xs[i]) && i > 8 * P) {
+            const P5& b = *f.GetBeat(0);
+            lengths.push_back(b.time[P5::End] - b.time[P5::Start]);
+        }
+    }
+    ASSERT_GE(lengths.size(), 5u);
+    for (std::size_t k = 1; k < lengths.size(); ++k)
+        EXPECT_NEAR(lengths[k], P, 1.0) << k;
+}
+
 TEST(TWAVE_FRAME, ModeZeroSyntheticStream) {
     testpulse::PulseStream stream;
     TWAVE_FRAME f;
