@@ -354,8 +354,9 @@ TEST(RegistrationText, CutFileIsRefusedNamingTheMissingLines) {
         SCOPED_TRACE(c.name);
         const regtext::ParseResult r = regtext::Parse(c.lines);
         EXPECT_EQ(r.ok, c.missing == nullptr) << r.error.toStdString();
-        if (c.missing)
+        if (c.missing) {
             EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.missing))) << r.error.toStdString();
+        }
     }
     TPulseBuffer buffer;
     buffer.Lines = whole.mid(0, 59);
