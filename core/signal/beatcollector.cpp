@@ -18,6 +18,14 @@ bool lostBeatBetween(const P5& earlier, const P5& beat, int mode) {
     return std::trunc(beat.time[landmark] - earlier.time[landmark]) > 1.5 * beat.interval;
 }
 
+// A dip within a beat: its negative lobe is shallower than this share of the beat's
+// maximum, shorter than this share of the pulse interval, and the beat's maximum is at
+// least this share of the largest one of the beats closed within the last intervals.
+constexpr double kDipDepthShare = 0.25;
+constexpr double kDipLengthShare = 0.1;
+constexpr double kUpstrokeShare = 0.5;
+constexpr double kRecentIntervals = 1.5;
+
 } // namespace
 
 TWAVE_FRAME::TWAVE_FRAME() : displayWave(128), clock_([] { return daytime::now(); }) {
@@ -44,21 +52,35 @@ int TWAVE_FRAME::AddSample(double x) {
     if (previous < 0 && x >= 0) {
         const double t = sampleCounter - x / (x - previous);
         x = 0;
-        if (current.hasNegative && current.value[P5::Maximum] > closeLevel &&
-            current.value[P5::Minimum] < -closeLevel)
-            closeBeat(t);
-        current.Reset();
-        positivePhase = 1;
-        negativePhase = 0;
-        current.time[P5::Start] = current.time[P5::Maximum] = t;
-        current.value[P5::Start] = current.value[P5::Maximum] = 0;
+        if (isDipWithinBeat(t)) {
+            // The beat goes on through its second positive lobe.
+            positivePhase = 1;
+            negativePhase = 0;
+        } else {
+            if (current.hasNegative && current.value[P5::Maximum] > closeLevel &&
+                current.value[P5::Minimum] < -closeLevel)
+                closeBeat(t);
+            current.Reset();
+            positivePhase = 1;
+            negativePhase = 0;
+            current.time[P5::Start] = current.time[P5::Maximum] = t;
+            current.value[P5::Start] = current.value[P5::Maximum] = 0;
+        }
     } else if (positivePhase && previous >= 0 && x < 0) {
         const double t = sampleCounter + x / (previous - x);
-        current.hasNegative = 1;
         positivePhase = 0;
         negativePhase = 1;
-        current.time[P5::DownCrossing] = current.time[P5::Minimum] = t;
-        current.value[P5::DownCrossing] = current.value[P5::Minimum] = x;
+        // Across a dip the beat keeps the crossing that ends the rise from its maximum (the
+        // rising edge the rate measure and the cut are taken from) and its deepest minimum.
+        if (!current.hasNegative || current.time[P5::DownCrossing] < current.time[P5::Maximum]) {
+            current.time[P5::DownCrossing] = t;
+            current.value[P5::DownCrossing] = x;
+        }
+        if (!current.hasNegative || x < current.value[P5::Minimum]) {
+            current.time[P5::Minimum] = t;
+            current.value[P5::Minimum] = x;
+        }
+        current.hasNegative = 1;
     }
 
     if (positivePhase && x > 0) {
@@ -83,11 +105,32 @@ int TWAVE_FRAME::AddSample(double x) {
     return beatDone;
 }
 
+// A pulse whose late systolic peak stands above the first has two positive lobes in its
+// slope, with a shallow dip between them that may cross zero. Cut there, the rising edge
+// and the main negative lobe land in different beats, and where the cut falls changes
+// from beat to beat with the noise. A dicrotic notch also gives a shallow negative lobe,
+// but a long one (the diastole) after a small positive lobe, so it still ends its beat.
+bool TWAVE_FRAME::isDipWithinBeat(double crossingTime) const {
+    if (!joinShallowDips || !current.hasNegative || !(current.value[P5::Maximum] > closeLevel) ||
+        !(pulseInterval_ > 0))
+        return false;
+    double recentMax = 0;
+    for (const ClosedPeak& p : recentPeaks_)
+        if (crossingTime - p.end <= kRecentIntervals * pulseInterval_)
+            recentMax = std::max(recentMax, p.maximum);
+    const double negativeLobe = crossingTime - current.time[P5::DownCrossing];
+    return current.value[P5::Maximum] >= kUpstrokeShare * recentMax &&
+           -current.value[P5::Minimum] < kDipDepthShare * current.value[P5::Maximum] &&
+           negativeLobe < kDipLengthShare * pulseInterval_;
+}
+
 void TWAVE_FRAME::closeBeat(double crossingTime) {
     current.time[P5::End] = crossingTime;
     current.value[P5::End] = 0;
     beatDone = 1;
     current.totalArea = current.positiveArea + current.negativeArea;
+    recentPeaks_[nextPeak_] = {crossingTime, current.value[P5::Maximum]};
+    nextPeak_ = (nextPeak_ + 1) % recentPeaks_.size();
     AddBeat(&current);
     offerNewestBeat();
 }
@@ -179,6 +222,7 @@ int TWAVE_FRAME::AddBeat(const P5* beat) {
         if (lastCandidate.time[P5::Maximum] > -1) {
             c->interval = c->time[P5::Maximum] - lastCandidate.time[P5::Maximum];
             c->periodic = c->interval > 0.2 * sampleRate && historySize() > c->interval;
+            if (c->periodic) pulseInterval_ = c->interval;
         }
         candidateBefore = lastCandidate;
         lastCandidate = *c;
@@ -204,6 +248,8 @@ void TWAVE_FRAME::ForgetBeatInProgress() {
 }
 
 void TWAVE_FRAME::Restart() {
+    for (ClosedPeak& p : recentPeaks_)
+        p.end -= sampleCounter;
     countdown = beatStart = beatLength = acceptedRun = 0;
     lastSymmetry = lastCorrelation = 0;
     hold = 0;
@@ -224,6 +270,8 @@ void TWAVE_FRAME::Reset() {
     lastRateQuality = 0;
     acceptedPercent = 0;
     history_.assign(std::max(historyLength, 1), 0.0);
+    recentPeaks_.fill({});
+    pulseInterval_ = 0;
     historyHead_ = 0;
     // The running beat collects a sample at every step; with room for as long a stretch
     // as the history holds, only a pause longer than that makes it allocate.

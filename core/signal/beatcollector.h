@@ -6,6 +6,7 @@
 #include "core/signal/beattemplate.h"
 #include "core/wave/tedata.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -86,6 +87,9 @@ public:
     // 0: every closed beat is offered with its own samples.
     int mode = 1;
     int hold = 0;
+    // A shallow, short dip between two positive lobes of one beat does not end it (see
+    // isDipWithinBeat). For the slope of a pulse; a collector fed one band of it leaves it off.
+    bool joinShallowDips = true;
 
     // --- State ---
     int beatStart = 0;
@@ -108,6 +112,7 @@ public:
 
 private:
     void pushHistory(double x);
+    bool isDipWithinBeat(double crossingTime) const;
     void closeBeat(double crossingTime);
     void offerNewestBeat();
     void cutWaveFromHistory(P5& beat);
@@ -116,5 +121,16 @@ private:
     int historyHead_ = 0;
     std::vector<std::unique_ptr<P5>> beatList_; // newest first
     std::vector<double> cutScratch_;
+    // The maxima of the last closed beats, for telling a beat's own rising edge from a
+    // small lobe between beats; times on the sample counter.
+    struct ClosedPeak {
+        double end = -1e300;
+        double maximum = 0;
+    };
+    std::array<ClosedPeak, 8> recentPeaks_{};
+    std::size_t nextPeak_ = 0;
+    // The last interval between two beats in rhythm; a property of the pulse, so a
+    // restarted series keeps it.
+    double pulseInterval_ = 0;
     Clock clock_;
 };

@@ -17,7 +17,11 @@ template <std::size_t N> std::array<TWaveStack, N> makeHistories(int length) {
 TWaveSplit::TWaveSplit(MainThreadPoster& poster)
     : outputHistory_(makeHistories<kChannelLeaves>(kHistoryLength)),
       sineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)),
-      cosineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)), matrix_(poster) {}
+      cosineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)), matrix_(poster) {
+    // It watches one band of the pulse, not its slope: the dip between two systolic lobes
+    // is not there, and joining its lobes made the grid's trigram cases lose beats.
+    frame_.joinShallowDips = false;
+}
 
 int TWaveSplit::SetupBanks(double f0, double df, double count, double fs, int mode) {
     banks_[0].Setup(f0, df, count, fs, mode);

@@ -172,6 +172,136 @@ TEST(TWAVE_FRAME, RunRuleAndCandidates) {
     EXPECT_DOUBLE_EQ(f.GetBeat(0)->interval, 970 - 920);
 }
 
+// A pulse's slope built from bumps repeated every period: centre (share of the period),
+// width (samples) and height, on a constant level.
+struct Bump {
+    double centre, width, height;
+};
+
+std::vector<double> slope(int period, const std::vector<Bump>& bumps, double level, int periods) {
+    std::vector<double> out(static_cast<std::size_t>(period) * periods, level);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (const Bump& b : bumps)
+            for (int k = -1; k <= 1; ++k) {
+                const double d = static_cast<double>(i % period) - (b.centre + k) * period;
+                out[i] += b.height * std::exp(-d * d / (2 * b.width * b.width));
+            }
+    return out;
+}
+
+struct Closed {
+    double start, maximum, maximumAt, downAt, minimum, end;
+};
+
+// Mode 0: the beats keep their own landmarks in the recent list (mode 1 gives an offered
+// beat the landmarks of the candidate before it); where beats are cut is the same.
+std::vector<Closed> closedBeats(const std::vector<double>& xs, bool joinDips) {
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = 372;
+    f.joinShallowDips = joinDips;
+    std::vector<Closed> out;
+    for (double x : xs)
+        if (f.AddSample(x)) {
+            const P5& b = *f.GetBeat(0);
+            out.push_back({b.time[P5::Start], b.value[P5::Maximum], b.time[P5::Maximum],
+                           b.time[P5::DownCrossing], b.value[P5::Minimum], b.time[P5::End]});
+        }
+    return out;
+}
+
+// A pulse whose late systolic peak is the higher one: the slope has the rising edge, a
+// shallow dip that crosses zero, a small second lobe and then the main negative lobe.
+// Notches and plain waves keep the beats they always had.
+TEST(TWAVE_FRAME, ShallowDipStaysWithinItsBeat) {
+    constexpr int P = 300;
+    const std::vector<Bump> doubleLobed = {{0.30, 8, 10},
+                                           {0.30 + 22.0 / P, 4, -2},
+                                           {0.30 + 35.0 / P, 6, 2.5},
+                                           {0.30 + 60.0 / P, 14, -12}};
+    // Rising edge, main negative lobe, a notch rebound as high as half the rising edge,
+    // then a long shallow diastole below zero.
+    const std::vector<Bump> deepNotch = {
+        {0.30, 8, 10}, {0.30 + 30.0 / P, 10, -12}, {0.30 + 70.0 / P, 6, 8}};
+    const struct {
+        const char* name;
+        std::vector<double> xs;
+        int beatsPerPeriod;
+        double longest; // share of the period
+        bool sameWithoutJoining;
+    } cases[] = {
+        {"double-lobed", slope(P, doubleLobed, 0.3, 20), 1, 1.01, false},
+        // Joined to the next beat, the notch's beat would make one a period long.
+        {"deep notch", slope(P, deepNotch, -1.5, 20), 2, 0.9, true},
+        {"sine", sine(2.0, P, P * 20), 1, 1.01, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto joined = closedBeats(c.xs, true);
+        const auto plain = closedBeats(c.xs, false);
+        // After the first few periods, while the rhythm is learnt.
+        std::vector<Closed> late;
+        for (const Closed& b : joined)
+            if (b.end > 6 * P) late.push_back(b);
+        EXPECT_EQ(static_cast<int>(late.size()), 14 * c.beatsPerPeriod);
+        for (const Closed& b : late)
+            EXPECT_LT(b.end - b.start, c.longest * P) << "at " << b.end;
+        if (c.sameWithoutJoining) {
+            ASSERT_EQ(joined.size(), plain.size());
+            for (std::size_t i = 0; i < joined.size(); ++i)
+                EXPECT_DOUBLE_EQ(joined[i].end, plain[i].end) << i;
+        }
+    }
+
+    // The double-lobed beat: one beat a period, from the upward crossing after the main
+    // negative lobe to the next; its maximum is the rising edge's, its downward crossing
+    // the one that ends the rising edge, its minimum the main lobe's. Cut at the dip
+    // instead, a beat ends there and the main negative lobe is left out.
+    const auto xs = slope(P, doubleLobed, 0.3, 20);
+    int whole = 0;
+    for (const Closed& b : closedBeats(xs, true)) {
+        if (b.end <= 6 * P) continue;
+        ++whole;
+        EXPECT_NEAR(b.end - b.start, P, 1.0);
+        EXPECT_NEAR(b.maximum, 10.0, 0.5);
+        EXPECT_NEAR(std::fmod(b.maximumAt, P), 0.30 * P, 1.0);
+        EXPECT_LT(b.downAt - b.maximumAt, 22.0) << "the dip's crossing";
+        EXPECT_NEAR(b.minimum, -12.0, 0.5);
+    }
+    EXPECT_EQ(whole, 14);
+    for (const Closed& b : closedBeats(xs, false)) {
+        if (b.end <= 6 * P) continue;
+        EXPECT_NEAR(std::fmod(b.end, P), 0.30 * P + 29, 3.0);
+        EXPECT_GT(b.minimum, -2.0);
+    }
+}
+
+// A series started again keeps the pulse's rhythm: after the beat in progress at the
+// restart, every beat is whole again.
+TEST(TWAVE_FRAME, RestartedSeriesKeepsJoiningDips) {
+    constexpr int P = 300;
+    const auto xs = slope(P,
+                          {{0.30, 8, 10},
+                           {0.30 + 22.0 / P, 4, -2},
+                           {0.30 + 35.0 / P, 6, 2.5},
+                           {0.30 + 60.0 / P, 14, -12}},
+                          0.3, 14);
+    TWAVE_FRAME f;
+    f.mode = 0;
+    f.sampleRate = 372;
+    std::vector<double> lengths;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        if (i == 8 * P) f.Restart();
+        if (f.AddSample(xs[i]) && i > 8 * P) {
+            const P5& b = *f.GetBeat(0);
+            lengths.push_back(b.time[P5::End] - b.time[P5::Start]);
+        }
+    }
+    ASSERT_GE(lengths.size(), 5u);
+    for (std::size_t k = 1; k < lengths.size(); ++k)
+        EXPECT_NEAR(lengths[k], P, 1.0) << k;
+}
+
 TEST(TWAVE_FRAME, ModeZeroSyntheticStream) {
     testpulse::PulseStream stream;
     TWAVE_FRAME f;

@@ -428,10 +428,14 @@ std::vector<Case> ciSubset() {
                                m.notch == 1;
         const bool middle = m.rateBpm == 72 && m.variationMs == 60 && m.wander > 0 && m.noise < 0.02 &&
                             m.notch == 1;
-        // The older contour, the late peak above the first, where both methods complete it;
-        // with the late peak well above the first from 72 a minute they do not yet.
-        const bool older = m.augmentation && *m.augmentation > 0.05 && *m.augmentation < 0.2 &&
-                           m.rateBpm == 50 && m.sensor == sensorsim::PulseModel::Sensor::Pressure;
+        // The older contour with the pressure sensor: twelve positions with the late peak well
+        // above the first (its slope dips between the two systolic lobes); the trigram
+        // method, which does not yet complete that one, with the late peak a little above.
+        const bool pressure = m.sensor == sensorsim::PulseModel::Sensor::Pressure;
+        const bool older = m.augmentation && pressure &&
+                           (c.method == Method::Trigram
+                                ? *m.augmentation > 0.05 && *m.augmentation < 0.2 && m.rateBpm == 50
+                                : *m.augmentation > 0.3 && m.rateBpm == 72);
         if (m.augmentation ? older : slowClean || fastRough || middle) out.push_back(c);
     }
     return out;
