@@ -188,6 +188,9 @@ bool RecordingController::completeTrigram() {
 void RecordingController::TakeTrigramWaves() {
     const int T = Split->trigramPeriod();
     Positions.ResetAll(0);
+    // Until the splitter has the length of one beat there is no period: waves kept then
+    // would read 60 bpm on every chart and be saved with a period of one second.
+    if (T <= 0) return;
     for (int i = 0; i < TPulseLoadManager::kPositions; ++i) {
         Positions.StoreWave(Split->trigramWave(kTrigramOrder[static_cast<std::size_t>(i)]), T, i);
         Positions.DrawPositionChart(i);

@@ -463,6 +463,32 @@ TEST(RecordingPipeline, TrigramCompletionFillsThePositionsAndKeepsTheRestOfTheTi
     EXPECT_EQ(f.panel.collector.sampleCounter, reference.sampleCounter);
 }
 
+TEST(RecordingPipeline, TrigramKeepsNoPositionBeforeItHasOneBeatsLength) {
+    PipelineFixture f;
+    f.main.state.autoTag = 1; // manual: the positions stay as the beats leave them
+    f.useTrigram(8);
+    int withoutPeriod = 0;
+    int withPeriod = 0;
+    f.feed(PipelineFixture::pulse(20), [&] {
+        if (!f.rec->Positions.unsaved && f.panel.splitter.averagedBeatCount() > 0 &&
+            f.panel.splitter.trigramPeriod() <= 0) {
+            ++withoutPeriod;
+            EXPECT_EQ(f.rec->Positions.AllFilled(), 0);
+            EXPECT_EQ(f.rec->Positions.period[0], 0.0);
+        }
+        const int T = f.panel.splitter.trigramPeriod();
+        if (f.rec->Positions.unsaved && T > 0) {
+            ++withPeriod;
+            for (int i = 0; i < 12; ++i)
+                ASSERT_DOUBLE_EQ(f.rec->Positions.period[static_cast<std::size_t>(i)],
+                                 T / f.rec->Positions.samplingFrequency)
+                    << i;
+        }
+    });
+    EXPECT_GT(withoutPeriod, 0) << "the first averaged beats come before a period";
+    EXPECT_GT(withPeriod, 0);
+}
+
 TEST(RecordingPipeline, TrigramSeriesInAutomaticModeStopsAndSaves) {
     PipelineFixture f;
     f.archive.patient = ArchivePatient{3, 45000.5, QStringLiteral("Ан А.А."), 1, 20000.0};
