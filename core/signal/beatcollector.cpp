@@ -26,6 +26,11 @@ constexpr double kDipLengthShare = 0.1;
 constexpr double kUpstrokeShare = 0.5;
 constexpr double kRecentIntervals = 1.5;
 
+// The slope fell to half its maximum within less than this share of the fall from the
+// maximum to the downward crossing: the rising edge's lobe ended early and a second
+// positive lobe held the slope above zero.
+constexpr double kEdgeLobeShare = 0.5;
+
 } // namespace
 
 TWAVE_FRAME::TWAVE_FRAME() : displayWave(128), clock_([] { return daytime::now(); }) {
@@ -186,11 +191,38 @@ void TWAVE_FRAME::offerNewestBeat() {
     resultFresh = 1.0;
 }
 
+// How far before a beat's maximum its wave begins, so that it begins a little before the
+// rising edge. Twice the fall from the maximum to the downward crossing: where the rising
+// edge is one lobe of the slope, it falls about as long as it rose. Where the late systolic
+// peak stands above the first (the older contour), a second positive lobe holds the slope
+// above zero long after the rising edge's lobe has ended; twice that fall then reaches back
+// into the diastole before the beat, and so cut, every beat fails the symmetry check. Such
+// a fall is told by the slope dropping to half its maximum early within it, and the margin
+// is then taken from the rise instead: twice the time from half the maximum up to it. Like
+// the joining of dips, this reads the systolic lobes of the pulse's slope; one band of it
+// has none.
+int TWAVE_FRAME::cutMargin(const P5& beat) const {
+    const double fall = beat.time[P5::DownCrossing] - beat.time[P5::Maximum];
+    const int margin = static_cast<int>(std::trunc(fall * 2));
+    if (!joinShallowDips) return margin;
+    const int peak = sampleCounter - static_cast<int>(std::lround(beat.time[P5::Maximum]));
+    if (peak < 1 || peak >= historySize()) return margin;
+    const double half = 0.5 * historyAt(peak);
+    if (!(half > 0)) return margin;
+    int halfFall = 1;
+    while (halfFall < peak && historyAt(peak - halfFall) >= half)
+        ++halfFall;
+    if (!(halfFall < kEdgeLobeShare * fall)) return margin;
+    int halfRise = 1;
+    while (peak + halfRise < historySize() && historyAt(peak + halfRise) >= half)
+        ++halfRise;
+    return std::min(margin, 2 * halfRise);
+}
+
 // The wave of a periodic beat is cut from the newest-first history, so it runs
 // backwards in time: from a little before the maximum, one interval into the past.
 void TWAVE_FRAME::cutWaveFromHistory(P5& b) {
-    const int margin = static_cast<int>(std::trunc(
-        (candidateBefore.time[P5::DownCrossing] - candidateBefore.time[P5::Maximum]) * 2));
+    const int margin = cutMargin(candidateBefore);
     const int start = static_cast<int>(std::trunc(b.time[P5::End] - b.time[P5::Maximum] + margin));
     const int length = static_cast<int>(std::trunc(b.interval));
     if (start < 0 || length < 1 || start + length >= historySize()) return;

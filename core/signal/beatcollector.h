@@ -88,7 +88,9 @@ public:
     int mode = 1;
     int hold = 0;
     // A shallow, short dip between two positive lobes of one beat does not end it (see
-    // isDipWithinBeat). For the slope of a pulse; a collector fed one band of it leaves it off.
+    // isDipWithinBeat), and a second lobe after the rising edge does not move where the
+    // beat's wave is cut (see cutMargin). For the slope of a pulse; a collector fed one band
+    // of it leaves it off.
     bool joinShallowDips = true;
 
     // --- State ---
@@ -115,6 +117,7 @@ private:
     bool isDipWithinBeat(double crossingTime) const;
     void closeBeat(double crossingTime);
     void offerNewestBeat();
+    int cutMargin(const P5& beat) const;
     void cutWaveFromHistory(P5& beat);
 
     std::vector<double> history_; // ring, historyHead_ = newest

@@ -302,6 +302,94 @@ TEST(TWAVE_FRAME, RestartedSeriesKeepsJoiningDips) {
         EXPECT_NEAR(lengths[k], P, 1.0) << k;
 }
 
+// Each wave cut in the rhythm mode: how many samples before the maximum of the beat it
+// holds it begins, and that beat's fall from its maximum to its downward crossing; and
+// the longest run of beats accepted with the symmetry check on.
+struct Cuts {
+    std::vector<int> margins;
+    std::vector<double> falls;
+    int longestRun = 0;
+};
+
+Cuts cutsOf(const std::vector<double>& xs, bool slopeOfPulse = true) {
+    TWAVE_FRAME f;
+    f.sampleRate = 372;
+    f.joinShallowDips = slopeOfPulse;
+    f.symmetryCheck = 1;
+    f.symmetryThreshold = 30;
+    f.setSeriesLength(50);
+    Cuts out;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        f.TakeBeatDone();
+        if (!f.AddSample(xs[i]) || i < static_cast<std::size_t>(f.historySize())) continue;
+        const P5& b = *f.GetBeat(0);
+        if (!b.periodic || f.beatLength != static_cast<int>(b.interval)) continue;
+        // The offered beat carries the landmarks of the one its wave holds; the cut was
+        // placed from the maximum of the beat that just closed.
+        const double newestEnd = f.lastCandidate.time[P5::End];
+        const double newestMaximum = f.lastCandidate.time[P5::Maximum];
+        out.margins.push_back(f.beatStart -
+                              static_cast<int>(std::trunc(newestEnd - newestMaximum)));
+        out.falls.push_back(b.time[P5::DownCrossing] - b.time[P5::Maximum]);
+        out.longestRun = std::max(out.longestRun, f.beatCount());
+    }
+    return out;
+}
+
+// A wave begins a little before its beat's rising edge: twice the fall from the maximum
+// to the downward crossing before the maximum, where the rising edge's lobe falls to zero
+// by itself. Where the late systolic peak holds the slope above zero after the rising
+// edge, twice that fall would begin the wave in the diastole before, and every beat so
+// cut fails the symmetry check; the wave then begins at the foot of the rising edge.
+TEST(TWAVE_FRAME, WaveBeginsBeforeTheRisingEdge) {
+    constexpr int P = 220; // 100 a minute
+    constexpr double edgeWidth = 6;
+    const struct {
+        const char* name;
+        std::vector<Bump> bumps;
+        double level;
+        bool twiceTheFall;
+    } cases[] = {
+        {"one lobe", {{0.30, edgeWidth, 10}, {0.30 + 30.0 / P, 12, -10}}, 0.0, true},
+        // The dip crosses zero: the fall ends at the dip, the beat goes on through it.
+        {"dip within the beat",
+         {{0.30, edgeWidth, 10},
+          {0.30 + 17.0 / P, 3, -2},
+          {0.30 + 27.0 / P, 5, 2.5},
+          {0.30 + 50.0 / P, 12, -12}},
+         0.3,
+         true},
+        // The second lobe keeps the slope above zero for some 40 samples after the maximum.
+        {"late peak holds the slope up",
+         {{0.30, edgeWidth, 10}, {0.30 + 22.0 / P, 8, 3}, {0.30 + 55.0 / P, 12, -12}},
+         0.3,
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Cuts cuts = cutsOf(slope(P, c.bumps, c.level, 40));
+        ASSERT_GE(cuts.margins.size(), 20u);
+        for (std::size_t k = 0; k < cuts.margins.size(); ++k) {
+            const double twiceFall = 2 * cuts.falls[k];
+            if (c.twiceTheFall) {
+                EXPECT_EQ(cuts.margins[k], static_cast<int>(std::trunc(twiceFall))) << k;
+            } else {
+                EXPECT_GT(twiceFall, 60.0) << k;
+                // From before the rising edge's half height, at most three of its widths.
+                EXPECT_GE(cuts.margins[k], 1.18 * edgeWidth) << k;
+                EXPECT_LE(cuts.margins[k], 3 * edgeWidth) << k;
+            }
+        }
+        EXPECT_GE(cuts.longestRun, 20) << "beats accepted in a row with the symmetry check";
+
+        // A collector fed one band of the slope sees no systolic lobes: twice the fall.
+        const Cuts band = cutsOf(slope(P, c.bumps, c.level, 40), false);
+        ASSERT_FALSE(band.margins.empty());
+        for (std::size_t k = 0; k < band.margins.size(); ++k)
+            EXPECT_EQ(band.margins[k], static_cast<int>(std::trunc(2 * band.falls[k]))) << k;
+    }
+}
+
 TEST(TWAVE_FRAME, ModeZeroSyntheticStream) {
     testpulse::PulseStream stream;
     TWAVE_FRAME f;
