@@ -429,13 +429,16 @@ std::vector<Case> ciSubset() {
         const bool middle = m.rateBpm == 72 && m.variationMs == 60 && m.wander > 0 && m.noise < 0.02 &&
                             m.notch == 1;
         // The older contour with the pressure sensor: twelve positions with the late peak well
-        // above the first (its slope dips between the two systolic lobes); the trigram
-        // method, which does not yet complete that one, with the late peak a little above.
+        // above the first, at 72 a minute (its slope dips between the two systolic lobes) and
+        // at 140 (the slope stays above zero from the rising edge through the late peak);
+        // the trigram method, which does not yet complete that one, with the late peak a
+        // little above.
         const bool pressure = m.sensor == sensorsim::PulseModel::Sensor::Pressure;
-        const bool older = m.augmentation && pressure &&
-                           (c.method == Method::Trigram
-                                ? *m.augmentation > 0.05 && *m.augmentation < 0.2 && m.rateBpm == 50
-                                : *m.augmentation > 0.3 && m.rateBpm == 72);
+        const bool older =
+            m.augmentation && pressure &&
+            (c.method == Method::Trigram
+                 ? *m.augmentation > 0.05 && *m.augmentation < 0.2 && m.rateBpm == 50
+                 : *m.augmentation > 0.3 && (m.rateBpm == 72 || m.rateBpm == 140));
         if (m.augmentation ? older : slowClean || fastRough || middle) out.push_back(c);
     }
     return out;
