@@ -129,6 +129,21 @@ bool TWAVE_FRAME::isDipWithinBeat(double crossingTime) const {
            negativeLobe < kDipLengthShare * pulseInterval_;
 }
 
+// Noise can cut a slow pulse's diastole into small beats above the close level; several in
+// a row, each deeper than half the one before, pass the run rule, and an interval measured
+// from one of them to the next true beat is a piece of a beat. Once the rhythm is known, a
+// beat within the last intervals after the last candidate is a candidate only with a rising
+// edge at least half as high as that one's. Later, or after a restart, any beat may be one,
+// so a pulse that grew smaller is taken up again. For the slope of a pulse, like the joining
+// of dips.
+bool TWAVE_FRAME::hasPulseSizedEdge(const P5& beat) const {
+    if (!joinShallowDips || !(pulseInterval_ > 0) || !(lastCandidate.time[P5::Maximum] > -1))
+        return true;
+    const double since = beat.time[P5::End] - lastCandidate.time[P5::End];
+    if (!(since >= 0 && since <= kRecentIntervals * pulseInterval_)) return true;
+    return beat.value[P5::Maximum] >= kUpstrokeShare * lastCandidate.value[P5::Maximum];
+}
+
 void TWAVE_FRAME::closeBeat(double crossingTime) {
     current.time[P5::End] = crossingTime;
     current.value[P5::End] = 0;
@@ -250,7 +265,7 @@ int TWAVE_FRAME::AddBeat(const P5* beat) {
     }
 
     c->periodic = 0;
-    if (c->span > std::trunc(sampleRate) || c->runLength > 5) {
+    if ((c->span > std::trunc(sampleRate) || c->runLength > 5) && hasPulseSizedEdge(*c)) {
         if (lastCandidate.time[P5::Maximum] > -1) {
             c->interval = c->time[P5::Maximum] - lastCandidate.time[P5::Maximum];
             c->periodic = c->interval > 0.2 * sampleRate && historySize() > c->interval;

@@ -88,9 +88,10 @@ public:
     int mode = 1;
     int hold = 0;
     // A shallow, short dip between two positive lobes of one beat does not end it (see
-    // isDipWithinBeat), and a second lobe after the rising edge does not move where the
-    // beat's wave is cut (see cutMargin). For the slope of a pulse; a collector fed one band
-    // of it leaves it off.
+    // isDipWithinBeat), a second lobe after the rising edge does not move where the beat's
+    // wave is cut (see cutMargin), and a small beat soon after a candidate of the rhythm is
+    // none (see hasPulseSizedEdge). For the slope of a pulse; a collector fed one band of it
+    // leaves it off.
     bool joinShallowDips = true;
 
     // --- State ---
@@ -115,6 +116,7 @@ public:
 private:
     void pushHistory(double x);
     bool isDipWithinBeat(double crossingTime) const;
+    bool hasPulseSizedEdge(const P5& beat) const;
     void closeBeat(double crossingTime);
     void offerNewestBeat();
     int cutMargin(const P5& beat) const;

@@ -565,6 +565,31 @@ TEST(TWAVE_FRAME, AcceptedRunFollowsTheMaximaOfASlowPulse) {
 // Stretches of the stream are lost (a purged backlog) at different points of the beat.
 // Every beat taken afterwards, in both modes, is one whole period: none joins the piece
 // before a gap to the piece after it.
+// Noise in a slow pulse's diastole: once the rhythm is known, now and then a burst of small
+// waves, each closing as a beat above the close level and each deeper than half the one
+// before, so that from the sixth on they pass the run rule. Intervals are still measured
+// between true beats only.
+TEST(TWAVE_FRAME, NoiseInTheDiastoleMeasuresNoInterval) {
+    constexpr double kPi = 3.141592653589793;
+    constexpr int period = 452;
+    std::vector<double> xs = slowPulse(std::vector<double>(30, 0.0), period);
+    for (int beat = 4; beat < 30; beat += 3)
+        for (int i = 0; i < 8 * 16; ++i)
+            xs[beat * period + 150 + i] = 5.0 * std::sin(2 * kPi * i / 16);
+    TWAVE_FRAME f;
+    f.sampleRate = 372;
+    f.setSeriesLength(50);
+    int measured = 0;
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+        f.TakeBeatDone();
+        if (!f.AddSample(xs[i]) || !f.GetBeat(0)->periodic || i < 3 * period) continue;
+        ++measured;
+        EXPECT_NEAR(f.beatLength, period, 2.0) << "at " << i;
+        EXPECT_GT(f.lastCandidate.value[P5::Maximum], 50.0) << "at " << i;
+    }
+    EXPECT_GE(measured, 20);
+}
+
 TEST(TWAVE_FRAME, NoBeatIsJoinedAcrossAGap) {
     testpulse::PulseStream stream;
     const auto xs = stream.generate(static_cast<int>(stream.sampleRate * 40));
