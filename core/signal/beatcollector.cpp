@@ -26,6 +26,11 @@ constexpr double kDipLengthShare = 0.1;
 constexpr double kUpstrokeShare = 0.5;
 constexpr double kRecentIntervals = 1.5;
 
+// The end of a beat's top (maximumAtTopEnd): its last sample at this share of the highest,
+// but no further than this many seconds before the downward crossing.
+constexpr double kTopShare = 0.8;
+constexpr double kLongestFallS = 0.06;
+
 } // namespace
 
 TWAVE_FRAME::TWAVE_FRAME() : displayWave(128), clock_([] { return daytime::now(); }) {
@@ -81,11 +86,14 @@ int TWAVE_FRAME::AddSample(double x) {
             current.value[P5::Minimum] = x;
         }
         current.hasNegative = 1;
+        if (maximumAtTopEnd) clampFallFromTop(t);
     }
 
     if (positivePhase && x > 0) {
         if (x > current.value[P5::Maximum]) {
             current.value[P5::Maximum] = x;
+            current.time[P5::Maximum] = sampleCounter;
+        } else if (maximumAtTopEnd && x >= kTopShare * current.value[P5::Maximum]) {
             current.time[P5::Maximum] = sampleCounter;
         }
         current.positiveArea += x;
@@ -122,6 +130,18 @@ bool TWAVE_FRAME::isDipWithinBeat(double crossingTime) const {
     return current.value[P5::Maximum] >= kUpstrokeShare * recentMax &&
            -current.value[P5::Minimum] < kDipDepthShare * current.value[P5::Maximum] &&
            negativeLobe < kDipLengthShare * pulseInterval_;
+}
+
+// One band of a pulse with a late systolic peak above the first merges the rising edge and
+// that peak into one broad positive lobe. Its highest sample wanders along the top from beat
+// to beat with the noise, and so would the interval between two maxima, the fall from the
+// maximum to the downward crossing (the rate measure) and the cut, taken twice that fall
+// before the maximum: cut that far back, the wave fails the symmetry check. The end of the
+// top, where the lobe turns into its fall, stays in place; a top that ends long before the
+// crossing counts from a fixed distance before it, as a sharp lobe's would.
+void TWAVE_FRAME::clampFallFromTop(double crossingTime) {
+    const double latest = crossingTime - kLongestFallS * sampleRate;
+    if (current.time[P5::Maximum] < latest) current.time[P5::Maximum] = latest;
 }
 
 void TWAVE_FRAME::closeBeat(double crossingTime) {

@@ -90,6 +90,10 @@ public:
     // A shallow, short dip between two positive lobes of one beat does not end it (see
     // isDipWithinBeat). For the slope of a pulse; a collector fed one band of it leaves it off.
     bool joinShallowDips = true;
+    // The beat's maximum is timed at the end of its top, not at its highest sample (see
+    // AddSample). For one band of a pulse, whose positive lobe can have a broad top; the
+    // slope of a pulse peaks sharply and leaves it off. value[Maximum] stays the highest.
+    bool maximumAtTopEnd = false;
 
     // --- State ---
     int beatStart = 0;
@@ -113,6 +117,7 @@ public:
 private:
     void pushHistory(double x);
     bool isDipWithinBeat(double crossingTime) const;
+    void clampFallFromTop(double crossingTime);
     void closeBeat(double crossingTime);
     void offerNewestBeat();
     void cutWaveFromHistory(P5& beat);

@@ -41,8 +41,10 @@ Bound boundFor(const grid::Case& c) {
         {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.055, 0.84}},
         {"trigram piezo 1.0s  50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.55}},
         {"trigram piezo 0.1s  72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.06, 0.47}},
-        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.105, 0.63}},
-        {"trigram pressure    50/min var 20 ms wander 10% am 10% noise 1% notch strong AI +10%", {0.035, 0.6}},
+        // 60 ms of variation at 140 a minute: the one beat stored is a quarter shorter than
+        // the mean.
+        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.36, 0.63}},
+        {"trigram pressure   100/min var 20 ms wander 10% am 10% noise 1% notch strong AI +40%", {0.04, 0.5}},
     };
     const auto it = reached.find(c.name());
     return it == reached.end() ? Bound{} : it->second;
