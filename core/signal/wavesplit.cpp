@@ -1,5 +1,6 @@
 #include "core/signal/wavesplit.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <utility>
 
@@ -96,8 +97,9 @@ int TWaveSplit::Update(double x) {
     const bool sameRun = frame_.acceptedRun >= 2 && previousLength_ > 0;
     const double ratio = sameRun ? double(beatLength_) / previousLength_ : 0.0;
     previousLength_ = beatLength_;
+    if (!sameRun) runIntervalCount_ = 0;
     if (beatLength_ > 0 && ratio >= 1.0 / kIntervalAgreement && ratio <= kIntervalAgreement) {
-        oneBeatLength_ = beatLength_;
+        oneBeatLength_ = oneBeatOfRun(beatLength_);
         double fs = banks_[0].SampleRate();
         if (fs <= 0.0) fs = kDefaultSampleRate;
         pulseRate_ = 60.0 / (oneBeatLength_ / fs);
@@ -145,6 +147,21 @@ int TWaveSplit::Update(double x) {
     return 1;
 }
 
+int TWaveSplit::oneBeatOfRun(int interval) {
+    if (runIntervalCount_ == static_cast<int>(runIntervals_.size()))
+        std::rotate(runIntervals_.begin(), runIntervals_.begin() + 1, runIntervals_.end());
+    else
+        ++runIntervalCount_;
+    runIntervals_[static_cast<std::size_t>(runIntervalCount_ - 1)] = interval;
+    // The middle of an odd number of them is one of them.
+    const int used = runIntervalCount_ % 2 ? runIntervalCount_ : runIntervalCount_ - 1;
+    std::array<int, kRunIntervals> last{};
+    std::copy(runIntervals_.begin() + (runIntervalCount_ - used), runIntervals_.begin() + runIntervalCount_,
+              last.begin());
+    std::sort(last.begin(), last.begin() + used);
+    return last[static_cast<std::size_t>(used / 2)];
+}
+
 void TWaveSplit::CollectQi() {
     matrix_.Evaluate();
     for (int i = 0; i < 7; ++i)
@@ -170,6 +187,7 @@ void TWaveSplit::clearTrigram() {
     updated_ = 0;
     completedBeats_ = 0;
     oneBeatLength_ = previousLength_ = 0;
+    runIntervalCount_ = 0;
     pulseRate_ = 0.0;
     clearChannelWaves();
 }

@@ -110,11 +110,12 @@ public:
     void restartAverages();
     // Pause: both counters and the completion flag cleared, the twelve waves emptied.
     void clearTrigram();
-    // Samples per beat of the twelve waves: the last interval between two beats of one run,
-    // that is an accepted beat's interval within a third of the one accepted just before
-    // it; 0 before the first. The collector still reports an interval that reaches across
-    // a beat left out of the run (the windows cover it), but it may be two beats long, so
-    // it never becomes the period.
+    // Samples per beat of the twelve waves, 0 before the first. It is one interval between
+    // two beats of one run: an accepted beat's interval within a third of the one accepted
+    // just before it, and of the run's last five such intervals the middle one (of the last
+    // three while there are three or four; the last while there are fewer). The collector
+    // still reports an interval that reaches across a beat left out of the run (the windows
+    // cover it), but it may be two beats long, so it never becomes the period.
     int trigramPeriod() const { return oneBeatLength_; }
     // Channel k = 0..11: sine part of leaf 8 + k for k < 6, cosine part of leaf 2 + k after.
     const TEDATA& trigramWave(int k) const { return channelWave(k); }
@@ -125,6 +126,8 @@ public:
 private:
     void copyBank0();
     void clearChannelWaves();
+    // Takes a one-beat interval of the current run and gives the period it makes.
+    int oneBeatOfRun(int interval);
 
     std::array<TEDATA, kWaveSlots> channelWaves_;
     int detectorCount_ = 0;
@@ -132,6 +135,13 @@ private:
     int beatLength_ = 0;
     int oneBeatLength_ = 0;
     int previousLength_ = 0;
+    // The last one-beat intervals of the current run, oldest first. Noise and a changing
+    // amplitude move a band's maximum by a few samples, so a single interval can be a few
+    // per cent off even when the pulse is steady; the middle one of them is still one
+    // measured beat, and an outlier never is it.
+    static constexpr int kRunIntervals = 5;
+    std::array<int, kRunIntervals> runIntervals_{};
+    int runIntervalCount_ = 0;
     // How far two intervals of one run may differ: beat-to-beat variation stays well
     // inside it, an interval two beats long far outside.
     static constexpr double kIntervalAgreement = 4.0 / 3.0;

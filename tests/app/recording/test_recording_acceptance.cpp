@@ -1,7 +1,7 @@
 // Real pulses record at the panel's defaults: the representative part of the acceptance
-// grid (slow and clean, middle, fast with every disturbance at its top, the older contour;
-// pressure and piezo sensors; both methods) through the real sensor panel and recording window in
-// virtual time, automatic mode. tools/pulsegrid/run_grid.py runs the whole grid.
+// grid (slow and clean, middle, fast with every disturbance at its top, fast and steady with
+// every disturbance, the older contour; pressure and piezo sensors; both methods) through the
+// real sensor panel and recording window in virtual time, automatic mode. tools/pulsegrid/run_grid.py runs the whole grid.
 
 #include "acceptancegrid.h"
 
@@ -32,19 +32,18 @@ struct Bound {
 };
 
 Bound boundFor(const grid::Case& c) {
-    // The trigram method shows the length of the splitter's last accepted beat, so its rate
-    // follows that one beat's deviation from the mean; its weakest channel waves stay far
+    // The trigram method shows the length of one beat of the splitter's last run, so its
+    // rate follows that one beat's deviation from the mean; its weakest channel waves stay far
     // from the true channel over a period.
     static const std::map<std::string, Bound> reached = {
         {"trigram pressure    50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.7}},
         {"trigram pressure    72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.065, 0.6}},
-        {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.055, 0.84}},
+        {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.075, 0.84}},
         {"trigram piezo 1.0s  50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.55}},
         {"trigram piezo 0.1s  72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.06, 0.47}},
-        // 60 ms of variation at 140 a minute: the one beat stored is a quarter shorter than
-        // the mean.
-        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.36, 0.63}},
-        {"trigram pressure   100/min var 20 ms wander 10% am 10% noise 1% notch strong AI +40%", {0.04, 0.5}},
+        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.12, 0.63}},
+        {"trigram piezo 0.1s 140/min var  0 ms wander 20% am 20% noise 3% notch weak  ", {0.03, 0.7}},
+        {"trigram pressure   100/min var 20 ms wander 10% am 10% noise 1% notch strong AI +40%", {0.03, 0.5}},
     };
     const auto it = reached.find(c.name());
     return it == reached.end() ? Bound{} : it->second;

@@ -210,7 +210,9 @@ TEST(TWaveSplit, TreeOrderAndLeafHistories) {
 struct BeatLog {
     std::vector<double> rates; // of the intervals the collector reported
     int period = 0;            // the splitter's period after the last accepted beat
+    std::vector<int> periods;  // every period it held, in order
     int lastLength = 0;
+    std::vector<int> runIntervals; // the one-beat intervals of the current run
     int completions = 0;
 };
 
@@ -228,14 +230,23 @@ BeatLog runAndCheckBeats(TWaveSplit& s, const std::vector<double>& xs) {
         EXPECT_EQ(length, s.collector().beatLength);
         EXPECT_GT(length, 0);
         log.rates.push_back(60.0 * kRate / length);
-        // The period is this interval or stays as it was; an interval far from the one
-        // before it (two beats against one) never becomes it.
+        // Only an interval within a third of the one before it in the same run is one beat
+        // long (two beats against one never is); the period is the middle one of the
+        // run's last five such intervals (of the last three while there are three or
+        // four, the last while there are fewer).
         const double ratio = log.lastLength > 0 ? double(length) / log.lastLength : 0.0;
-        if (s.trigramPeriod() != log.period) {
-            EXPECT_EQ(s.trigramPeriod(), length);
-            EXPECT_GE(ratio, 0.74);
-            EXPECT_LE(ratio, 1.34);
+        const bool sameRun = s.averagedBeatCount() >= 2;
+        if (!sameRun) log.runIntervals.clear();
+        if (sameRun && ratio >= 1.0 / (4.0 / 3.0) && ratio <= 4.0 / 3.0) {
+            log.runIntervals.push_back(length);
+            const std::ptrdiff_t n = log.runIntervals.size(), used = std::min<std::ptrdiff_t>(5, n % 2 ? n : n - 1);
+            std::vector<int> last(log.runIntervals.end() - used, log.runIntervals.end());
+            std::sort(last.begin(), last.end());
+            EXPECT_EQ(s.trigramPeriod(), last[std::size_t(used / 2)]);
+        } else {
+            EXPECT_EQ(s.trigramPeriod(), log.period);
         }
+        if (s.trigramPeriod() != log.period) log.periods.push_back(s.trigramPeriod());
         log.period = s.trigramPeriod();
         log.lastLength = length;
         if (log.period > 0) EXPECT_DOUBLE_EQ(s.pulseRate(), 60.0 * kRate / log.period);

@@ -434,7 +434,12 @@ std::vector<Case> ciSubset() {
         const bool pressure = m.sensor == sensorsim::PulseModel::Sensor::Pressure;
         const bool older = m.augmentation && pressure && *m.augmentation > 0.3 &&
                            m.rateBpm == (c.method == Method::Trigram ? 100 : 72);
-        if (m.augmentation ? older : slowClean || fastRough || middle) out.push_back(c);
+        // A steady fast pulse with every disturbance: noise moves the maxima of the band the
+        // trigram's beats are found in, and its stored period must still be one beat.
+        const bool steadyFast = c.method == Method::Trigram && m.sensor == sensorsim::PulseModel::Sensor::Piezo &&
+                                m.piezoTauS < 0.5 && m.rateBpm == 140 && m.variationMs == 0 && m.wander > 0 &&
+                                m.noise > 0.02;
+        if (m.augmentation ? older : slowClean || fastRough || middle || steadyFast) out.push_back(c);
     }
     return out;
 }
