@@ -29,7 +29,7 @@ constexpr double kRecentIntervals = 1.5;
 // The end of a beat's top (maximumAtTopEnd): its last sample at this share of the highest,
 // but no further than this many seconds before the downward crossing.
 constexpr double kTopShare = 0.8;
-constexpr double kLongestFallS = 0.06;
+constexpr double kLongestFallS = 0.05;
 
 } // namespace
 

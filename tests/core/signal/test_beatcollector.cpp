@@ -710,7 +710,7 @@ TEST(TWAVE_FRAME, MaximumAtTheEndOfABroadTop) {
         if (topEnd) {
             EXPECT_LT(*hi - *lo, 8.0);
             for (double fall : falls)
-                EXPECT_LE(fall, 0.06 * 377 + 1e-9);
+                EXPECT_LE(fall, 0.05 * 377 + 1e-9);
             EXPECT_GE(accepted, static_cast<int>(maxima.size()) - 2);
             EXPECT_GE(longestRun, 8);
         } else {
@@ -746,9 +746,9 @@ TEST(TWAVE_FRAME, FallFromTheTopIsBounded) {
             const P5& b = *f.GetBeat(0);
             const double fall = b.time[P5::DownCrossing] - b.time[P5::Maximum];
             if (c.bounded) {
-                EXPECT_NEAR(fall, 0.06 * 377, 1e-9);
+                EXPECT_NEAR(fall, 0.05 * 377, 1e-9);
             } else {
-                EXPECT_LT(fall, 0.06 * 377 - 2);
+                EXPECT_LT(fall, 0.05 * 377 - 2);
                 // Where the peak has fallen to four fifths, a few samples after it.
                 EXPECT_NEAR(std::fmod(b.time[P5::Maximum], P) - 0.30 * P, 5.3, 2.0);
             }
