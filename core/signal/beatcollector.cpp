@@ -86,7 +86,7 @@ int TWAVE_FRAME::AddSample(double x) {
             current.value[P5::Minimum] = x;
         }
         current.hasNegative = 1;
-        if (maximumAtTopEnd) clampFallFromTop(t);
+        if (maximumAtTopEnd) clampFallFromTop(current.time[P5::DownCrossing]);
     }
 
     if (positivePhase && x > 0) {
@@ -139,8 +139,8 @@ bool TWAVE_FRAME::isDipWithinBeat(double crossingTime) const {
 // before the maximum: cut that far back, the wave fails the symmetry check. The end of the
 // top, where the lobe turns into its fall, stays in place; a top that ends long before the
 // crossing counts from a fixed distance before it, as a sharp lobe's would.
-void TWAVE_FRAME::clampFallFromTop(double crossingTime) {
-    const double latest = crossingTime - kLongestFallS * sampleRate;
+void TWAVE_FRAME::clampFallFromTop(double downCrossing) {
+    const double latest = downCrossing - kLongestFallS * sampleRate;
     if (current.time[P5::Maximum] < latest) current.time[P5::Maximum] = latest;
 }
 

@@ -117,7 +117,7 @@ public:
 private:
     void pushHistory(double x);
     bool isDipWithinBeat(double crossingTime) const;
-    void clampFallFromTop(double crossingTime);
+    void clampFallFromTop(double downCrossing);
     void closeBeat(double crossingTime);
     void offerNewestBeat();
     void cutWaveFromHistory(P5& beat);
