@@ -31,6 +31,11 @@ constexpr double kRecentIntervals = 1.5;
 // positive lobe held the slope above zero.
 constexpr double kEdgeLobeShare = 0.5;
 
+// The end of a beat's top (maximumAtTopEnd): its last sample at this share of the highest,
+// but no further than this many seconds before the downward crossing.
+constexpr double kTopShare = 0.8;
+constexpr double kLongestFallS = 0.05;
+
 } // namespace
 
 TWAVE_FRAME::TWAVE_FRAME() : displayWave(128), clock_([] { return daytime::now(); }) {
@@ -86,11 +91,14 @@ int TWAVE_FRAME::AddSample(double x) {
             current.value[P5::Minimum] = x;
         }
         current.hasNegative = 1;
+        if (maximumAtTopEnd) clampFallFromTop(current.time[P5::DownCrossing]);
     }
 
     if (positivePhase && x > 0) {
         if (x > current.value[P5::Maximum]) {
             current.value[P5::Maximum] = x;
+            current.time[P5::Maximum] = sampleCounter;
+        } else if (maximumAtTopEnd && x >= kTopShare * current.value[P5::Maximum]) {
             current.time[P5::Maximum] = sampleCounter;
         }
         current.positiveArea += x;
@@ -142,6 +150,18 @@ bool TWAVE_FRAME::hasPulseSizedEdge(const P5& beat) const {
     const double since = beat.time[P5::End] - lastCandidate.time[P5::End];
     if (!(since >= 0 && since <= kRecentIntervals * pulseInterval_)) return true;
     return beat.value[P5::Maximum] >= kUpstrokeShare * lastCandidate.value[P5::Maximum];
+}
+
+// One band of a pulse with a late systolic peak above the first merges the rising edge and
+// that peak into one broad positive lobe. Its highest sample wanders along the top from beat
+// to beat with the noise, and so would the interval between two maxima, the fall from the
+// maximum to the downward crossing (the rate measure) and the cut, taken twice that fall
+// before the maximum: cut that far back, the wave fails the symmetry check. The end of the
+// top, where the lobe turns into its fall, stays in place; a top that ends long before the
+// crossing counts from a fixed distance before it, as a sharp lobe's would.
+void TWAVE_FRAME::clampFallFromTop(double downCrossing) {
+    const double latest = downCrossing - kLongestFallS * sampleRate;
+    if (current.time[P5::Maximum] < latest) current.time[P5::Maximum] = latest;
 }
 
 void TWAVE_FRAME::closeBeat(double crossingTime) {

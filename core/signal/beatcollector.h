@@ -93,6 +93,10 @@ public:
     // none (see hasPulseSizedEdge). For the slope of a pulse; a collector fed one band of it
     // leaves it off.
     bool joinShallowDips = true;
+    // The beat's maximum is timed at the end of its top, not at its highest sample (see
+    // AddSample). For one band of a pulse, whose positive lobe can have a broad top; the
+    // slope of a pulse peaks sharply and leaves it off. value[Maximum] stays the highest.
+    bool maximumAtTopEnd = false;
 
     // --- State ---
     int beatStart = 0;
@@ -117,6 +121,7 @@ private:
     void pushHistory(double x);
     bool isDipWithinBeat(double crossingTime) const;
     bool hasPulseSizedEdge(const P5& beat) const;
+    void clampFallFromTop(double downCrossing);
     void closeBeat(double crossingTime);
     void offerNewestBeat();
     int cutMargin(const P5& beat) const;

@@ -19,9 +19,11 @@ TWaveSplit::TWaveSplit(MainThreadPoster& poster)
     : outputHistory_(makeHistories<kChannelLeaves>(kHistoryLength)),
       sineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)),
       cosineHistory_(makeHistories<kChannelLeaves + 1>(kHistoryLength)), matrix_(poster) {
-    // It watches one band of the pulse, not its slope: the dip between two systolic lobes
-    // is not there, and joining its lobes made the grid's trigram cases lose beats.
+    // It watches one band of the pulse, not its slope: the slope's rule for a dip between
+    // two systolic lobes does not fit the band (joining its lobes made the grid's trigram
+    // cases lose beats), and the band's positive lobe can have a broad top.
     frame_.joinShallowDips = false;
+    frame_.maximumAtTopEnd = true;
 }
 
 int TWaveSplit::SetupBanks(double f0, double df, double count, double fs, int mode) {

@@ -41,9 +41,9 @@ Bound boundFor(const grid::Case& c) {
         {"trigram pressure   140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.075, 0.84}},
         {"trigram piezo 1.0s  50/min var  0 ms wander  0% am  0% noise 1% notch weak  ", {0.03, 0.55}},
         {"trigram piezo 0.1s  72/min var 60 ms wander 20% am 20% noise 1% notch strong", {0.06, 0.47}},
-        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.105, 0.63}},
+        {"trigram piezo 1.0s 140/min var 60 ms wander 20% am 20% noise 3% notch strong", {0.12, 0.63}},
         {"trigram piezo 0.1s 140/min var  0 ms wander 20% am 20% noise 3% notch weak  ", {0.03, 0.7}},
-        {"trigram pressure    50/min var 20 ms wander 10% am 10% noise 1% notch strong AI +10%", {0.035, 0.6}},
+        {"trigram pressure   100/min var 20 ms wander 10% am 10% noise 1% notch strong AI +40%", {0.03, 0.5}},
     };
     const auto it = reached.find(c.name());
     return it == reached.end() ? Bound{} : it->second;

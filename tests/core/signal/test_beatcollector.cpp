@@ -768,3 +768,106 @@ TEST(TWAVE_FRAME, CopySettings) {
 }
 
 } // namespace
+
+// One band of a pulse whose late systolic peak stands above the first: the rising edge and
+// the late peak make one broad positive lobe of two humps of about the same height, which
+// of them is the higher changing from beat to beat, then the negative lobe.
+std::vector<double> broadTopBand(int period, int periods) {
+    std::vector<double> out(static_cast<std::size_t>(period) * periods, 0.0);
+    for (int k = 0; k < periods + 1; ++k) {
+        const double lean = k % 2 ? 1.0 : -1.0;
+        const Bump bumps[] = {{0.30, 12, 10 + lean}, {0.30 + 30.0 / period, 12, 10 - lean},
+                              {0.30 + 100.0 / period, 24, -16}};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (const Bump& b : bumps) {
+                const double d = static_cast<double>(i) - (k - 1 + b.centre) * period;
+                out[i] += b.height * std::exp(-d * d / (2 * b.width * b.width));
+            }
+    }
+    return out;
+}
+
+// Timed at its highest sample, such a beat's maximum jumps between the humps; the interval
+// between two maxima, the fall to the downward crossing and the cut taken from it jump with
+// it, and the checks refuse half the beats. Timed at the end of its top it stays in place.
+TEST(TWAVE_FRAME, MaximumAtTheEndOfABroadTop) {
+    constexpr int P = 226; // 100 a minute at 377 samples a second
+    const auto xs = broadTopBand(P, 40);
+    for (const bool topEnd : {false, true}) {
+        SCOPED_TRACE(topEnd ? "end of the top" : "highest sample");
+        TWAVE_FRAME f;
+        f.sampleRate = 377;
+        f.joinShallowDips = false;
+        f.maximumAtTopEnd = topEnd;
+        // The sensor panel's pulse-quality defaults.
+        f.symmetryCheck = 1;
+        f.symmetryThreshold = 30;
+        f.correlationThreshold = 30;
+        f.correlationHistory = 3;
+        f.rateThreshold = 30;
+        f.setSeriesLength(8);
+        std::vector<double> maxima, falls;
+        int accepted = 0, longestRun = 0;
+        for (double x : xs) {
+            if (!f.AddSample(x)) continue;
+            const P5& b = *f.GetBeat(0);
+            if (b.time[P5::End] < 6 * P) continue;
+            maxima.push_back(std::fmod(b.time[P5::Maximum], P));
+            falls.push_back(b.time[P5::DownCrossing] - b.time[P5::Maximum]);
+            EXPECT_GT(b.value[P5::Maximum], 11.2) << "the highest value stays";
+            accepted += f.TakeBeatDone();
+            longestRun = std::max(longestRun, f.beatCount());
+        }
+        ASSERT_GE(maxima.size(), 30u);
+        const auto [lo, hi] = std::minmax_element(maxima.begin(), maxima.end());
+        if (topEnd) {
+            EXPECT_LT(*hi - *lo, 8.0);
+            for (double fall : falls)
+                EXPECT_LE(fall, 0.05 * 377 + 1e-9);
+            EXPECT_GE(accepted, static_cast<int>(maxima.size()) - 2);
+            EXPECT_GE(longestRun, 8);
+        } else {
+            EXPECT_GT(*hi - *lo, 20.0);
+            EXPECT_LT(accepted, static_cast<int>(maxima.size()) / 2 + 2);
+            EXPECT_LT(longestRun, 3);
+        }
+    }
+}
+
+// A top that ends long before the downward crossing (a low shoulder after it) counts from a
+// fixed distance before the crossing; a sharp lobe's top ends just after its peak.
+TEST(TWAVE_FRAME, FallFromTheTopIsBounded) {
+    constexpr int P = 226;
+    const struct {
+        const char* name;
+        std::vector<Bump> bumps;
+        bool bounded;
+    } cases[] = {
+        {"shoulder", {{0.30, 8, 10}, {0.30 + 40.0 / P, 14, 4}, {0.30 + 110.0 / P, 24, -14}}, true},
+        {"sharp", {{0.30, 8, 10}, {0.30 + 55.0 / P, 16, -14}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TWAVE_FRAME f;
+        f.mode = 0;
+        f.sampleRate = 377;
+        f.joinShallowDips = false;
+        f.maximumAtTopEnd = true;
+        int beats = 0;
+        for (double x : slope(P, c.bumps, 0.0, 8)) {
+            if (!f.AddSample(x)) continue;
+            const P5& b = *f.GetBeat(0);
+            const double fall = b.time[P5::DownCrossing] - b.time[P5::Maximum];
+            if (c.bounded) {
+                EXPECT_NEAR(fall, 0.05 * 377, 1e-9);
+            } else {
+                EXPECT_LT(fall, 0.05 * 377 - 2);
+                // Where the peak has fallen to four fifths, a few samples after it.
+                EXPECT_NEAR(std::fmod(b.time[P5::Maximum], P) - 0.30 * P, 5.3, 2.0);
+            }
+            EXPECT_NEAR(b.value[P5::Maximum], 10.0, 0.5);
+            ++beats;
+        }
+        EXPECT_GE(beats, 6);
+    }
+}

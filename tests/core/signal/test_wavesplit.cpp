@@ -296,7 +296,10 @@ TEST(TWaveSplit, PulseAt72GivesItsRateAndTwelveWaves) {
         panelCollector(s, 4);
         const BeatLog log = runAndCheckBeats(s, pulse72(40, phase));
         ASSERT_GE(log.rates.size(), 15u) << phase;
-        EXPECT_NEAR(median(log.rates), 72.0, 2.0) << phase;
+        // This set-up's leaf has small lobes whose tops mostly end long before the downward
+        // crossing, so most intervals run between points a fixed distance before two
+        // crossings; they add up to the beats', but more of them fall short than long.
+        EXPECT_NEAR(median(log.rates), 72.0, 2.5) << phase;
         EXPECT_GE(log.completions, 1) << phase;
         EXPECT_EQ(s.completedBeats(), 4);
         for (int k = 0; k < TWaveSplit::kChannelCount; ++k) {

@@ -428,17 +428,14 @@ std::vector<Case> ciSubset() {
                                m.notch == 1;
         const bool middle = m.rateBpm == 72 && m.variationMs == 60 && m.wander > 0 && m.noise < 0.02 &&
                             m.notch == 1;
-        // The older contour with the pressure sensor: twelve positions with the late peak well
-        // above the first, at 72 a minute (its slope dips between the two systolic lobes) and
-        // at 140 (the slope stays above zero from the rising edge through the late peak);
-        // the trigram method, which does not yet complete that one, with the late peak a
-        // little above.
+        // The older contour with the pressure sensor and the late peak well above the first:
+        // twelve positions at 72 a minute (its slope dips between the two systolic lobes) and
+        // at 140 (the slope stays above zero from the rising edge through the late peak), the
+        // trigram method at 100 (its band's positive lobe has a broad top).
         const bool pressure = m.sensor == sensorsim::PulseModel::Sensor::Pressure;
-        const bool older =
-            m.augmentation && pressure &&
-            (c.method == Method::Trigram
-                 ? *m.augmentation > 0.05 && *m.augmentation < 0.2 && m.rateBpm == 50
-                 : *m.augmentation > 0.3 && (m.rateBpm == 72 || m.rateBpm == 140));
+        const bool older = m.augmentation && pressure && *m.augmentation > 0.3 &&
+                           (c.method == Method::Trigram ? m.rateBpm == 100
+                                                        : m.rateBpm == 72 || m.rateBpm == 140);
         // A steady fast pulse with every disturbance: noise moves the maxima of the band the
         // trigram's beats are found in, and its stored period must still be one beat.
         const bool steadyFast = c.method == Method::Trigram && m.sensor == sensorsim::PulseModel::Sensor::Piezo &&
