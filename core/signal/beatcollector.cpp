@@ -30,6 +30,7 @@ constexpr double kRecentIntervals = 1.5;
 // maximum to the downward crossing: the rising edge's lobe ended early and a second
 // positive lobe held the slope above zero.
 constexpr double kEdgeLobeShare = 0.5;
+constexpr double kEdgeFallPerHalfFall = 1.5;
 
 // The end of a beat's top (maximumAtTopEnd): its last sample at this share of the highest,
 // but no further than this many seconds before the downward crossing.
@@ -185,6 +186,12 @@ void TWAVE_FRAME::offerNewestBeat() {
                 b.time[k] = candidateBefore.time[k];
                 b.relTime[k] = candidateBefore.time[k] - candidateBefore.time[P5::Start];
             }
+            // The rate measure reads how long the rising edge's lobe falls; where a second
+            // lobe held the slope up, the fall to the crossing is far longer than that, and
+            // every such beat would be refused. The lobe falls to half its maximum in
+            // about two thirds of its fall, as a sine's does.
+            if (const RisingEdge edge = risingEdgeOf(candidateBefore); edge.held)
+                b.edgeFall = kEdgeFallPerHalfFall * edge.halfFall;
         }
     } else {
         b.valid = 1;
@@ -226,32 +233,43 @@ void TWAVE_FRAME::offerNewestBeat() {
     resultFresh = 1.0;
 }
 
-// How far before a beat's maximum its wave begins, so that it begins a little before the
-// rising edge. Twice the fall from the maximum to the downward crossing: where the rising
-// edge is one lobe of the slope, it falls about as long as it rose. Where the late systolic
-// peak stands above the first (the older contour), a second positive lobe holds the slope
-// above zero long after the rising edge's lobe has ended; twice that fall then reaches back
-// into the diastole before the beat, and so cut, every beat fails the symmetry check. Such
-// a fall is told by the slope dropping to half its maximum early within it, and the margin
-// is then taken from the rise instead: twice the time from half the maximum up to it. Like
-// the joining of dips, this reads the systolic lobes of the pulse's slope; one band of it
-// has none.
-int TWAVE_FRAME::cutMargin(const P5& beat) const {
+// Where the late systolic peak stands above the first (the older contour), a second
+// positive lobe holds the slope above zero long after the rising edge's lobe has ended, so
+// the fall from the maximum to the downward crossing is no longer that lobe's. Such a fall
+// is told by the slope dropping to half its maximum early within it. Like the joining of
+// dips, this reads the systolic lobes of the pulse's slope; one band of it has none.
+TWAVE_FRAME::RisingEdge TWAVE_FRAME::risingEdgeOf(const P5& beat) const {
+    RisingEdge edge;
+    if (!joinShallowDips) return edge;
     const double fall = beat.time[P5::DownCrossing] - beat.time[P5::Maximum];
-    const int margin = static_cast<int>(std::trunc(fall * 2));
-    if (!joinShallowDips) return margin;
     const int peak = sampleCounter - static_cast<int>(std::lround(beat.time[P5::Maximum]));
-    if (peak < 1 || peak >= historySize()) return margin;
+    if (peak < 1 || peak >= historySize()) return edge;
     const double half = 0.5 * historyAt(peak);
-    if (!(half > 0)) return margin;
+    if (!(half > 0)) return edge;
     int halfFall = 1;
     while (halfFall < peak && historyAt(peak - halfFall) >= half)
         ++halfFall;
-    if (!(halfFall < kEdgeLobeShare * fall)) return margin;
+    if (!(halfFall < kEdgeLobeShare * fall)) return edge;
     int halfRise = 1;
     while (peak + halfRise < historySize() && historyAt(peak + halfRise) >= half)
         ++halfRise;
-    return std::min(margin, 2 * halfRise);
+    edge.held = true;
+    edge.halfFall = halfFall;
+    edge.halfRise = halfRise;
+    return edge;
+}
+
+// How far before a beat's maximum its wave begins, so that it begins a little before the
+// rising edge. Twice the fall from the maximum to the downward crossing: where the rising
+// edge is one lobe of the slope, it falls about as long as it rose. Where a second lobe held
+// the slope up, twice that fall reaches back into the diastole before the beat, and so cut,
+// every beat fails the symmetry check; the margin is then taken from the rise instead:
+// twice the time from half the maximum up to it.
+int TWAVE_FRAME::cutMargin(const P5& beat) const {
+    const double fall = beat.time[P5::DownCrossing] - beat.time[P5::Maximum];
+    const int margin = static_cast<int>(std::trunc(fall * 2));
+    const RisingEdge edge = risingEdgeOf(beat);
+    return edge.held ? std::min(margin, 2 * edge.halfRise) : margin;
 }
 
 // The wave of a periodic beat is cut from the newest-first history, so it runs

@@ -124,6 +124,14 @@ private:
     void clampFallFromTop(double downCrossing);
     void closeBeat(double crossingTime);
     void offerNewestBeat();
+    struct RisingEdge {
+        // A second positive lobe held the slope above zero after the rising edge's lobe.
+        bool held = false;
+        // Samples from the maximum down to half of it, and up to it from half of it.
+        int halfFall = 0;
+        int halfRise = 0;
+    };
+    RisingEdge risingEdgeOf(const P5& beat) const;
     int cutMargin(const P5& beat) const;
     void cutWaveFromHistory(P5& beat);
 

@@ -17,6 +17,7 @@ void P5::Reset() {
     span = runLength = 0;
     symmetry = rise = rateValue = 0;
     interval = 1.0;
+    edgeFall = -1;
     periodic = valid = hasNegative = waveCount = 0;
     wave.Clear();
 }
@@ -46,7 +47,7 @@ double P5::Symmetry() {
 
 double P5::Rise(double rate) {
     if (rate <= 0) rate = 1.0;
-    const double fall = (time[DownCrossing] - time[Maximum]) * 4 / rate;
+    const double fall = (edgeFall >= 0 ? edgeFall : time[DownCrossing] - time[Maximum]) * 4 / rate;
     rise = fall > 0.01 ? 1 / fall : 0;
     return rise;
 }

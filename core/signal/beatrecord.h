@@ -24,7 +24,8 @@ public:
     // Mirror symmetry of the wave (percent-based); 0 for fewer than 10 samples. Stored.
     double Symmetry();
     // 1 / (four times the fall from the maximum to the downward crossing, in seconds
-    // when rate is the sample rate), or 0 when that time is 0.01 s or less. Stored.
+    // when rate is the sample rate), or 0 when that time is 0.01 s or less; the fall is
+    // edgeFall where that is set. Stored.
     double Rise(double rate);
     // Rise quantised down to a multiple of 1.2; 0 outside 1..20. Stored.
     double RateValue(double rate);
@@ -55,6 +56,10 @@ public:
     double stamp = 0;
     // Sample rate in force when the beat entered a template.
     double rate = 0;
+    // Samples the rising edge's own lobe of the slope falls for, where a second positive
+    // lobe held the slope above zero long after it; -1 where the fall to the downward
+    // crossing is that lobe's.
+    double edgeFall = -1;
 };
 
 // Pearson correlation (percent) of each wave handed in with the previous one.

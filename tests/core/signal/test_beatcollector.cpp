@@ -317,6 +317,8 @@ Cuts cutsOf(const std::vector<double>& xs, bool slopeOfPulse = true) {
     f.joinShallowDips = slopeOfPulse;
     f.symmetryCheck = 1;
     f.symmetryThreshold = 30;
+    // The rate measure as the panel sets it.
+    f.rateThreshold = 30;
     f.setSeriesLength(50);
     Cuts out;
     for (std::size_t i = 0; i < xs.size(); ++i) {
@@ -340,7 +342,8 @@ Cuts cutsOf(const std::vector<double>& xs, bool slopeOfPulse = true) {
 // to the downward crossing before the maximum, where the rising edge's lobe falls to zero
 // by itself. Where the late systolic peak holds the slope above zero after the rising
 // edge, twice that fall would begin the wave in the diastole before, and every beat so
-// cut fails the symmetry check; the wave then begins at the foot of the rising edge.
+// cut fails the symmetry check; the wave then begins at the foot of the rising edge. The
+// rate measure then reads the rising edge's own fall, not the fall to the crossing.
 TEST(TWAVE_FRAME, WaveBeginsBeforeTheRisingEdge) {
     constexpr int P = 220; // 100 a minute
     constexpr double edgeWidth = 6;
@@ -364,6 +367,12 @@ TEST(TWAVE_FRAME, WaveBeginsBeforeTheRisingEdge) {
          {{0.30, edgeWidth, 10}, {0.30 + 22.0 / P, 8, 3}, {0.30 + 55.0 / P, 12, -12}},
          0.3,
          false},
+        // Longer still: a fall of over 0.1 s, which the rate measure refuses when it is taken
+        // for the rising edge's.
+        {"late peak holds the slope up longer",
+         {{0.30, edgeWidth, 10}, {0.30 + 26.0 / P, 10, 3}, {0.30 + 66.0 / P, 12, -12}},
+         0.3,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +389,7 @@ TEST(TWAVE_FRAME, WaveBeginsBeforeTheRisingEdge) {
                 EXPECT_LE(cuts.margins[k], 3 * edgeWidth) << k;
             }
         }
-        EXPECT_GE(cuts.longestRun, 20) << "beats accepted in a row with the symmetry check";
+        EXPECT_GE(cuts.longestRun, 20) << "beats accepted in a row with the symmetry and rate checks";
 
         // A collector fed one band of the slope sees no systolic lobes: twice the fall.
         const Cuts band = cutsOf(slope(P, c.bumps, c.level, 40), false);

@@ -429,13 +429,14 @@ std::vector<Case> ciSubset() {
         const bool middle = m.rateBpm == 72 && m.variationMs == 60 && m.wander > 0 && m.noise < 0.02 &&
                             m.notch == 1;
         // The older contour with the pressure sensor and the late peak well above the first:
-        // twelve positions at 72 a minute (its slope dips between the two systolic lobes) and
-        // at 140 (the slope stays above zero from the rising edge through the late peak), the
-        // trigram method at 100 (its band's positive lobe has a broad top).
+        // twelve positions at 72 a minute (its slope dips between the two systolic lobes), at
+        // 140 (the slope stays above zero from the rising edge through the late peak) and at
+        // 100 (that fall is longer than the rate measure takes), the trigram method at 100
+        // (its band's positive lobe has a broad top).
         const bool pressure = m.sensor == sensorsim::PulseModel::Sensor::Pressure;
         const bool older = m.augmentation && pressure && *m.augmentation > 0.3 &&
                            (c.method == Method::Trigram ? m.rateBpm == 100
-                                                        : m.rateBpm == 72 || m.rateBpm == 140);
+                                                        : m.rateBpm != 50);
         // A steady fast pulse with every disturbance: noise moves the maxima of the band the
         // trigram's beats are found in, and its stored period must still be one beat.
         const bool steadyFast = c.method == Method::Trigram && m.sensor == sensorsim::PulseModel::Sensor::Piezo &&
