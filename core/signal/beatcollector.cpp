@@ -125,7 +125,7 @@ int TWAVE_FRAME::AddSample(double x) {
 // from beat to beat with the noise. A dicrotic notch also gives a shallow negative lobe,
 // but a long one (the diastole) after a small positive lobe, so it still ends its beat.
 bool TWAVE_FRAME::isDipWithinBeat(double crossingTime) const {
-    if (!joinShallowDips || !current.hasNegative || !(current.value[P5::Maximum] > closeLevel) ||
+    if (!slopeOfPulse || !current.hasNegative || !(current.value[P5::Maximum] > closeLevel) ||
         !(pulseInterval_ > 0))
         return false;
     double recentMax = 0;
@@ -143,10 +143,9 @@ bool TWAVE_FRAME::isDipWithinBeat(double crossingTime) const {
 // from one of them to the next true beat is a piece of a beat. Once the rhythm is known, a
 // beat within the last intervals after the last candidate is a candidate only with a rising
 // edge at least half as high as that one's. Later, or after a restart, any beat may be one,
-// so a pulse that grew smaller is taken up again. For the slope of a pulse, like the joining
-// of dips.
+// so a pulse that grew smaller is taken up again. For the slope of a pulse.
 bool TWAVE_FRAME::hasPulseSizedEdge(const P5& beat) const {
-    if (!joinShallowDips || !(pulseInterval_ > 0) || !(lastCandidate.time[P5::Maximum] > -1))
+    if (!slopeOfPulse || !(pulseInterval_ > 0) || !(lastCandidate.time[P5::Maximum] > -1))
         return true;
     const double since = beat.time[P5::End] - lastCandidate.time[P5::End];
     if (!(since >= 0 && since <= kRecentIntervals * pulseInterval_)) return true;
@@ -181,7 +180,8 @@ void TWAVE_FRAME::offerNewestBeat() {
     if (mode == 1) {
         if (b.periodic) {
             b.valid = 1;
-            cutWaveFromHistory(b);
+            const RisingEdge edge = risingEdgeOf(candidateBefore);
+            cutWaveFromHistory(b, edge);
             for (int k = 0; k < P5::kLandmarks; ++k) {
                 b.time[k] = candidateBefore.time[k];
                 b.relTime[k] = candidateBefore.time[k] - candidateBefore.time[P5::Start];
@@ -190,8 +190,7 @@ void TWAVE_FRAME::offerNewestBeat() {
             // lobe held the slope up, the fall to the crossing is far longer than that, and
             // every such beat would be refused. The lobe falls to half its maximum in
             // about two thirds of its fall, as a sine's does.
-            if (const RisingEdge edge = risingEdgeOf(candidateBefore); edge.held)
-                b.edgeFall = kEdgeFallPerHalfFall * edge.halfFall;
+            if (edge.held) b.edgeFall = kEdgeFallPerHalfFall * edge.halfFall;
         }
     } else {
         b.valid = 1;
@@ -236,11 +235,11 @@ void TWAVE_FRAME::offerNewestBeat() {
 // Where the late systolic peak stands above the first (the older contour), a second
 // positive lobe holds the slope above zero long after the rising edge's lobe has ended, so
 // the fall from the maximum to the downward crossing is no longer that lobe's. Such a fall
-// is told by the slope dropping to half its maximum early within it. Like the joining of
-// dips, this reads the systolic lobes of the pulse's slope; one band of it has none.
+// is told by the slope dropping to half its maximum early within it. This reads the
+// systolic lobes of the pulse's slope; one band of it has none.
 TWAVE_FRAME::RisingEdge TWAVE_FRAME::risingEdgeOf(const P5& beat) const {
     RisingEdge edge;
-    if (!joinShallowDips) return edge;
+    if (!slopeOfPulse) return edge;
     const double fall = beat.time[P5::DownCrossing] - beat.time[P5::Maximum];
     const int peak = sampleCounter - static_cast<int>(std::lround(beat.time[P5::Maximum]));
     if (peak < 1 || peak >= historySize()) return edge;
@@ -265,17 +264,16 @@ TWAVE_FRAME::RisingEdge TWAVE_FRAME::risingEdgeOf(const P5& beat) const {
 // the slope up, twice that fall reaches back into the diastole before the beat, and so cut,
 // every beat fails the symmetry check; the margin is then taken from the rise instead:
 // twice the time from half the maximum up to it.
-int TWAVE_FRAME::cutMargin(const P5& beat) const {
+int TWAVE_FRAME::cutMargin(const P5& beat, const RisingEdge& edge) {
     const double fall = beat.time[P5::DownCrossing] - beat.time[P5::Maximum];
     const int margin = static_cast<int>(std::trunc(fall * 2));
-    const RisingEdge edge = risingEdgeOf(beat);
     return edge.held ? std::min(margin, 2 * edge.halfRise) : margin;
 }
 
 // The wave of a periodic beat is cut from the newest-first history, so it runs
 // backwards in time: from a little before the maximum, one interval into the past.
-void TWAVE_FRAME::cutWaveFromHistory(P5& b) {
-    const int margin = cutMargin(candidateBefore);
+void TWAVE_FRAME::cutWaveFromHistory(P5& b, const RisingEdge& edgeBefore) {
+    const int margin = cutMargin(candidateBefore, edgeBefore);
     const int start = static_cast<int>(std::trunc(b.time[P5::End] - b.time[P5::Maximum] + margin));
     const int length = static_cast<int>(std::trunc(b.interval));
     if (start < 0 || length < 1 || start + length >= historySize()) return;

@@ -87,12 +87,13 @@ public:
     // 0: every closed beat is offered with its own samples.
     int mode = 1;
     int hold = 0;
-    // A shallow, short dip between two positive lobes of one beat does not end it (see
-    // isDipWithinBeat), a second lobe after the rising edge does not move where the beat's
-    // wave is cut (see cutMargin), and a small beat soon after a candidate of the rhythm is
-    // none (see hasPulseSizedEdge). For the slope of a pulse; a collector fed one band of it
-    // leaves it off.
-    bool joinShallowDips = true;
+    // The samples are the slope of a pulse, whose systolic lobes the collector reads: a
+    // shallow, short dip between two positive lobes of one beat does not end it (see
+    // isDipWithinBeat), a second lobe held up after the rising edge moves neither where the
+    // beat's wave is cut nor the fall the rate measure reads (see risingEdgeOf), and a small
+    // beat soon after a candidate of the rhythm is none (see hasPulseSizedEdge). A collector
+    // fed one band of a pulse leaves it off.
+    bool slopeOfPulse = true;
     // The beat's maximum is timed at the end of its top, not at its highest sample (see
     // AddSample). For one band of a pulse, whose positive lobe can have a broad top; the
     // slope of a pulse peaks sharply and leaves it off. value[Maximum] stays the highest.
@@ -132,8 +133,8 @@ private:
         int halfRise = 0;
     };
     RisingEdge risingEdgeOf(const P5& beat) const;
-    int cutMargin(const P5& beat) const;
-    void cutWaveFromHistory(P5& beat);
+    static int cutMargin(const P5& beat, const RisingEdge& edge);
+    void cutWaveFromHistory(P5& beat, const RisingEdge& edgeBefore);
 
     std::vector<double> history_; // ring, historyHead_ = newest
     int historyHead_ = 0;

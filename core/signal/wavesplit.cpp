@@ -22,7 +22,7 @@ TWaveSplit::TWaveSplit(MainThreadPoster& poster)
     // It watches one band of the pulse, not its slope: the slope's rule for a dip between
     // two systolic lobes does not fit the band (joining its lobes made the grid's trigram
     // cases lose beats), and the band's positive lobe can have a broad top.
-    frame_.joinShallowDips = false;
+    frame_.slopeOfPulse = false;
     frame_.maximumAtTopEnd = true;
 }
 

@@ -199,7 +199,7 @@ std::vector<Closed> closedBeats(const std::vector<double>& xs, bool joinDips) {
     TWAVE_FRAME f;
     f.mode = 0;
     f.sampleRate = 372;
-    f.joinShallowDips = joinDips;
+    f.slopeOfPulse = joinDips;
     std::vector<Closed> out;
     for (double x : xs)
         if (f.AddSample(x)) {
@@ -314,7 +314,7 @@ struct Cuts {
 Cuts cutsOf(const std::vector<double>& xs, bool slopeOfPulse = true) {
     TWAVE_FRAME f;
     f.sampleRate = 372;
-    f.joinShallowDips = slopeOfPulse;
+    f.slopeOfPulse = slopeOfPulse;
     f.symmetryCheck = 1;
     f.symmetryThreshold = 30;
     // The rate measure as the panel sets it.
@@ -776,8 +776,6 @@ TEST(TWAVE_FRAME, CopySettings) {
     EXPECT_EQ(b.mode, 0);
 }
 
-} // namespace
-
 // One band of a pulse whose late systolic peak stands above the first: the rising edge and
 // the late peak make one broad positive lobe of two humps of about the same height, which
 // of them is the higher changing from beat to beat, then the negative lobe.
@@ -806,7 +804,7 @@ TEST(TWAVE_FRAME, MaximumAtTheEndOfABroadTop) {
         SCOPED_TRACE(topEnd ? "end of the top" : "highest sample");
         TWAVE_FRAME f;
         f.sampleRate = 377;
-        f.joinShallowDips = false;
+        f.slopeOfPulse = false;
         f.maximumAtTopEnd = topEnd;
         // The sensor panel's pulse-quality defaults.
         f.symmetryCheck = 1;
@@ -860,7 +858,7 @@ TEST(TWAVE_FRAME, FallFromTheTopIsBounded) {
         TWAVE_FRAME f;
         f.mode = 0;
         f.sampleRate = 377;
-        f.joinShallowDips = false;
+        f.slopeOfPulse = false;
         f.maximumAtTopEnd = true;
         int beats = 0;
         for (double x : slope(P, c.bumps, 0.0, 8)) {
@@ -880,3 +878,5 @@ TEST(TWAVE_FRAME, FallFromTheTopIsBounded) {
         EXPECT_GE(beats, 6);
     }
 }
+
+} // namespace

@@ -210,7 +210,6 @@ TEST(TWaveSplit, TreeOrderAndLeafHistories) {
 struct BeatLog {
     std::vector<double> rates; // of the intervals the collector reported
     int period = 0;            // the splitter's period after the last accepted beat
-    std::vector<int> periods;  // every period it held, in order
     int lastLength = 0;
     std::vector<int> runIntervals; // the one-beat intervals of the current run
     int completions = 0;
@@ -246,10 +245,11 @@ BeatLog runAndCheckBeats(TWaveSplit& s, const std::vector<double>& xs) {
         } else {
             EXPECT_EQ(s.trigramPeriod(), log.period);
         }
-        if (s.trigramPeriod() != log.period) log.periods.push_back(s.trigramPeriod());
         log.period = s.trigramPeriod();
         log.lastLength = length;
-        if (log.period > 0) EXPECT_DOUBLE_EQ(s.pulseRate(), 60.0 * kRate / log.period);
+        if (log.period > 0) {
+            EXPECT_DOUBLE_EQ(s.pulseRate(), 60.0 * kRate / log.period);
+        }
 
         // The windows cover the collector's beat: the same distance back in both
         // histories, oldest first here and newest first in the collector.
